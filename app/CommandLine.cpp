@@ -1,0 +1,125 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+bool parseDouble(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+bool parseUnsigned(const char* s, unsigned& out) {
+    auto r = std::from_chars(s, s + std::strlen(s), out);
+    return r.ec == std::errc() && *r.ptr == '\0';
+}
+bool parseSize(const char* s, int& w, int& h) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    auto a = std::from_chars(s, x, w);
+    auto b = std::from_chars(x + 1, x + 1 + std::strlen(x + 1), h);
+    return a.ec == std::errc() && a.ptr == x && b.ec == std::errc() && *b.ptr == '\0' && w >= 100 && h >= 100 &&
+           w <= 8192 && h <= 8192;
+}
+}  // namespace
+
+const char* usageText() {
+    return "usage:\n"
+           "  tumbo                                   play in a window\n"
+           "  tumbo --size WxH                        screen shape in pixels (default 1080x1920)\n"
+           "  tumbo --prefs PATH                      use this preferences file\n"
+           "  tumbo --seed N                          random seed\n"
+           "  tumbo --headless --script FILE          run a scenario script; exit 0 passed, 1 failed, 2 bad script\n"
+           "  tumbo --screenshot OUT.png [--seconds S] [--scene title|game]\n"
+           "                                          play S seconds headless and save the frame as PNG\n"
+           "  tumbo --help                            this text\n";
+}
+
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
+    CommandLine c;
+    bool script = false, shot = false, help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--size") {
+            const char* v = value("a size like 1080x1920");
+            if (!v) return std::nullopt;
+            if (!parseSize(v, c.width, c.height)) {
+                error = std::string("--size: \"") + v + "\" is not a size like 1080x1920 (100 to 8192 pixels a side)";
+                return std::nullopt;
+            }
+        } else if (a == "--prefs") {
+            const char* v = value("a file path");
+            if (!v) return std::nullopt;
+            c.prefsPath = v;
+            c.prefsGiven = true;
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!parseUnsigned(v, c.seed)) {
+                error = std::string("--seed: \"") + v + "\" is not a whole number";
+                return std::nullopt;
+            }
+            c.seedGiven = true;
+        } else if (a == "--script") {
+            const char* v = value("a script file");
+            if (!v) return std::nullopt;
+            c.script = v;
+            script = true;
+        } else if (a == "--screenshot") {
+            const char* v = value("an output PNG path");
+            if (!v) return std::nullopt;
+            c.screenshot = v;
+            shot = true;
+        } else if (a == "--seconds") {
+            const char* v = value("a number of seconds");
+            if (!v) return std::nullopt;
+            if (!parseDouble(v, c.seconds) || c.seconds < 0 || c.seconds > 1e6) {
+                error = std::string("--seconds: \"") + v + "\" is not a number of seconds";
+                return std::nullopt;
+            }
+            c.secondsGiven = true;
+        } else if (a == "--scene") {
+            const char* v = value("title or game");
+            if (!v) return std::nullopt;
+            c.scene = v;
+            if (c.scene != "title" && c.scene != "game") {
+                error = "--scene: \"" + c.scene + "\" is not title or game";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    int modes = script + shot;
+    if (help) {
+        c.mode = CommandLine::Mode::Help;
+        return c;
+    }
+    if (modes > 1) {
+        error = "choose one of --script and --screenshot";
+        return std::nullopt;
+    }
+    if (script && !c.headless) {
+        error = "--script runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (script) c.mode = CommandLine::Mode::Script;
+    else if (shot) c.mode = CommandLine::Mode::Screenshot;
+    else if (c.headless) {
+        error = "--headless needs --script";
+        return std::nullopt;
+    }
+    return c;
+}

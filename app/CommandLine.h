@@ -1,0 +1,23 @@
+#pragma once
+// The command line: what to run and with which settings.
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    enum class Mode { Window, Script, Screenshot, Help } mode = Mode::Window;
+    bool headless = false;
+    int width = 1080, height = 1920;
+    std::string prefsPath;       // empty: the user's data folder (window) or memory only (headless)
+    bool prefsGiven = false;
+    unsigned seed = 1;
+    bool seedGiven = false;
+    std::string script;
+    std::string screenshot;
+    double seconds = 0;
+    bool secondsGiven = false;
+    std::string scene = "game";
+};
+
+// Parses argv; on a wrong argument returns nullopt and sets `error`.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error);
+const char* usageText();

@@ -1,0 +1,70 @@
+#include "app/GameHost.h"
+
+#include "platform/Builtins.h"
+#include "round/Appear.h"
+
+void registerAllComponents() {
+    registerPlatformComponents();
+    registerRoundComponents();
+}
+
+GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
+    registerAllComponents();
+    // A new run of the app starts from the program-start values of every class.
+    StaticState::resetAll();
+    roots_ = findDataRoots(opts_.argv0.empty() ? nullptr : opts_.argv0.c_str());
+    prefs_ = std::make_unique<Prefs>(opts_.prefsPath);
+    prefsMessage_ = prefs_->load();
+    fixedClock_ = std::make_unique<FixedClock>(12, 0);
+    systemClock_ = std::make_unique<SystemClock>();
+    recordingUrls_ = std::make_unique<RecordingUrlOpener>();
+    fakeVideo_ = std::make_unique<FakeRewardedVideo>();
+    world_ = std::make_unique<World>();
+    world_->makeCurrent();
+    world_->setScreenSize(opts_.width, opts_.height);
+    world_->random().seed(opts_.seed);
+    world_->setPrefs(prefs_.get());
+    world_->setAudio(&mixer_, &sounds_);
+    if (opts_.fixedClock) world_->setClock(fixedClock_.get());
+    else world_->setClock(systemClock_.get());
+    world_->setUrlOpener(recordingUrls_.get());
+    world_->setRewardedVideo(fakeVideo_.get());
+    output_ = std::make_unique<NullAudioOutput>();
+}
+
+GameHost::~GameHost() {
+    world_->makeCurrent();
+    world_.reset();
+}
+
+std::vector<std::string> GameHost::load() {
+    std::vector<std::string> errors;
+    std::string soundFile = (roots_.data / "sounds.json").string();
+    if (std::string e = sounds_.loadFile(soundFile); !e.empty()) errors.push_back(e);
+    DataLoader loader(*world_, roots_, &sounds_);
+    auto e = loader.loadAll();
+    errors.insert(errors.end(), e.begin(), e.end());
+    return errors;
+}
+
+bool GameHost::loadScene(const std::string& nameOrIndex) {
+    world_->makeCurrent();
+    const SceneData* s = world_->sceneByName(nameOrIndex);
+    if (!s && !nameOrIndex.empty() && std::isdigit(static_cast<unsigned char>(nameOrIndex[0])))
+        s = world_->scene(std::stoi(nameOrIndex));
+    if (!s) return false;
+    world_->loadScene(s->index);
+    return true;
+}
+
+void GameHost::frame(double seconds) {
+    world_->makeCurrent();
+    world_->frame(seconds);
+    if (output_) output_->pump(mixer_);
+}
+
+GameObject* GameHost::roundController() const {
+    for (GameObject* o : world_->objects())
+        if (auto* a = o->get<Appear>(); a && a->roundController) return o;
+    return nullptr;
+}

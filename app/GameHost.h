@@ -1,0 +1,67 @@
+#pragma once
+// One run of the app: the world with the game's data, preferences, sounds and
+// services. The window, the headless driver, scripts, tests and benchmarks all
+// run the game through it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DataLoader.h"
+#include "platform/Prefs.h"
+#include "platform/Services.h"
+#include "platform/World.h"
+#include "platform/audio/Audio.h"
+
+struct HostOptions {
+    std::string prefsPath;  // empty: memory only
+    int width = 1080, height = 1920;
+    unsigned seed = 1;
+    bool fixedClock = true;  // scripts and tests see a fixed local time
+    std::string argv0;
+};
+
+class GameHost {
+public:
+    explicit GameHost(HostOptions opts);
+    ~GameHost();
+
+    // Loads sounds, templates and scenes. Returns the errors (empty on success).
+    std::vector<std::string> load();
+    // Message about a damaged preferences file found at start ("" if none).
+    const std::string& prefsMessage() const { return prefsMessage_; }
+
+    World& world() { return *world_; }
+    Prefs& prefs() { return *prefs_; }
+    Mixer& mixer() { return mixer_; }
+    const SoundBank& sounds() const { return sounds_; }
+    FixedClock* fixedClock() { return fixedClock_.get(); }
+    RecordingUrlOpener* recordedUrls() { return recordingUrls_.get(); }
+    FakeRewardedVideo* fakeVideo() { return fakeVideo_.get(); }
+    const DataRoots& roots() const { return roots_; }
+
+    // Scene by name ("title", "game") or index; false when unknown.
+    bool loadScene(const std::string& nameOrIndex);
+    // Advances one frame of 1/60 s (or `seconds`), pumping the audio output.
+    void frame(double seconds = 1.0 / 60.0);
+    void setAudioOutput(std::unique_ptr<AudioOutput> out) { output_ = std::move(out); }
+
+    // The round controller of the game scene, if it is running.
+    GameObject* roundController() const;
+
+private:
+    HostOptions opts_;
+    DataRoots roots_;
+    std::unique_ptr<Prefs> prefs_;
+    std::string prefsMessage_;
+    SoundBank sounds_;
+    Mixer mixer_;
+    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<FixedClock> fixedClock_;
+    std::unique_ptr<SystemClock> systemClock_;
+    std::unique_ptr<RecordingUrlOpener> recordingUrls_;
+    std::unique_ptr<FakeRewardedVideo> fakeVideo_;
+    std::unique_ptr<World> world_;
+};
+
+// Registers every component type the data may name (engine and game).
+void registerAllComponents();

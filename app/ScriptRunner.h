@@ -1,0 +1,40 @@
+#pragma once
+// Scenario scripts: a line-by-line language that drives one run of the game
+// (screen size, seed, clock, saved keys, scenes, frames, touches, operations)
+// and checks its state with `expect` lines. The whole script is parsed before
+// anything runs, so a broken script never half-runs.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// One parsed line: its number (from 1), its text without the comment, the
+// verb and its arguments (double-quoted words arrive without their quotes).
+struct ScriptCommand {
+    int line = 0;
+    std::string text;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+struct ParseResult {
+    std::vector<ScriptCommand> commands;
+    // On failure: the line number, its text and what is wrong with it.
+    int errorLine = 0;
+    std::string errorText;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult parseScript(const std::string& text);
+
+struct ScriptOptions {
+    std::string prefsPath;  // empty: the store lives in memory only
+    int width = 1080, height = 1920;
+    unsigned seed = 1;
+    std::string argv0;  // used to find the game's data
+};
+
+// Runs the script file, reporting failures and a summary to `out`.
+// Returns 0 when every check passed, 1 when any check or command failed,
+// 2 when the script cannot be read or parsed or the game data fails to load.
+int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out);

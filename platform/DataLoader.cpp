@@ -1,0 +1,383 @@
+#include "platform/DataLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Builtins.h"
+#include "platform/World.h"
+#include "platform/audio/Audio.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p, std::string& err) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        err = p.string() + ": cannot be read";
+        return {};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<fs::path> jsonFilesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool isNumberArray(const json& v, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+}
+
+}  // namespace
+
+struct DataLoader::Impl {
+    DataLoader& L;
+    std::string file;
+    std::vector<std::string>& errors;
+
+    struct PendingBinding {
+        std::string where;
+        GameObject* owner;
+        Binding b;
+    };
+    std::vector<PendingBinding> bindings;
+
+    void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+
+    Vec3 vec(const json& v, const std::string& where, const char* field, Vec3 def) {
+        if (v.is_number()) return {v.get<float>(), v.get<float>(), 1};
+        if (isNumberArray(v, 2)) return {v[0].get<float>(), v[1].get<float>(), def.z};
+        if (isNumberArray(v, 3)) return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        error(where, std::string("field \"") + field + "\": expected [x, y] or [x, y, z], got " + v.dump());
+        return def;
+    }
+
+    Color color(const json& v, const std::string& where, const char* field) {
+        if (isNumberArray(v, 4) || isNumberArray(v, 3)) {
+            for (auto& e : v)
+                if (e.get<float>() < 0 || e.get<float>() > 255) {
+                    error(where, std::string("field \"") + field + "\": channels go from 0 to 255, got " + v.dump());
+                    return {};
+                }
+            return Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v.size() > 3 ? v[3].get<int>() : 255);
+        }
+        error(where, std::string("field \"") + field + "\": expected [r, g, b, a] from 0 to 255, got " + v.dump());
+        return {};
+    }
+
+    void picture(const std::string& name, const std::string& where) {
+        L.pictures_.insert(name);
+        if (!fs::exists(L.roots_.pictures / (name + ".svg")))
+            error(where, "picture \"" + name + "\" not found (" + (L.roots_.pictures / (name + ".svg")).string() + ")");
+    }
+
+    void checkKeys(const json& o, const std::string& where, std::initializer_list<const char*> allowed) {
+        for (auto& [k, v] : o.items())
+            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end())
+                error(where, "unknown key \"" + k + "\"");
+    }
+
+    void sprite(GameObject& obj, const json& s, const std::string& where) {
+        if (!s.is_object()) return error(where, "\"sprite\": expected an object");
+        checkKeys(s, where + " > sprite", {"picture", "size", "color", "fill", "fillMethod"});
+        Sprite sp;
+        if (!s.contains("picture") || !s["picture"].is_string()) return error(where + " > sprite", "\"picture\": expected a picture name");
+        sp.picture = s["picture"];
+        picture(sp.picture, where + " > sprite");
+        if (s.contains("size")) {
+            Vec3 v = vec(s["size"], where + " > sprite", "size", {1, 1, 0});
+            sp.width = v.x;
+            sp.height = v.y;
+        }
+        if (s.contains("color")) sp.color = color(s["color"], where + " > sprite", "color");
+        if (s.contains("fill")) {
+            if (!s["fill"].is_number() || s["fill"].get<float>() < 0 || s["fill"].get<float>() > 1)
+                error(where + " > sprite", "\"fill\": expected a number from 0 to 1");
+            else sp.fillAmount = s["fill"];
+        }
+        if (s.contains("fillMethod")) {
+            std::string m = s["fillMethod"].is_string() ? s["fillMethod"].get<std::string>() : "";
+            if (m == "horizontal") sp.fillMethod = FillMethod::Horizontal;
+            else if (m == "vertical") sp.fillMethod = FillMethod::Vertical;
+            else if (m == "radial") sp.fillMethod = FillMethod::Radial;
+            else if (m == "none") sp.fillMethod = FillMethod::None;
+            else error(where + " > sprite", "\"fillMethod\": expected \"horizontal\", \"vertical\", \"radial\" or \"none\"");
+        }
+        obj.sprite = sp;
+    }
+
+    void label(GameObject& obj, const json& s, const std::string& where) {
+        if (!s.is_object()) return error(where, "\"label\": expected an object");
+        checkKeys(s, where + " > label", {"text", "size", "color", "align", "bold"});
+        Label lb;
+        if (s.contains("text")) {
+            if (!s["text"].is_string()) error(where + " > label", "\"text\": expected a text");
+            else lb.text = s["text"];
+        }
+        if (s.contains("size")) {
+            if (!s["size"].is_number() || s["size"].get<float>() <= 0) error(where + " > label", "\"size\": expected a positive number");
+            else lb.size = s["size"];
+        }
+        if (s.contains("color")) lb.color = color(s["color"], where + " > label", "color");
+        if (s.contains("align")) {
+            std::string a = s["align"].is_string() ? s["align"].get<std::string>() : "";
+            if (a == "left") lb.align = TextAlign::Left;
+            else if (a == "right") lb.align = TextAlign::Right;
+            else if (a == "center") lb.align = TextAlign::Center;
+            else error(where + " > label", "\"align\": expected \"left\", \"center\" or \"right\"");
+        }
+        if (s.contains("bold")) lb.bold = s["bold"].is_boolean() && s["bold"].get<bool>();
+        obj.label = lb;
+    }
+
+    void trigger(GameObject& obj, const json& s, const std::string& where) {
+        std::string w = where + " > trigger";
+        if (!s.is_object()) return error(where, "\"trigger\": expected an object");
+        checkKeys(s, w, {"box", "circle", "offset", "scale", "enabled", "touchable", "contacts"});
+        Trigger t;
+        if (s.contains("box")) {
+            Vec3 v = vec(s["box"], w, "box", {1, 1, 0});
+            t.shape = TriggerShape::Box;
+            t.width = v.x;
+            t.height = v.y;
+        } else if (s.contains("circle")) {
+            if (!s["circle"].is_number() || s["circle"].get<float>() <= 0) error(w, "\"circle\": expected a positive radius");
+            else t.radius = s["circle"];
+            t.shape = TriggerShape::Circle;
+        } else {
+            error(w, "expected \"box\": [w, h] or \"circle\": radius");
+        }
+        if (s.contains("offset")) t.offset = vec(s["offset"], w, "offset", {});
+        if (s.contains("scale")) t.scale = vec(s["scale"], w, "scale", {1, 1, 1});
+        auto flag = [&](const char* k, bool& out) {
+            if (!s.contains(k)) return;
+            if (!s[k].is_boolean()) error(w, std::string("\"") + k + "\": expected true or false");
+            else out = s[k];
+        };
+        flag("enabled", t.enabled);
+        flag("touchable", t.touchable);
+        flag("contacts", t.contacts);
+        obj.trigger = t;
+    }
+
+    void bindingList(GameObject& obj, const json& list, std::vector<Binding>& out, const std::string& where) {
+        if (!list.is_array()) return error(where, "expected a list of operations");
+        for (auto& b : list) {
+            Binding bd;
+            if (b.is_string()) {
+                bd.op = b;
+            } else if (b.is_object()) {
+                checkKeys(b, where, {"op", "target", "component"});
+                if (!b.contains("op") || !b["op"].is_string()) {
+                    error(where, "binding needs \"op\"");
+                    continue;
+                }
+                bd.op = b["op"];
+                if (b.contains("target")) bd.target = b["target"];
+                if (b.contains("component")) bd.component = b["component"];
+            } else {
+                error(where, "a binding is an operation name or {\"op\": ..., \"target\": ...}, got " + b.dump());
+                continue;
+            }
+            out.push_back(bd);
+            bindings.push_back({where, &obj, bd});
+        }
+    }
+
+    void component(GameObject& obj, const json& c, const std::string& where) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            return error(where, "a component is {\"type\": \"Name\", fields...}");
+        std::string type = c["type"];
+        const ComponentType* t = ComponentRegistry::instance().find(type);
+        std::string w = where + " > " + type;
+        if (!t) return error(where, "unknown component \"" + type + "\"");
+        auto comp = ComponentRegistry::instance().create(type);
+        for (auto& [k, v] : c.items()) {
+            if (k == "type") continue;
+            auto f = t->fields.find(k);
+            if (f == t->fields.end()) {
+                error(w, "unknown field \"" + k + "\"");
+                continue;
+            }
+            std::string e = f->second(*comp, v);
+            if (!e.empty()) {
+                error(w, "field \"" + k + "\": " + e);
+                continue;
+            }
+            auto kind = t->fieldKinds.find(k);
+            if (kind != t->fieldKinds.end() && v.is_string()) {
+                if (kind->second == "picture") picture(v.get<std::string>(), w);
+                if (kind->second == "sound" && L.sounds_ && !L.sounds_->has(v.get<std::string>()))
+                    error(w, "field \"" + k + "\": unknown sound \"" + v.get<std::string>() + "\"");
+                if (kind->second == "template") templateRefs.push_back({w + " field \"" + k + "\"", v.get<std::string>()});
+                if (kind->second == "object") objectRefs.push_back({w + " field \"" + k + "\"", v.get<std::string>()});
+            }
+        }
+        obj.addComponent(std::move(comp));
+    }
+
+    std::vector<std::pair<std::string, std::string>> templateRefs, objectRefs;
+
+    std::unique_ptr<GameObject> object(const json& o, const std::string& parentWhere) {
+        auto obj = std::make_unique<GameObject>();
+        if (!o.is_object()) {
+            error(parentWhere, "expected an object, got " + o.dump().substr(0, 40));
+            return obj;
+        }
+        if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+            error(parentWhere, "object without a \"name\"");
+            return obj;
+        }
+        obj->name = o["name"];
+        std::string where = (parentWhere.empty() ? "" : parentWhere + " > ") + "object \"" + obj->name + "\"";
+        checkKeys(o, where, {"name", "tag", "active", "pos", "rot", "scale", "sprite", "label", "trigger", "components",
+                             "onPress", "onClick", "children", "comment"});
+        if (o.contains("tag")) obj->tag = o["tag"].is_string() ? o["tag"].get<std::string>() : obj->tag;
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) error(where, "\"active\": expected true or false");
+            else obj->activeSelf = o["active"];
+        }
+        if (o.contains("pos")) obj->localPosition = vec(o["pos"], where, "pos", {});
+        if (o.contains("rot")) {
+            if (!o["rot"].is_number()) error(where, "\"rot\": expected degrees");
+            else obj->localRotation = o["rot"];
+        }
+        if (o.contains("scale")) obj->localScale = vec(o["scale"], where, "scale", {1, 1, 1});
+        if (o.contains("sprite")) sprite(*obj, o["sprite"], where);
+        if (o.contains("label")) label(*obj, o["label"], where);
+        if (o.contains("trigger")) trigger(*obj, o["trigger"], where);
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) error(where, "\"components\": expected a list");
+            else
+                for (auto& c : o["components"]) component(*obj, c, where);
+        }
+        if (o.contains("onPress")) bindingList(*obj, o["onPress"], obj->onPress, where + " > onPress");
+        if (o.contains("onClick")) bindingList(*obj, o["onClick"], obj->onClick, where + " > onClick");
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) error(where, "\"children\": expected a list");
+            else
+                for (auto& c : o["children"]) obj->addChild(object(c, where));
+        }
+        return obj;
+    }
+
+    // An operation bound to this object must exist on one of its components; one
+    // bound to another object must exist on some registered component type.
+    void checkBindings() {
+        for (auto& pb : bindings) {
+            const Binding& b = pb.b;
+            if (b.target.empty()) {
+                Component* c = b.component.empty() ? pb.owner->componentWithOp(b.op) : pb.owner->componentOfType(b.component);
+                if (!c || !c->type().ops.count(b.op)) error(pb.where, "unknown operation \"" + b.op + "\" (no component of this object has it)");
+                continue;
+            }
+            bool known = false;
+            for (auto& n : ComponentRegistry::instance().names()) {
+                const ComponentType* t = ComponentRegistry::instance().find(n);
+                if ((b.component.empty() || b.component == n) && t->ops.count(b.op)) known = true;
+            }
+            if (!known) error(pb.where, "unknown operation \"" + b.op + "\"");
+        }
+    }
+};
+
+DataLoader::DataLoader(World& world, DataRoots roots, const SoundBank* sounds)
+    : world_(world), roots_(std::move(roots)), sounds_(sounds) {
+    registerPlatformComponents();
+}
+
+std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> errors;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return {fileName + ": not valid JSON"};
+    Impl im{*this, fileName, errors, {}, {}, {}};
+    if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
+        return {fileName + ": expected {\"templates\": [objects...]}"};
+    im.checkKeys(doc, "top level", {"templates", "comment"});
+    std::vector<std::unique_ptr<GameObject>> made;
+    for (auto& t : doc["templates"]) {
+        auto o = im.object(t, "");
+        if (world_.findTemplate(o->name)) im.error("template \"" + o->name + "\"", "defined twice");
+        made.push_back(std::move(o));
+    }
+    im.checkBindings();
+    if (errors.empty())
+        for (auto& o : made) world_.addTemplate(std::move(o));
+    return errors;
+}
+
+std::vector<std::string> DataLoader::loadSceneText(const std::string& text, const std::string& fileName) {
+    std::vector<std::string> errors;
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return {fileName + ": not valid JSON"};
+    Impl im{*this, fileName, errors, {}, {}, {}};
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || !doc.contains("index") ||
+        !doc["index"].is_number_integer() || !doc.contains("scene") || !doc["scene"].is_string())
+        return {fileName + ": expected {\"scene\": name, \"index\": n, \"objects\": [...]}"};
+    im.checkKeys(doc, "top level", {"scene", "index", "objects", "comment"});
+    SceneData s;
+    s.name = doc["scene"];
+    s.index = doc["index"];
+    for (auto& o : doc["objects"]) s.objects.push_back(im.object(o, ""));
+    im.checkBindings();
+    for (auto& [where, name] : im.templateRefs)
+        if (!world_.findTemplate(name)) im.error(where, "unknown template \"" + name + "\"");
+    for (auto& [where, name] : im.objectRefs) {
+        bool found = false;
+        for (auto& o : s.objects)
+            if (o->findInTree(name)) found = true;
+        if (!found && !world_.findTemplate(name)) im.error(where, "no object \"" + name + "\" in the scene");
+    }
+    if (errors.empty()) world_.addScene(std::move(s));
+    return errors;
+}
+
+std::vector<std::string> DataLoader::loadAll() {
+    std::vector<std::string> errors;
+    auto run = [&](const fs::path& dir, bool scenes) {
+        auto files = jsonFilesIn(dir);
+        if (files.empty()) errors.push_back(dir.string() + ": no data files found");
+        for (auto& f : files) {
+            std::string err;
+            std::string text = readFile(f, err);
+            if (!err.empty()) {
+                errors.push_back(err);
+                continue;
+            }
+            std::string name = fs::relative(f, roots_.data.parent_path()).string();
+            auto e = scenes ? loadSceneText(text, name) : loadTemplateText(text, name);
+            errors.insert(errors.end(), e.begin(), e.end());
+        }
+    };
+    run(roots_.data / "templates", false);
+    // Template references inside templates are checked once all are loaded.
+    run(roots_.data / "scenes", true);
+    return errors;
+}
+
+DataRoots findDataRoots(const char* argv0) {
+    auto ok = [](const fs::path& root) { return fs::exists(root / "data" / "scenes") && fs::exists(root / "assets" / "pictures"); };
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("TUMBO_ROOT")) candidates.emplace_back(env);
+    if (argv0) {
+        std::error_code ec;
+        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+        candidates.push_back(exe.parent_path());
+        candidates.push_back(exe.parent_path().parent_path());
+    }
+    candidates.emplace_back(TUMBO_SOURCE_ROOT);
+    for (auto& c : candidates)
+        if (ok(c)) return {c / "data", c / "assets" / "pictures"};
+    return {fs::path(TUMBO_SOURCE_ROOT) / "data", fs::path(TUMBO_SOURCE_ROOT) / "assets" / "pictures"};
+}

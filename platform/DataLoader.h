@@ -1,0 +1,44 @@
+#pragma once
+// Loads scenes and templates from JSON files under data/ into a World,
+// checking everything: unknown keys, component types, fields and operations,
+// missing pictures and sounds, bad values. Every error names the file, the
+// object path and the field.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+class World;
+class SoundBank;
+
+struct DataRoots {
+    std::filesystem::path data;      // data/ (scenes/, templates/)
+    std::filesystem::path pictures;  // assets/pictures/
+};
+
+class DataLoader {
+public:
+    DataLoader(World& world, DataRoots roots, const SoundBank* sounds = nullptr);
+
+    // Loads every template file, then every scene file. Returns the errors found
+    // (empty on success); nothing is half-added on failure of one object.
+    std::vector<std::string> loadAll();
+    std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
+    std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
+
+    // Pictures and sounds named anywhere in the data (for the asset check).
+    const std::set<std::string>& picturesUsed() const { return pictures_; }
+
+private:
+    struct Impl;
+    World& world_;
+    DataRoots roots_;
+    const SoundBank* sounds_;
+    std::set<std::string> pictures_;
+    std::vector<std::string> pendingBindings_;
+    friend struct Impl;
+};
+
+// Where data/ and assets/ are: $TUMBO_ROOT, the folder beside the executable,
+// or the source tree the game was built from.
+DataRoots findDataRoots(const char* argv0);

@@ -1,0 +1,25 @@
+#pragma once
+// The game's one random generator. Integer draws exclude the upper bound,
+// real draws include both bounds. Tests and scripts can queue the next values.
+#include <cstdint>
+#include <deque>
+#include <random>
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
+    void seed(std::uint32_t s) { gen_.seed(s); }
+
+    int range(int minInclusive, int maxExclusive);
+    float range(float minInclusive, float maxInclusive);
+
+    // The next integer / real draws return these, whatever range they ask.
+    void queueInt(int v) { ints_.push_back(v); }
+    void queueReal(float v) { reals_.push_back(v); }
+    void clearQueues() { ints_.clear(); reals_.clear(); }
+
+private:
+    std::mt19937 gen_;
+    std::deque<int> ints_;
+    std::deque<float> reals_;
+};

@@ -1,0 +1,413 @@
+#include "platform/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include <SDL_image.h>
+
+#include "platform/GameObject.h"
+#include "platform/Particles.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// DejaVu's capital letters are about this fraction of the font's pixel size.
+constexpr float CapHeightPerPixel = 0.72f;
+constexpr int MaxFontPixels = 512;        // larger text is drawn scaled up
+constexpr int MinBucket = 16, MaxBucket = 2048;
+constexpr long TextFramesToKeep = 120;    // unused text textures go after this many frames
+
+struct Point {
+    float x, y;
+};
+
+void initLibraries(std::string& error) {
+    if (!TTF_WasInit() && TTF_Init() != 0) error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    static bool imageStarted = false;
+    if (!imageStarted) {
+        IMG_Init(IMG_INIT_PNG);
+        imageStarted = true;
+    }
+}
+
+// The power of two at or above `pixels`, kept within the bucket range.
+int sizeBucket(float pixels) {
+    int b = MinBucket;
+    while (b < MaxBucket && b < pixels) b *= 2;
+    return b;
+}
+
+Uint8 toByte(float channel) { return static_cast<Uint8>(std::clamp(channel * 255.0f + 0.5f, 0.0f, 255.0f)); }
+
+Color lerpColor(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+void setFiltering(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+}
+
+// Where a ray from the centre of the unit square, `deg` clockwise from
+// straight up, leaves the square.
+Point squareEdge(float deg) {
+    float a = deg * std::numbers::pi_v<float> / 180;
+    float dx = std::sin(a), dy = std::cos(a);
+    float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+    return {dx * k, dy * k};
+}
+
+// The visible part of the unit square (corners ±0.5, y up) as triangles.
+std::vector<Point> visibleTriangles(FillMethod fill, float amount) {
+    float f = std::clamp(amount, 0.0f, 1.0f);
+    if (fill == FillMethod::None) f = 1;
+    if (f <= 0) return {};
+    float x1 = 0.5f, y1 = 0.5f;
+    if (fill == FillMethod::Horizontal) x1 = -0.5f + f;
+    if (fill == FillMethod::Vertical) y1 = -0.5f + f;
+    if (fill != FillMethod::Radial || f >= 1)
+        return {{-0.5f, -0.5f}, {x1, -0.5f}, {x1, y1}, {-0.5f, -0.5f}, {x1, y1}, {-0.5f, y1}};
+
+    // A pie from 12 o'clock clockwise: a fan from the centre whose outer
+    // points run along the edges, stopping at each corner passed.
+    float end = f * 360;
+    std::vector<Point> rim{squareEdge(0)};
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
+        if (corner < end) rim.push_back(squareEdge(corner));
+    rim.push_back(squareEdge(end));
+    std::vector<Point> tris;
+    for (size_t i = 0; i + 1 < rim.size(); ++i) {
+        tris.push_back({0, 0});
+        tris.push_back(rim[i]);
+        tris.push_back(rim[i + 1]);
+    }
+    return tris;
+}
+
+bool removedFromWorld(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p->destroyed()) return true;
+    return false;
+}
+
+std::string fcMatch(const char* pattern) {
+    std::string cmd = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return "";
+    std::string out;
+    std::array<char, 512> buf;
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+    pclose(pipe);
+    std::error_code ec;
+    return !out.empty() && fs::is_regular_file(out, ec) ? out : "";
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* r, fs::path pictures, std::string fontPath, std::string boldFontPath)
+    : sdl_(r), pictures_(std::move(pictures)), fontPath_(std::move(fontPath)), boldFontPath_(std::move(boldFontPath)) {
+    initLibraries(lastError_);
+}
+
+Renderer::~Renderer() {
+    for (auto& [name, sizes] : pictureCache_)
+        for (auto& [bucket, tex] : sizes) SDL_DestroyTexture(tex);
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    // Fonts belong to SDL_ttf; once it has been shut down they are already gone.
+    if (TTF_WasInit())
+        for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+}
+
+std::string Renderer::findFont(bool bold) {
+    if (const char* env = std::getenv(bold ? "TUMBO_FONT_BOLD" : "TUMBO_FONT"); env && *env) return env;
+    fs::path dejavu = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                           : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code ec;
+    if (fs::is_regular_file(dejavu, ec)) return dejavu.string();
+    return fcMatch(bold ? "sans-serif:bold" : "sans-serif");
+}
+
+size_t Renderer::textureCount() const {
+    size_t n = 0;
+    for (auto& [name, sizes] : pictureCache_) n += sizes.size();
+    for (auto& [key, t] : texts_)
+        if (t.texture) ++n;
+    return n;
+}
+
+void Renderer::fail(const std::string& key, const std::string& message) {
+    if (!failed_.insert(key).second) return;
+    lastError_ = message;
+    SDL_LogError(SDL_LOG_CATEGORY_RENDER, "%s", message.c_str());
+}
+
+// ---- frame
+
+void Renderer::draw(const World& w) {
+    ++frame_;
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    struct Item {
+        float z;
+        const GameObject* object;
+        const Particles* particles;
+    };
+    std::vector<Item> items;
+    for (const GameObject* o : w.objects()) {
+        if (removedFromWorld(*o)) continue;
+        float z = o->position().z;
+        if ((o->sprite || o->label) && o->shown()) items.push_back({z, o, nullptr});
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (auto* p = dynamic_cast<const Particles*>(c.get()); p && !p->particles().empty())
+                items.push_back({z, nullptr, p});
+    }
+    // Far first; equal depths keep creation order, so later objects end on top.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
+
+    for (const Item& it : items) {
+        if (it.particles) {
+            drawParticles(w, *it.particles);
+            continue;
+        }
+        if (it.object->sprite) drawSprite(w, *it.object);
+        if (it.object->label) drawLabel(w, *it.object);
+    }
+    dropUnused();
+}
+
+void Renderer::dropUnused() {
+    std::erase_if(texts_, [&](auto& entry) {
+        if (frame_ - entry.second.lastUsed <= TextFramesToKeep) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    std::erase_if(fonts_, [&](auto& entry) {
+        if (frame_ - entry.second.lastUsed <= TextFramesToKeep) return false;
+        TTF_CloseFont(entry.second.font);
+        return true;
+    });
+}
+
+// ---- quads
+
+void Renderer::addQuad(const World& w, const Placement& at, Color color, FillMethod fill, float amount) {
+    SDL_Color c{toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    for (Point p : visibleTriangles(fill, amount)) {
+        float lx = p.x + at.shiftX, ly = p.y + at.shiftY;
+        Vec3 world{at.center.x + at.axisX[0] * lx + at.axisY[0] * ly, at.center.y + at.axisX[1] * lx + at.axisY[1] * ly,
+                   at.center.z};
+        SDL_Vertex v;
+        w.worldToScreen(world, v.position.x, v.position.y);
+        v.color = c;
+        v.tex_coord = {p.x + 0.5f, 0.5f - p.y};  // texture rows run downwards
+        vertices_.push_back(v);
+    }
+}
+
+void Renderer::flush(SDL_Texture* tex) {
+    if (!vertices_.empty())
+        SDL_RenderGeometry(sdl_, tex, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    vertices_.clear();
+}
+
+// A quad of `width` × `height` world units (signed: negative mirrors) turned
+// `deg` counter-clockwise about `center`.
+Renderer::Placement Renderer::place(Vec3 center, float width, float height, float deg) {
+    float a = deg * std::numbers::pi_v<float> / 180;
+    float c = std::cos(a), s = std::sin(a);
+    Placement p;
+    p.center = center;
+    p.axisX[0] = width * c;
+    p.axisX[1] = width * s;
+    p.axisY[0] = -height * s;
+    p.axisY[1] = height * c;
+    return p;
+}
+
+void Renderer::drawSprite(const World& w, const GameObject& o) {
+    const Sprite& s = *o.sprite;
+    if (s.color.a <= 0) return;
+    if (s.fillMethod != FillMethod::None && s.fillAmount <= 0) return;
+    Vec3 scale = o.worldScale();
+    float width = s.width * scale.x, height = s.height * scale.y;
+    float screenPixels = std::max(std::abs(width), std::abs(height)) * w.pixelsPerUnit();
+    if (screenPixels <= 0) return;
+    SDL_Texture* tex = picture(s.picture, screenPixels);
+    if (!tex) return;
+    addQuad(w, place(o.position(), width, height, o.rotation()), s.color, s.fillMethod, s.fillAmount);
+    flush(tex);
+}
+
+void Renderer::drawLabel(const World& w, const GameObject& o) {
+    const Label& label = *o.label;
+    if (label.text.empty() || label.color.a <= 0) return;
+    Vec3 scale = o.worldScale();
+    float ppu = w.pixelsPerUnit();
+    float wanted = label.size * std::abs(scale.y) * ppu / CapHeightPerPixel;
+    if (wanted < 1) return;  // too small to read
+    int px = std::min(static_cast<int>(std::lround(wanted)), MaxFontPixels);
+    const TextTexture* t = text(label, px);
+    if (!t || !t->texture) return;
+
+    // The texture is made at a whole pixel size; stretch it to the exact size.
+    float k = wanted / px / ppu;
+    float width = t->w * k * scale.x / std::abs(scale.y);
+    float height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+    Placement at = place(o.position(), width, height, o.rotation());
+    if (label.align == TextAlign::Left) at.shiftX = 0.5f;
+    if (label.align == TextAlign::Right) at.shiftX = -0.5f;
+    addQuad(w, at, label.color, FillMethod::None, 1);
+    flush(t->texture);
+}
+
+void Renderer::drawParticles(const World& w, const Particles& p) {
+    float largest = std::max(p.sizeStart, p.sizeEnd) * w.pixelsPerUnit();
+    if (largest <= 0) return;
+    SDL_Texture* tex = picture(p.picture, largest);
+    if (!tex) return;
+    for (const Particles::Particle& q : p.particles()) {
+        float t = q.life > 0 ? std::clamp(q.age / q.life, 0.0f, 1.0f) : 1.0f;
+        float size = p.sizeStart + (p.sizeEnd - p.sizeStart) * t;
+        Color color = lerpColor(p.colorStart, p.colorEnd, t);
+        if (size <= 0 || color.a <= 0) continue;
+        addQuad(w, place(q.pos, size, size, q.angle), color, FillMethod::None, 1);
+    }
+    flush(tex);  // one call for the whole system: the particles share the picture
+}
+
+// ---- pictures
+
+SDL_Texture* Renderer::picture(const std::string& name, float screenPixels) {
+    if (failed_.count("picture:" + name)) return nullptr;
+    int bucket = sizeBucket(screenPixels);
+    auto& sizes = pictureCache_[name];
+    // Any cached size at least as large will do.
+    if (auto it = sizes.lower_bound(bucket); it != sizes.end()) return it->second;
+    return rasterise(name, bucket);
+}
+
+SDL_Texture* Renderer::rasterise(const std::string& name, int bucket) {
+    std::string key = "picture:" + name;
+    fs::path file = pictures_ / (name + ".svg");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        fail(key, "picture \"" + name + "\" not found (" + file.string() + ")");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        fail(key, "cannot open picture " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    // Both sides at the bucket: the SVG keeps its aspect, its larger side fills the bucket.
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
+    SDL_RWclose(rw);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        std::string why = surface ? "it has no size" : IMG_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        fail(key, "picture " + file.string() + " is not a readable SVG: " + why);
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        fail(key, "cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    setFiltering(tex);
+    pictureCache_[name][bucket] = tex;
+    return tex;
+}
+
+// ---- text
+
+TTF_Font* Renderer::font(int px, bool bold) {
+    const std::string& path = bold && !boldFontPath_.empty() ? boldFontPath_ : fontPath_;
+    if (path.empty()) {
+        fail("font:", "no font for labels (install fonts-dejavu-core or set TUMBO_FONT)");
+        return nullptr;
+    }
+    if (failed_.count("font:" + path)) return nullptr;
+    auto key = std::make_pair(px, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f) {
+        fail("font:" + path, "cannot open font " + path + ": " + TTF_GetError());
+        return nullptr;
+    }
+    fonts_[key] = {f, frame_};
+    return f;
+}
+
+const Renderer::TextTexture* Renderer::text(const Label& label, int px) {
+    TextKey key{label.text, px, label.bold, label.align};
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = font(px, label.bold);
+    if (!f) return nullptr;
+
+    // White, so the label's colour can tint it; several lines share the alignment.
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (label.text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(f, label.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : label.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                     : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, label.text.c_str(), white, 0);
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, label.text.c_str(), white);
+    }
+    // A failure is remembered too (an entry without texture), so it is not retried every frame.
+    TextTexture& entry = texts_[key];
+    entry.lastUsed = frame_;
+    if (!surface) {
+        lastError_ = "cannot draw text \"" + label.text + "\": " + TTF_GetError();
+        return &entry;
+    }
+    entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    entry.w = surface->w;
+    entry.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry.texture) setFiltering(entry.texture);
+    return &entry;
+}
+
+// ---- offscreen
+
+std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::path& out) {
+    int width = w.screenWidth(), height = w.screenHeight();
+    if (width <= 0 || height <= 0)
+        return "cannot take a screenshot of a " + std::to_string(width) + "x" + std::to_string(height) + " screen";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return std::string("cannot make a screenshot surface: ") + SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        SDL_FreeSurface(surface);
+        return std::string("cannot make a software renderer: ") + SDL_GetError();
+    }
+    std::string error;
+    {
+        Renderer r(sdl, pictures, Renderer::findFont(false), Renderer::findFont(true));
+        r.draw(w);
+        SDL_RenderFlush(sdl);
+        error = r.lastError();
+    }
+    SDL_DestroyRenderer(sdl);
+    if (IMG_SavePNG(surface, out.c_str()) != 0) error = "cannot write screenshot " + out.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    return error;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Draws a World with SDL2: sprites from SVG pictures, text labels and
+// particles, far to near. Pictures are rasterised once per size bucket and
+// text once per (text, size), so steady scenes create no textures per frame.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/Math.h"
+#include "platform/Presentation.h"
+
+class World;
+class GameObject;
+class Particles;
+
+class Renderer {
+public:
+    // `pictures` is the folder of <name>.svg files; the font paths are TTF files
+    // (findFont() finds them; an empty path means labels are not drawn).
+    Renderer(SDL_Renderer* r, std::filesystem::path pictures, std::string fontPath, std::string boldFontPath);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to black and draws every shown object; the caller presents.
+    void draw(const World& w);
+
+    // $TUMBO_FONT / $TUMBO_FONT_BOLD, then DejaVu Sans from fonts-dejavu-core,
+    // then what fc-match reports; "" when there is none.
+    static std::string findFont(bool bold);
+
+    size_t textureCount() const;
+    std::string lastError() const { return lastError_; }
+
+private:
+    // Where a quad sits: centre, its local x and y axes in world units
+    // (scale and rotation applied), and the shift of its centre along them.
+    struct Placement {
+        Vec3 center;
+        float axisX[2] = {1, 0};
+        float axisY[2] = {0, 1};
+        float shiftX = 0, shiftY = 0;  // in quad widths / heights
+    };
+    struct TextKey {
+        std::string text;
+        int px;
+        bool bold;
+        TextAlign align;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        long lastUsed = 0;
+    };
+    struct Font {
+        TTF_Font* font = nullptr;
+        long lastUsed = 0;
+    };
+
+    static Placement place(Vec3 center, float width, float height, float deg);
+    void drawSprite(const World& w, const GameObject& o);
+    void drawLabel(const World& w, const GameObject& o);
+    void drawParticles(const World& w, const Particles& p);
+    // Queues the visible part of a quad; flush() draws what is queued with one texture.
+    void addQuad(const World& w, const Placement& at, Color color, FillMethod fill, float amount);
+    void flush(SDL_Texture* tex);
+
+    SDL_Texture* picture(const std::string& name, float screenPixels);
+    SDL_Texture* rasterise(const std::string& name, int bucket);
+    TTF_Font* font(int px, bool bold);
+    const TextTexture* text(const Label& label, int px);
+    void dropUnused();
+    void fail(const std::string& key, const std::string& message);
+
+    SDL_Renderer* sdl_;
+    std::filesystem::path pictures_;
+    std::string fontPath_, boldFontPath_;
+    long frame_ = 0;
+
+    std::map<std::string, std::map<int, SDL_Texture*>> pictureCache_;  // name → size bucket → texture
+    std::map<std::pair<int, bool>, Font> fonts_;                   // (px, bold)
+    std::map<TextKey, TextTexture> texts_;
+    std::set<std::string> failed_;  // pictures / fonts that could not be loaded
+    std::string lastError_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+// Draws one frame of `w` offscreen at the world's screen size and writes it
+// as a PNG. Returns "" or what went wrong (the image is still written when
+// only a picture or font was missing).
+std::string saveScreenshot(const World& w, const std::filesystem::path& pictures, const std::filesystem::path& out);

@@ -1,0 +1,96 @@
+#pragma once
+// System services behind small interfaces, each with a test double.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Local time of day.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int hour() const = 0;
+    virtual int minute() const = 0;
+};
+
+class SystemClock : public Clock {
+public:
+    int hour() const override;
+    int minute() const override;
+};
+
+class FixedClock : public Clock {
+public:
+    FixedClock(int h = 12, int m = 0) : h_(h), m_(m) {}
+    void set(int h, int m) { h_ = h; m_ = m; }
+    int hour() const override { return h_; }
+    int minute() const override { return m_; }
+
+private:
+    int h_, m_;
+};
+
+// Hands an address to the system's handler (browser, text-message composer).
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+};
+
+class SdlUrlOpener : public UrlOpener {
+public:
+    void open(const std::string& url) override;
+};
+
+// Records addresses instead of opening them (scripts, tests).
+class RecordingUrlOpener : public UrlOpener {
+public:
+    void open(const std::string& url) override { opened.push_back(url); }
+    std::vector<std::string> opened;
+};
+
+std::string percentEncode(const std::string& text);
+
+// The rewarded-video service: a listener, initialisation, readiness of a
+// placement, showing it and a finished notification with the result.
+enum class VideoResult { Finished, Skipped, Failed };
+
+class RewardedVideoListener {
+public:
+    virtual ~RewardedVideoListener() = default;
+    virtual void onVideoFinished(const std::string& placement, VideoResult result) = 0;
+};
+
+class RewardedVideoService {
+public:
+    virtual ~RewardedVideoService() = default;
+    virtual void setListener(RewardedVideoListener* l) { listener_ = l; }
+    virtual void initialize(const std::string& gameId, bool testMode) = 0;
+    virtual bool isReady(const std::string& placement) const = 0;
+    virtual void show(const std::string& placement) = 0;
+    bool initialized() const { return initialized_; }
+    const std::string& gameId() const { return gameId_; }
+
+protected:
+    RewardedVideoListener* listener_ = nullptr;
+    bool initialized_ = false;
+    std::string gameId_;
+};
+
+// Test double: ready once initialised; show() reports the result set in `next`.
+class FakeRewardedVideo : public RewardedVideoService {
+public:
+    void initialize(const std::string& gameId, bool testMode) override {
+        gameId_ = gameId;
+        initialized_ = true;
+        (void)testMode;
+    }
+    bool isReady(const std::string&) const override { return initialized_ && ready; }
+    void show(const std::string& placement) override {
+        shown.push_back(placement);
+        if (listener_) listener_->onVideoFinished(placement, next);
+    }
+    bool ready = true;
+    VideoResult next = VideoResult::Finished;
+    std::vector<std::string> shown;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A sound source on an object: plays its clip when created (sound objects are
+// played by creating a copy), or on request (the music). Volume and pitch can
+// change while it plays.
+#include "platform/Component.h"
+#include "platform/audio/Audio.h"
+
+class SoundSource : public ComponentOf<SoundSource> {
+public:
+    std::string clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnCreate = true;
+
+    void onCreated() override;
+    void update() override;
+    void onRemoved() override;
+    void play();
+    void stop();
+    bool playing() const;
+    int timesPlayed() const { return timesPlayed_; }
+
+private:
+    VoiceId voice_ = 0;
+    int timesPlayed_ = 0;
+};

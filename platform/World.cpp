@@ -1,0 +1,431 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Prefs.h"
+
+namespace {
+World* current_ = nullptr;
+}
+
+World::World()
+    : ownPrefs_(std::make_unique<Prefs>()),
+      ownClock_(std::make_unique<FixedClock>()),
+      ownUrl_(std::make_unique<RecordingUrlOpener>()),
+      ownVideo_(std::make_unique<FakeRewardedVideo>()) {
+    prefs_ = ownPrefs_.get();
+    clock_ = ownClock_.get();
+    url_ = ownUrl_.get();
+    video_ = ownVideo_.get();
+    if (!current_) current_ = this;
+}
+
+World::~World() {
+    World* previous = current_;
+    current_ = this;
+    clearScene();
+    current_ = previous == this ? nullptr : previous;
+}
+
+World& World::current() {
+    if (!current_) {
+        std::fprintf(stderr, "no world is running\n");
+        std::abort();
+    }
+    return *current_;
+}
+World* World::currentOrNull() { return current_; }
+void World::makeCurrent() { current_ = this; }
+
+Prefs& World::prefs() { return *prefs_; }
+
+// ---- camera
+
+Vec3 World::screenToWorld(float px, float py, float depth) const {
+    float ppu = pixelsPerUnit();
+    return {(px - screenW_ * 0.5f) / ppu, (screenH_ * 0.5f - py) / ppu, CameraZ + depth};
+}
+
+void World::worldToScreen(Vec3 p, float& px, float& py) const {
+    float ppu = pixelsPerUnit();
+    px = screenW_ * 0.5f + p.x * ppu;
+    py = screenH_ * 0.5f - p.y * ppu;
+}
+
+// ---- data
+
+void World::addTemplate(std::unique_ptr<GameObject> proto) {
+    std::string n = proto->name;
+    templates_[n] = std::move(proto);
+}
+
+const GameObject* World::findTemplate(const std::string& name) const {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+GameObject* World::templateForEdit(const std::string& name) {
+    auto it = templates_.find(name);
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+void World::addScene(SceneData scene) {
+    int i = scene.index;
+    scenes_[i] = std::move(scene);
+}
+
+const SceneData* World::scene(int index) const {
+    auto it = scenes_.find(index);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+const SceneData* World::sceneByName(const std::string& name) const {
+    for (auto& [i, s] : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// ---- finding
+
+GameObject* World::find(const std::string& name) const {
+    for (GameObject* o : all_)
+        if (o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* World::findWithTag(const std::string& tag) const {
+    for (GameObject* o : all_)
+        if (o->tag == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+GameObject* World::findAny(const std::string& name) const {
+    for (GameObject* o : all_)
+        if (o->name == name) return o;
+    return nullptr;
+}
+
+GameObject* World::byId(ObjectId id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+std::vector<GameObject*> World::findAll(const std::string& name) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : all_)
+        if (o->name == name && o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+// ---- creating and removing
+
+void World::registerTree(GameObject* obj) {
+    obj->id_ = nextId_++;
+    obj->inWorld_ = true;
+    obj->destroyed_ = false;
+    obj->destroyAt_.reset();
+    byId_[obj->id_] = obj;
+    all_.push_back(obj);
+    for (auto& c : obj->children_) registerTree(c.get());
+}
+
+void World::createdTree(GameObject* obj) {
+    // Handlers may remove things; walk by index and re-check.
+    for (size_t i = 0; i < obj->components_.size(); ++i) obj->components_[i]->onCreated();
+    for (size_t i = 0; i < obj->children_.size(); ++i) createdTree(obj->children_[i].get());
+}
+
+void World::addToWorld(GameObject* obj, GameObject* parent) {
+    (void)parent;
+    registerTree(obj);
+    peakObjects_ = std::max(peakObjects_, all_.size());
+}
+
+GameObject* World::instantiate(const std::string& templateName) {
+    const GameObject* t = findTemplate(templateName);
+    return t ? instantiate(*t) : nullptr;
+}
+
+GameObject* World::instantiate(const std::string& templateName, Vec3 position, std::optional<float> rotation) {
+    const GameObject* t = findTemplate(templateName);
+    return t ? instantiate(*t, position, rotation) : nullptr;
+}
+
+GameObject* World::instantiate(const GameObject& original, std::optional<Vec3> position, std::optional<float> rotation,
+                               GameObject* parent) {
+    auto copy = original.clone();
+    copy->name = original.name + "(Clone)";
+    GameObject* raw = copy.get();
+    if (parent) {
+        parent->addChild(std::move(copy));
+    } else {
+        copy->parent_ = nullptr;
+        roots_.push_back(std::move(copy));
+    }
+    if (position) raw->setPosition(*position);
+    if (rotation) raw->localRotation = *rotation - (raw->parent_ ? raw->parent_->rotation() : 0.0f);
+    addToWorld(raw, parent);
+    createdTree(raw);
+    return raw;
+}
+
+void World::destroy(GameObject* obj, double delay) {
+    if (!obj || !obj->inWorld_) return;
+    if (delay <= 0) {
+        obj->destroyed_ = true;
+        return;
+    }
+    double at = time_ + delay;
+    if (!obj->destroyAt_ || at < *obj->destroyAt_) obj->destroyAt_ = at;
+}
+
+void World::unregisterTree(GameObject* obj) {
+    for (auto& c : obj->children_) unregisterTree(c.get());
+    for (auto& c : obj->components_) {
+        scheduler_.cancelAll(c.get());
+        c->onRemoved();
+    }
+    obj->inWorld_ = false;
+    byId_.erase(obj->id_);
+    if (pressedId_ == obj->id_) pressedId_ = 0;
+}
+
+void World::removeNow(GameObject* obj) {
+    unregisterTree(obj);
+    std::erase_if(touching_, [&](const auto& p) { return !byId(p.first) || !byId(p.second); });
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    std::erase_if(list, [&](const std::unique_ptr<GameObject>& p) { return p.get() == obj; });
+}
+
+void World::endOfFrameRemovals() {
+    std::vector<GameObject*> doomed;
+    for (GameObject* o : all_) {
+        if (!o->inWorld_) continue;
+        bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= time_ + 1e-9);
+        if (!due) continue;
+        // Skip objects whose ancestor goes too: removing the ancestor takes them.
+        bool ancestorDoomed = false;
+        for (GameObject* p = o->parent_; p; p = p->parent_)
+            if (p->destroyed_ || (p->destroyAt_ && *p->destroyAt_ <= time_ + 1e-9)) ancestorDoomed = true;
+        if (!ancestorDoomed) doomed.push_back(o);
+    }
+    if (doomed.empty()) return;
+    for (GameObject* o : doomed) unregisterTree(o);
+    std::erase_if(all_, [](GameObject* o) { return !o->inWorld_; });
+    std::erase_if(touching_, [&](const auto& p) { return !byId(p.first) || !byId(p.second); });
+    for (GameObject* o : doomed) {
+        auto& list = o->parent_ ? o->parent_->children_ : roots_;
+        std::erase_if(list, [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+    }
+}
+
+void World::clearScene() {
+    for (auto& r : roots_) unregisterTree(r.get());
+    all_.clear();
+    roots_.clear();
+    byId_.clear();
+    touching_.clear();
+    scheduler_.clear();
+    pointerEvents_.clear();
+    pressedId_ = 0;
+    touchCount_ = 0;
+    touchPhase_ = TouchPhase::None;
+}
+
+// ---- scenes
+
+void World::loadScene(int index) {
+    if (inFrame_) {
+        pendingScene_ = index;
+    } else {
+        loadSceneNow(index);
+    }
+}
+
+void World::loadSceneNow(int index) {
+    const SceneData* s = scene(index);
+    if (!s) return;
+    if (prefs_) prefs_->flush();
+    pendingScene_.reset();
+    clearScene();
+    currentScene_ = index;
+    std::vector<GameObject*> made;
+    for (auto& proto : s->objects) {
+        auto copy = proto->clone();
+        GameObject* raw = copy.get();
+        roots_.push_back(std::move(copy));
+        addToWorld(raw, nullptr);
+        made.push_back(raw);
+    }
+    for (GameObject* o : made) createdTree(o);
+    // Scene start in creation order.
+    std::vector<GameObject*> order = all_;
+    for (GameObject* o : order)
+        if (o->inWorld_)
+            for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->onSceneStart();
+}
+
+// ---- frame
+
+void World::frame(double realSeconds) {
+    realTime_ += realSeconds;
+    double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    ++frameCount_;
+    scheduler_.setNow(time_);
+    inFrame_ = true;
+
+    deliverContacts();
+    deliverPointer();
+
+    size_t n = all_.size();
+    for (size_t i = 0; i < n && i < all_.size(); ++i) {
+        GameObject* o = all_[i];
+        if (!o->inWorld_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->update();
+    }
+
+    scheduler_.runDue(time_);
+    endOfFrameRemovals();
+    inFrame_ = false;
+    if (pendingScene_) loadSceneNow(*pendingScene_);
+    if (prefs_) prefs_->tick(realTime_);
+}
+
+void World::deliverContacts() {
+    struct Entry {
+        GameObject* obj;
+        WorldShape shape;
+        Box bounds;
+    };
+    std::vector<Entry> live;
+    for (GameObject* o : all_) {
+        if (!o->trigger || !o->trigger->enabled || !o->trigger->contacts || o->destroyed_ || !o->shown()) continue;
+        auto s = o->worldTrigger();
+        if (!s || s->empty()) continue;
+        live.push_back({o, *s, s->bounds()});
+    }
+    std::set<std::pair<ObjectId, ObjectId>> now;
+    std::vector<std::pair<ObjectId, ObjectId>> begun;
+    for (size_t i = 0; i < live.size(); ++i)
+        for (size_t j = i + 1; j < live.size(); ++j) {
+            if (!live[i].bounds.overlaps(live[j].bounds)) continue;
+            if (!shapesOverlap(live[i].shape, live[j].shape)) continue;
+            auto key = std::minmax(live[i].obj->id(), live[j].obj->id());
+            now.insert(key);
+            if (!touching_.count(key)) begun.push_back(key);
+        }
+    touching_ = std::move(now);
+    for (auto [a, b] : begun) {
+        auto deliver = [&](ObjectId self, ObjectId other) {
+            GameObject* s = byId(self);
+            GameObject* o = byId(other);
+            if (!s || !o || s->destroyed_ || o->destroyed_) return;
+            for (size_t k = 0; k < s->components_.size(); ++k) s->components_[k]->onContact(*o);
+        };
+        deliver(a, b);
+        deliver(b, a);
+    }
+}
+
+void World::pointerDown(float px, float py) { pointerEvents_.push_back({PointerEvent::Down, px, py}); }
+void World::pointerMove(float px, float py) { pointerEvents_.push_back({PointerEvent::Move, px, py}); }
+void World::pointerUp(float px, float py) { pointerEvents_.push_back({PointerEvent::Up, px, py}); }
+
+GameObject* World::hitTest(float px, float py) const {
+    GameObject* best = nullptr;
+    float bestZ = 0;
+    for (GameObject* o : all_) {
+        if (!o->trigger || !o->trigger->touchable || o->destroyed_ || !o->shown()) continue;
+        auto s = o->worldTrigger();
+        Vec3 p = screenToWorld(px, py, 0);
+        if (!s || !s->contains(p)) continue;
+        float z = o->position().z;
+        // Nearest first; among equals the one created later is drawn on top.
+        if (!best || z <= bestZ) {
+            best = o;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+void World::deliverPointer() {
+    if (touchPhase_ == TouchPhase::Ended) {
+        touchPhase_ = TouchPhase::None;
+        touchCount_ = 0;
+    } else if (touchPhase_ == TouchPhase::Began || touchPhase_ == TouchPhase::Moved) {
+        touchPhase_ = TouchPhase::Stationary;
+    }
+    bool draggedThisFrame = false;
+    while (!pointerEvents_.empty()) {
+        PointerEvent e = pointerEvents_.front();
+        pointerEvents_.pop_front();
+        pointerX_ = e.x;
+        pointerY_ = e.y;
+        if (e.kind == PointerEvent::Down) {
+            touchCount_ = 1;
+            touchPhase_ = TouchPhase::Began;
+            GameObject* hit = hitTest(e.x, e.y);
+            pressedId_ = hit ? hit->id() : 0;
+            if (hit) {
+                for (size_t k = 0; k < hit->components_.size(); ++k) hit->components_[k]->onPress();
+                if (byId(hit->id())) runBindings(*hit, hit->onPress);
+            }
+            // A press and release in the same frame still count as a drag-free tap.
+        } else if (e.kind == PointerEvent::Move) {
+            if (touchPhase_ != TouchPhase::Began) touchPhase_ = TouchPhase::Moved;
+            if (GameObject* p = byId(pressedId_)) {
+                for (size_t k = 0; k < p->components_.size(); ++k) p->components_[k]->onDrag();
+                draggedThisFrame = true;
+            }
+        } else {
+            touchPhase_ = TouchPhase::Ended;
+            if (GameObject* p = byId(pressedId_)) {
+                ObjectId pid = pressedId_;
+                for (size_t k = 0; k < p->components_.size(); ++k) p->components_[k]->onRelease();
+                GameObject* still = byId(pid);
+                if (still && hitTest(e.x, e.y) == still) runBindings(*still, still->onClick);
+            }
+            pressedId_ = 0;
+        }
+    }
+    // While held, the pressed object hears about the pointer every frame.
+    if (!draggedThisFrame && touchPhase_ != TouchPhase::Ended && touchPhase_ != TouchPhase::None)
+        if (GameObject* p = byId(pressedId_))
+            for (size_t k = 0; k < p->components_.size(); ++k) p->components_[k]->onDrag();
+}
+
+bool World::invoke(GameObject* obj, const std::string& op, const std::string& componentType) {
+    if (!obj) return false;
+    Component* c = componentType.empty() ? obj->componentWithOp(op) : obj->componentOfType(componentType);
+    return c && c->invoke(op);
+}
+
+void World::runBindings(GameObject& source, const std::vector<Binding>& bindings) {
+    ObjectId sid = source.id();
+    for (const Binding& b : bindings) {
+        GameObject* target = b.target.empty() ? byId(sid) : find(b.target);
+        invoke(target, b.op, b.component);
+    }
+}
+
+// ---- app life
+
+void World::appPause() {
+    std::vector<GameObject*> order = all_;
+    for (GameObject* o : order)
+        if (o->inWorld_)
+            for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->onAppPause();
+    if (prefs_) prefs_->flush();
+}
+
+void World::appQuit() {
+    std::vector<GameObject*> order = all_;
+    for (GameObject* o : order)
+        if (o->inWorld_)
+            for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->onAppQuit();
+    if (prefs_) prefs_->flush();
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The engine: owns the objects of the running scene and the templates, and
+// drives them frame by frame (time, contacts, pointer, updates, scheduled
+// calls, removals). Drawing is done elsewhere from the same objects.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+class Prefs;
+class Mixer;
+class SoundBank;
+
+enum class TouchPhase { None, Began, Moved, Stationary, Ended };
+
+struct SceneData {
+    std::string name;
+    int index = 0;
+    std::vector<std::unique_ptr<GameObject>> objects;  // prototypes of the scene's objects
+};
+
+class World {
+public:
+    World();
+    ~World();
+
+    // The world the components talk to (there is one at a time).
+    static World& current();
+    static World* currentOrNull();
+    void makeCurrent();
+
+    // ---- services the app wires in (all optional; defaults are harmless doubles)
+    void setPrefs(Prefs* p) { prefs_ = p; }
+    Prefs& prefs();
+    void setAudio(Mixer* m, const SoundBank* bank) { mixer_ = m; bank_ = bank; }
+    Mixer* mixer() { return mixer_; }
+    const SoundBank* soundBank() const { return bank_; }
+    void setClock(Clock* c) { clock_ = c; }
+    Clock& clock() { return *clock_; }
+    void setUrlOpener(UrlOpener* u) { url_ = u; }
+    UrlOpener& urlOpener() { return *url_; }
+    void setRewardedVideo(RewardedVideoService* v) { video_ = v; }
+    RewardedVideoService& rewardedVideo() { return *video_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // ---- screen and camera: portrait world, origin at the centre, y up
+    static constexpr float HalfHeight = 6.4f;
+    static constexpr float CameraZ = -10.0f;
+    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    float halfWidth() const { return HalfHeight * screenW_ / screenH_; }
+    float pixelsPerUnit() const { return screenH_ / (2 * HalfHeight); }
+    Vec3 screenToWorld(float px, float py, float depth) const;  // py downwards from the top
+    void worldToScreen(Vec3 p, float& px, float& py) const;
+
+    // ---- data
+    void addTemplate(std::unique_ptr<GameObject> proto);
+    const GameObject* findTemplate(const std::string& name) const;
+    GameObject* templateForEdit(const std::string& name);
+    const std::map<std::string, std::unique_ptr<GameObject>>& templates() const { return templates_; }
+    void addScene(SceneData scene);
+    const SceneData* scene(int index) const;
+    const SceneData* sceneByName(const std::string& name) const;
+    int currentScene() const { return currentScene_; }
+
+    // ---- objects
+    GameObject* find(const std::string& name) const;         // first active object by exact name
+    GameObject* findWithTag(const std::string& tag) const;   // first active object by tag
+    GameObject* findAny(const std::string& name) const;      // first by name, active or not
+    GameObject* byId(ObjectId id) const;
+    std::vector<GameObject*> findAll(const std::string& name) const;  // every active one
+    const std::vector<GameObject*>& objects() const { return all_; }  // creation order
+
+    // Creates a copy of a template or of a live object, named after it with "(Clone)".
+    GameObject* instantiate(const std::string& templateName);
+    GameObject* instantiate(const std::string& templateName, Vec3 position, std::optional<float> rotation = {});
+    GameObject* instantiate(const GameObject& original, std::optional<Vec3> position = {},
+                            std::optional<float> rotation = {}, GameObject* parent = nullptr);
+    // Removes at the end of this frame, or at the end of the frame in which
+    // `delay` seconds of game time have passed. Null does nothing.
+    void destroy(GameObject* obj, double delay = 0);
+    void destroy(const std::string& name, double delay = 0) { destroy(find(name), delay); }
+
+    // ---- scenes: loading happens at the end of the current frame (at once between frames)
+    void loadScene(int index);
+    void loadSceneNow(int index);
+
+    // ---- time
+    double time() const { return time_; }                 // game clock
+    double deltaTime() const { return deltaTime_; }       // this frame, scaled
+    double realTime() const { return realTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    void setTargetFrameRate(int fps) { targetFps_ = fps; }
+    int targetFrameRate() const { return targetFps_; }
+    long frameCount() const { return frameCount_; }
+    static constexpr double MaxFrameTime = 1.0 / 3.0;
+
+    // ---- pointer (mouse and touch are one pointer), in screen pixels
+    void pointerDown(float px, float py);
+    void pointerMove(float px, float py);
+    void pointerUp(float px, float py);
+    int touchCount() const { return touchCount_; }
+    TouchPhase firstTouchPhase() const { return touchPhase_; }
+    Vec3 pointerWorld(float depth = 10) const { return screenToWorld(pointerX_, pointerY_, depth); }
+    void pointerScreen(float& px, float& py) const { px = pointerX_; py = pointerY_; }
+    GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
+    GameObject* pressedObject() const { return byId(pressedId_); }
+
+    // ---- one frame of `realSeconds`
+    void frame(double realSeconds);
+
+    // App life: going to the background / quitting run the components' handlers.
+    void appPause();
+    void appQuit();
+
+    // Runs an operation on an object: on the named component type, or on the first
+    // component that has the operation. Returns false when there is none.
+    bool invoke(GameObject* obj, const std::string& op, const std::string& componentType = "");
+    void runBindings(GameObject& source, const std::vector<Binding>& bindings);
+
+    // Most objects alive at once since the last reset (reports, soak checks).
+    size_t peakObjects() const { return peakObjects_; }
+    void resetPeakObjects() { peakObjects_ = all_.size(); }
+
+private:
+    void addToWorld(GameObject* obj, GameObject* parent);
+    void registerTree(GameObject* obj);
+    void createdTree(GameObject* obj);
+    void removeNow(GameObject* obj);
+    void unregisterTree(GameObject* obj);
+    void endOfFrameRemovals();
+    void deliverContacts();
+    void deliverPointer();
+    void clearScene();
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<GameObject*> all_;
+    std::map<ObjectId, GameObject*> byId_;
+    ObjectId nextId_ = 1;
+    std::map<std::string, std::unique_ptr<GameObject>> templates_;
+    std::map<int, SceneData> scenes_;
+    int currentScene_ = -1;
+    std::optional<int> pendingScene_;
+    bool inFrame_ = false;
+
+    Scheduler scheduler_;
+    Random random_;
+    Prefs* prefs_ = nullptr;
+    std::unique_ptr<Prefs> ownPrefs_;
+    Mixer* mixer_ = nullptr;
+    const SoundBank* bank_ = nullptr;
+    Clock* clock_;
+    UrlOpener* url_;
+    RewardedVideoService* video_;
+    std::unique_ptr<FixedClock> ownClock_;
+    std::unique_ptr<RecordingUrlOpener> ownUrl_;
+    std::unique_ptr<FakeRewardedVideo> ownVideo_;
+
+    int screenW_ = 1080, screenH_ = 1920;
+    double time_ = 0, deltaTime_ = 0, realTime_ = 0;
+    float timeScale_ = 1;
+    int targetFps_ = 60;
+    long frameCount_ = 0;
+
+    struct PointerEvent {
+        enum Kind { Down, Move, Up } kind;
+        float x, y;
+    };
+    std::deque<PointerEvent> pointerEvents_;
+    float pointerX_ = 0, pointerY_ = 0;
+    int touchCount_ = 0;
+    TouchPhase touchPhase_ = TouchPhase::None;
+    bool touchMovedThisFrame_ = false;
+    ObjectId pressedId_ = 0;
+
+    std::set<std::pair<ObjectId, ObjectId>> touching_;
+    size_t peakObjects_ = 0;
+};
+
+// Shorthand for components.
+inline World& world() { return World::current(); }

@@ -1,0 +1,171 @@
+#pragma once
+// The round controller and the operation host of the game scene.
+//
+// One object of the game scene (the round controller, marked roundController
+// in the scene data) runs the scene start and the frame update. Many templates
+// and scene objects carry their own copy as a host for operations (planet
+// taps, buttons); since the operations work on the class-wide round state
+// below, they act on the round wherever they run.
+#include <string>
+
+#include "platform/Component.h"
+
+class Appear : public ComponentOf<Appear> {
+public:
+    // ---- shared round state (class-wide; see resetProgramStart for start values)
+    static inline ObjectRef AnyP;         // the coin object made at scene start
+    static inline ObjectRef textectile;   // the newest floating score label
+    static inline int Spaceship = 0;
+    static inline int PausedAstroids = 0;
+    static inline int Score = 0;
+    static inline int HiScore = 0;
+    static inline int TumboCoins = 0;
+    static inline int ThisRoundCoins = 0;
+    static inline int ThisRoundCoinsEnd = 0;
+    static inline int multiplyer = 1;
+    static inline int HighestCombo = 1;
+    static inline int StopPlanets = 0;
+    static inline int SlowTimeActive = 0;
+    static inline int masgoof = 0, onetime = 0, masgoof1 = 0, onetime1 = 0;
+    static inline int trailflag = 0;
+    static inline int trailPlanetCollisionFlag = 0;
+    static inline float Heart = 3;
+    static inline int HeartCheck = 0;
+    static inline int TumboCount = 0;
+    static inline float PlanetCount = 0;
+    static inline int AstroidCount = 0;
+    static inline int PlanetsDestroyed = 0;
+    static inline int TumboSaved = 0;
+    static inline float TimePassed = 0;
+    static inline int AdsWatched = 0;
+    static inline int LevelCount = 0;
+    static inline int TumboRemaining = 0;
+    static inline float Tumbowarning = 1;
+    static inline float TrailSpawnDelay = 5;
+    static inline float TumboSpeed = 6;
+    static inline float SpawnSpeed = 0.5f;
+    static inline float SpawnSpeedNoTrails = 0.3f;
+    static inline Vec3 from, to;
+    static inline Vec3 Coinfrom;
+    static inline int oncemultiplier = 0;
+    static inline int DoOnce = 0;
+    static inline float nullQ = 0;  // the all-zero rotation given to the first floating label
+    static inline Vec3 Astronautflight;
+    static inline int randplanet = 0, randplanet1 = 0;
+    static inline bool forcefieldCheck = false;
+    static inline bool isPaused = false;
+    static inline int OnlyOnce = 0;
+    static inline int ExtraLifeTrigger = 0;
+    static inline int DoubleCoinsCounter = 0;
+    static inline int GameOverCheck = 0;
+    static inline int AstroidActive = 0;
+    static inline int AstroidOnce = 0;
+    static inline int StopAstroidSpawn = 0, StopAlien = 0;
+    static inline float Pipefill = 0;
+    static inline int timerend = 0;
+    static inline int Sound = 0, Music = 0;
+    static inline int AlienRepel = 0;
+    static inline int RareCount = 0;
+    static inline int MissionsCompleted = 0;
+    static inline int MissionsUpdate = 0;
+    static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
+    static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
+    static inline int StopLerp = 0;
+    static inline int HeatCheck = 0;
+    static inline int FirstMissionGoalBotRange = 2, FirstMissionGoalTopRange = 4;
+    static inline int MissionCount = 0;
+    static inline int FirstOnceCheck = 1, SecondOnceCheck = 1, ThirdOnceCheck = 1;
+    static inline int Environment = 0;
+    static inline int PlanetsTappedAfterAlien = 0, PlanetsTappedAfterAst = 0;
+    static inline int GoldTappedAfter = 0;
+    static inline int TutorialCheck = 0;
+    static inline int TutorialScore = 0;
+    static inline int RandomTopRange = 0;
+    static inline int ExplodeShipEquipped = 0, ShieldActive = 0;
+    static inline int Bombs = 0;
+
+    // Puts the round state back to its program-start values (a new run of the app).
+    static void resetProgramStart();
+
+    // ---- data fields
+    bool roundController = false;  // runs the scene start and the frame update
+    // references the round controller is wired to
+    ObjectRef Trail, HiScoreTxt, ComboPipeText, ScoreText, LvlTxt, TumboCoinsTxt;
+    ObjectRef FirstMissionText, SecondMissionText, ThirdMissionText;
+    ObjectRef BackgroundMusic;
+    TemplateRef ComboText{"ComboText"}, CoinAnim{"CoinAnim"}, MissionPlanetDeathParticle;
+    TemplateRef PurpleDeathParticle, ComboLerp;
+    // sounds: a scene object or a template of that name, played by making a copy
+    std::string Break1 = "Break1", Break2 = "Break2", Break3 = "Break3", Break4 = "Break4", Break5 = "Break5",
+                Break6 = "Break6", Thump = "Thump", Coinpickup = "Coinpickup";
+    std::string DefaultTrail, BronzeTrail, SilverTrail, GoldTrail, RainbowTrail;  // trail pictures
+    bool isTargetPlayStore = true, isTestAd = true;
+
+    // ---- working fields of the object that runs an operation
+    ObjectRef TumboAstronaut, EndMark;
+    int passplanets = 0;
+    Box PlanetBounds;
+    ObjectRef trailCollider;  // the run whose box trigger the spawner tests against
+    std::string appstoreID = "tumbo-ios", playstoreID = "tumbo-android", rewardedVideoAd = "rewardedVideo";
+
+    // ---- engine hooks
+    void onSceneStart() override;
+    void update() override;
+    void onAppQuit() override;
+
+    // ---- round state and scene start
+    void SoundOff();
+    void MusicOff();
+    void fade();
+    void notfade();
+
+    // ---- planet spawner
+    void RandomAppear();
+    void StartSpawn();
+
+    // ---- taps and scoring
+    void TapPurple();
+    void AddScore();
+    void redPlanetOneTap();
+    void redPlanetTwoTap();
+    void redPlanetThreeTap();
+    void redPlanetFourTap();
+    void redPlanetFiveTap();
+    void LifePlanetTwoTap();
+    void LifePlanetThreeTap();
+    void LifePlanetFiveTap();
+    void LifePlanetSixTap();
+    void BigPlanetOneTap();
+    void BigPlanetTwoTap();
+    void BigPlanetThreeTap();
+    void BigPlanetFourTap();
+    void BigPlanetFiveTap();
+    void TapSound();
+    void tapLocation();
+    void PowerBackgroundTouch();
+    void PowerUpTouch();
+    void TouchAppear();
+    void CoinsCheck();
+    void ItemsCheck();
+    void ComboStep();
+    void ComboPlanetTap();
+    void goldPlanetTap();
+    void RarePlanetTap();
+    void RareAddScore();
+
+    // ---- shared break steps
+    void PlanetBreakEffects();
+    void SpawnScoreLabel(int points);
+    void PlanetBreakSound();
+    static void MarkFinishedMissions();
+    static void PlanetCountDown();
+    void playSound(const std::string& soundName);
+
+private:
+    void countGoldMission();
+    void countMission(int code, bool saveGoal);
+    void frameUpdate();
+    void placePlanet(const std::string& templateName, float x, float y, bool jitter, float j);
+};
+
+void registerRoundComponents();

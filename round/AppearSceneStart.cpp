@@ -1,0 +1,206 @@
+// Scene start of the round controller, the app-quit save, the sound and music
+// switches and the floating button's fading.
+#include "platform/Prefs.h"
+#include "platform/SoundSource.h"
+#include "platform/audio/Audio.h"
+#include "round/Appear.h"
+#include "round/GuidedRoundStandIn.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+// Skins worn by the plain ship, by saved "CurrentSkin".
+const char* skinPicture(int skin) {
+    switch (skin) {
+        case 1: return "Flamestumbodude";
+        case 2: return "surf2";
+        case 3: return "802";
+        case 4: return "camotumbodude";
+        case 5: return "ProgramTumboDude";
+        case 6: return "GamerTumboDude";
+        default: return nullptr;
+    }
+}
+
+// The Tumbonaut picture the "Trail" template was made with, kept so that a skin
+// taken off in the same run of the app gives the default picture back.
+std::string& defaultTumbonautPicture() {
+    static std::string p;
+    return p;
+}
+
+void setMasterVolume(float v) {
+    if (Mixer* m = world().mixer()) m->setMasterVolume(v);
+}
+
+void setMusicVolume(const ObjectRef& music, float v) {
+    if (GameObject* o = music.get())
+        if (auto* s = o->get<SoundSource>()) s->volume = v;
+}
+
+}  // namespace
+
+void Appear::onSceneStart() {
+    if (!roundController) return;
+    World& w = world();
+    w.setTargetFrameRate(60);
+    w.rewardedVideo().initialize(isTargetPlayStore ? playstoreID : appstoreID, isTestAd);
+
+    if (GameObject* run = Trail.get()) TumboAstronaut = ObjectRef{"", run->child(0) ? run->child(0)->id() : 0};
+    store::setInt(keys::TrailFlag, 0);
+    TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (TutorialCheck == 0) TutorialScore = 0;
+    TumboCoins = store::getInt(keys::TumboCoins, 0);
+
+    ThisRoundCoins = 0;
+    OnlyOnce = 0;
+    multiplyer = 1;
+    Heart = 6;
+    store::setReal(keys::Heart, 6);
+    PlanetCount = 0;
+    LevelCount = 0;
+    Tumbowarning = 1;
+    TrailSpawnDelay = 5;
+    TumboSpeed = 6;
+    SpawnSpeed = 0.5f;
+    SpawnSpeedNoTrails = 0.3f;
+    FirstMissionGoalTopRange = 4;
+    FirstMissionGoalBotRange = 2;
+    RandomTopRange = 3;
+    MissionCount = 0;
+    FirstOnceCheck = SecondOnceCheck = ThirdOnceCheck = 1;
+    Environment = 1;
+    Score = 0;
+    GameOverCheck = 0;
+    AstroidCount = 0;
+    AstroidActive = 0;
+    AstroidOnce = 0;
+    PlanetsTappedAfterAlien = 0;
+    PlanetsTappedAfterAst = 0;
+
+    HiScore = store::getInt(keys::HiScore, 0);
+    scene::setText(HiScoreTxt.get(), "Best: " + std::to_string(HiScore));
+
+    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = StopPlanets = 0;
+    PausedAstroids = AlienRepel = timerend = AdsWatched = masgoof = onetime = masgoof1 = 0;
+    ThisRoundCoinsEnd = ThisRoundCoins = onetime1 = GoldTappedAfter = 0;
+
+    store::setInt(keys::HighestCombo, 1);
+    schedule("fade", 3);
+
+    Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
+    schedule("ItemsCheck", 0);
+
+    if (Spaceship == 0) {
+        store::setInt(keys::ExplodeShipEquipped, 0);
+        store::setInt(keys::ShieldActive, 0);
+        // The skin goes on the template, so every run made from it wears it.
+        if (GameObject* run = w.templateForEdit("Trail"))
+            if (GameObject* naut = run->findInTree("TumboAstronaut"); naut && naut->sprite) {
+                if (defaultTumbonautPicture().empty()) defaultTumbonautPicture() = naut->sprite->picture;
+                const char* skin = skinPicture(store::getInt(keys::CurrentSkin));
+                naut->sprite->picture = skin ? skin : defaultTumbonautPicture();
+            }
+    }
+    if (store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0) {
+        store::setInt(keys::ShieldActive, 1);
+        scene::show("Sheild", {0.206058f, 0.1997269f, 0});
+    }
+    if (store::getInt(keys::ExplodeUnlocked) == 1 && store::getInt(keys::ExplodeDisabled) == 0)
+        store::setInt(keys::ExplodeShipEquipped, 1);
+    if (store::getInt(keys::ShieldDisabled) == 1) {
+        store::setInt(keys::ShieldActive, 0);
+        store::setInt(keys::ShieldShipEquipped, 0);
+    }
+    if (store::getInt(keys::ExplodeDisabled) == 1) store::setInt(keys::ExplodeShipEquipped, 0);
+
+    Sound = store::getInt(keys::Sound);
+    setMasterVolume(Sound == 1 ? 0.0f : 1.0f);
+    Music = store::getInt(keys::Music);
+    setMusicVolume(BackgroundMusic, Music == 1 ? 0.0f : 1.0f);
+
+    for (const char* n : {"PauseTxt", "PausePlay", "PauseRestart", "PauseMenu", "SoundOff", "SoundOn", "MusicOff", "MusicOn"})
+        scene::hide(n);
+
+    Pipefill = 0;
+    scene::setText(ComboPipeText.get(), "x" + std::to_string(multiplyer));
+
+    if (TutorialCheck == 0 && !guidedRoundStandIn::playsNormalRound()) {
+        schedule("TutPlanet1", 0);
+        schedule("TutPlanet2", 0.5);
+        schedule("TutPlanet3", 1);
+        schedule("GreenArrow", 3);
+        schedule("Missions", 0);
+        scene::hide("Touch");
+    }
+    if (TutorialCheck == 1 || (TutorialCheck == 0 && guidedRoundStandIn::playsNormalRound())) {
+        repeat("RandomAppear", 0.1, SpawnSpeed);
+        repeat("TrailSpawn", 2, Tumbowarning + 2);
+        schedule("Missions", 1);
+        w.instantiate("EnvironmentTxts");
+        w.instantiate("HeatTxt");
+        schedule("StartSpawn", 2);
+    }
+
+    store::setReal(keys::Heart, Heart);
+    store::setReal(keys::PlanetCount, PlanetCount);
+    store::setInt(keys::FunctionCalled, 0);
+    HeartCheck = 4;
+
+    const GameObject* label = w.findTemplate(ComboText.name);
+    GameObject* made = label ? w.instantiate(*label, from, nullQ) : nullptr;
+    textectile = ObjectRef{"", made ? made->id() : 0};
+    GameObject* coin = w.instantiate(CoinAnim.name);
+    AnyP = ObjectRef{"", coin ? coin->id() : 0};
+
+    MissionsCompleted = 0;
+    for (const char* n : {"red planet", "DisableBackground", "missioncompleteTxt", "redplanet2", "redplanet3", "redplanet4",
+                          "redplanet5", "gold planet", "Tumbonaut", "FirstMissionText", "CheckMark1", "SecondMissionText",
+                          "CheckMark2", "ThirdMissionText", "CheckMark3"})
+        scene::hide(n);
+}
+
+void Appear::onAppQuit() {
+    if (!roundController) return;
+    if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
+    store::setReal(keys::TimePassed, TimePassed);
+}
+
+void Appear::SoundOff() {
+    Sound = store::getInt(keys::Sound);
+    if (Sound == 0) {
+        setMasterVolume(0);
+        store::setInt(keys::Sound, 1);
+        scene::show("SoundOn", {0.16f, 0.16f, 1});
+        scene::hide("SoundOff");
+    } else if (Sound == 1) {
+        setMasterVolume(1);
+        store::setInt(keys::Sound, 0);
+        scene::show("SoundOff", {0.16f, 0.16f, 1});
+        scene::hide("SoundOn");
+    }
+}
+
+void Appear::MusicOff() {
+    Music = store::getInt(keys::Music);
+    GameObject* round = nullptr;
+    // The music source is wired to the round controller; a button's copy may not have it.
+    for (GameObject* o : world().objects())
+        if (auto* a = o->get<Appear>(); a && a->roundController) round = o;
+    const ObjectRef& music = BackgroundMusic.name.empty() && round ? round->get<Appear>()->BackgroundMusic : BackgroundMusic;
+    if (Music == 0) {
+        setMusicVolume(music, 0);
+        store::setInt(keys::Music, 1);
+        scene::show("MusicOn", {0.16f, 0.16f, 1});
+        scene::hide("MusicOff");
+    } else if (Music == 1) {
+        setMusicVolume(music, 1);
+        store::setInt(keys::Music, 0);
+        scene::show("MusicOff", {0.16f, 0.16f, 1});
+        scene::hide("MusicOn");
+    }
+}
+
+void Appear::fade() { scene::setColor("Touch", {1, 1, 1, 0.2f}); }
+void Appear::notfade() { scene::setColor("Touch", {1, 1, 1, 1}); }

@@ -1,0 +1,165 @@
+// The planet spawner: one spawn attempt per call, and the go signal.
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+// The run template of each equipped ship; its instance is the run on screen.
+const char* runInstanceName(int ship) {
+    switch (ship) {
+        case 1: return "TrailShield(Clone)";
+        case 2: return "TrailExplode(Clone)";
+        case 3: return "TrailGold(Clone)";
+        default: return "Trail(Clone)";
+    }
+}
+
+std::optional<Box> runBox(const ObjectRef& run) {
+    GameObject* o = run.get();
+    if (!o) return std::nullopt;
+    auto shape = o->worldTrigger();
+    if (!shape) return std::nullopt;
+    return shape->bounds();
+}
+
+// The ordinary planet for a kind draw in an environment; `second` picks the
+// second template of a two-template cell.
+const char* kindTemplate(int kind, int environment, bool second) {
+    if (environment <= 1) {
+        static const char* env1[] = {"", "PurplePlanet", "GoldPlanet", "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5"};
+        return kind >= 1 && kind <= 6 ? env1[kind] : nullptr;
+    }
+    if (environment == 2) {
+        switch (kind) {
+            case 1: return second ? "LifePlanet6" : "PurplePlanet";
+            case 2: return "GoldPlanet";
+            case 3: return "Drag Block";
+            case 4: return second ? "LifePlanet2" : "RedPlanet3";
+            case 5: return second ? "LifePlanet3" : "RedPlanet4";
+            case 6: return second ? "LifePlanet5" : "RedPlanet5";
+            default: return nullptr;
+        }
+    }
+    switch (kind) {
+        case 1: return second ? "BigPlanet1" : "LifePlanet6";
+        case 2: return "GoldPlanet";
+        case 3: return "Drag Block";
+        case 4: return second ? "BigPlanet2" : "LifePlanet2";
+        case 5: return second ? "BigPlanet3" : "LifePlanet3";
+        case 6: return second ? "BigPlanet4" : "LifePlanet5";
+        case 7: return "BigPlanet5";
+        default: return nullptr;
+    }
+}
+
+// Cells of the kind table that get the size jitter: every environment-1 planet and the gold planet.
+bool kindJitters(int kind, int environment) { return environment <= 1 ? kind >= 1 && kind <= 6 : kind == 2; }
+
+bool kindHasTwoTemplates(int kind, int environment) {
+    return environment >= 2 && (kind == 1 || kind == 4 || kind == 5 || kind == 6);
+}
+
+}  // namespace
+
+void Appear::placePlanet(const std::string& templateName, float x, float y, bool jitter, float j) {
+    PlanetCount += 1;
+    store::setReal(keys::PlanetCount, PlanetCount);
+    GameObject* p = world().instantiate(templateName);
+    if (!p) return;
+    p->localPosition = {x, y, -1};
+    if (jitter) {
+        p->localScale += Vec3{j, j, 0};
+        if (p->trigger) p->trigger->scale += Vec3{j, j, 0};
+    }
+}
+
+void Appear::RandomAppear() {
+    World& w = world();
+    Heart = store::getReal(keys::Heart);
+    if (Heart <= 4) cancelAll();  // the round is lost; this call still goes on
+
+    float x = w.random().range(-1.7f, 1.7f);
+    float y = w.random().range(-3.75f, 2.8f);
+    float j = w.random().range(-0.02f, 0.05f);
+
+    PlanetCount = store::getReal(keys::PlanetCount);
+    if (PlanetCount == 0) {
+        if (StopPlanets == 0) scene::destroy("LifeTxt(Clone)");
+        if (StopPlanets == 0) scene::destroy("CosmicTxt(Clone)");
+    }
+    store::setInt(keys::FunctionCalled, 0);
+
+    trailflag = store::getInt(keys::TrailFlag);
+    if (trailflag == 0) passplanets = 1;
+    if (trailflag == 1) {
+        PlanetBounds = Box{{x, y, 0}, {1.6f, 1.6f, 0}};
+        if (GameObject* run = w.find(runInstanceName(Spaceship))) {
+            Trail = ObjectRef{"", run->id()};
+            trailCollider = Trail;
+            auto box = runBox(trailCollider);
+            if (box && PlanetBounds.overlaps(*box)) {
+                passplanets = 0;
+                schedule("RandomAppear", 0);  // try again at once with a fresh place
+            } else {
+                passplanets = 1;
+            }
+        }
+    }
+
+    if (!(passplanets == 1 && PlanetCount < 20 && AstroidActive == 0 && HeatCheck == 1 && StopPlanets == 0)) return;
+
+    scene::destroy("HeatTxt(Clone)");
+
+    randplanet = w.random().range(1, 100);
+    if (randplanet <= 4) placePlanet("RarePlanet", x, y, true, j);
+    if (randplanet >= 91 && Environment == 3 && PlanetsTappedAfterAst > 120) {
+        AstroidActive = 1;
+        PlanetsTappedAfterAst = 0;
+        PlanetCount += 5;
+        store::setReal(keys::PlanetCount, PlanetCount);
+        return;
+    }
+
+    randplanet = w.random().range(1, 22);
+    if (randplanet == 14 || randplanet == 15) {
+        placePlanet("ComboPlanet", x, y, true, j);
+        return;
+    }
+
+    randplanet = w.random().range(1, 25);
+    if (Environment >= 2 && randplanet == 10 && !forcefieldCheck && PlanetsTappedAfterAlien >= 11 && AlienRepel == 0) {
+        w.instantiate("ForceField");
+        forcefieldCheck = true;
+        if (GameObject* alien = w.instantiate("Alien")) alien->localPosition = {x, y, -1};
+        PlanetsTappedAfterAlien = 0;
+        return;
+    }
+
+    randplanet1 = w.random().range(1, 7);
+    if (Environment == 3) randplanet1 = w.random().range(1, 8);
+    if (multiplyer == 20 && GoldTappedAfter <= 100 && randplanet1 != 3) randplanet1 = 2;
+
+    bool second = false;
+    if (kindHasTwoTemplates(randplanet1, Environment)) second = w.random().range(1, RandomTopRange) != 1;
+    const char* kind = kindTemplate(randplanet1, Environment, second);
+    if (!kind) return;
+    placePlanet(kind, x, y, kindJitters(randplanet1, Environment), j);
+
+    if (randplanet1 == 2 && Spaceship == 3 && w.random().range(1, 12) <= 3) {
+        float x2 = w.random().range(-1.7f, 1.7f);
+        float y2 = w.random().range(-3.75f, 2.8f);
+        PlanetBounds = Box{{x2, y2, 0}, {1.6f, 1.6f, 0}};
+        // With no run on screen there is nothing to avoid, so the extra planet is added.
+        auto box = runBox(trailCollider);
+        if (!box || !PlanetBounds.overlaps(*box)) {
+            w.instantiate("GoldExtraSound");
+            placePlanet("GoldPlanetExtra", x2, y2, true, j);
+        }
+    }
+}
+
+void Appear::StartSpawn() {
+    scene::destroy("EnvironmentTxts(Clone)");
+    HeatCheck = 1;
+}

@@ -1,0 +1,189 @@
+// Registers the game's components with their operations and data fields, and
+// their class-wide state with the program-start reset and the script access.
+#include "menus/ScreenSizeGame.h"
+#include "platform/StaticFields.h"
+#include "round/Appear.h"
+#include "scoring/Touch.h"
+
+void Appear::resetProgramStart() {
+    AnyP = {};
+    textectile = {};
+    Spaceship = PausedAstroids = Score = HiScore = TumboCoins = ThisRoundCoins = ThisRoundCoinsEnd = 0;
+    multiplyer = 1;
+    HighestCombo = 1;
+    StopPlanets = SlowTimeActive = masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
+    Heart = 3;
+    HeartCheck = TumboCount = 0;
+    PlanetCount = 0;
+    AstroidCount = PlanetsDestroyed = TumboSaved = 0;
+    TimePassed = 0;
+    AdsWatched = LevelCount = TumboRemaining = 0;
+    Tumbowarning = 1;
+    TrailSpawnDelay = 5;
+    TumboSpeed = 6;
+    SpawnSpeed = 0.5f;
+    SpawnSpeedNoTrails = 0.3f;
+    from = to = Coinfrom = Astronautflight = {};
+    oncemultiplier = DoOnce = 0;
+    nullQ = 0;
+    randplanet = randplanet1 = 0;
+    forcefieldCheck = isPaused = false;
+    OnlyOnce = ExtraLifeTrigger = DoubleCoinsCounter = GameOverCheck = AstroidActive = AstroidOnce = 0;
+    StopAstroidSpawn = StopAlien = 0;
+    Pipefill = 0;
+    timerend = Sound = Music = AlienRepel = RareCount = MissionsCompleted = MissionsUpdate = 0;
+    FirstMissionPlanet = SecondMissionPlanet = ThirdMissionPlanet = 0;
+    FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
+    StopLerp = HeatCheck = 0;
+    FirstMissionGoalBotRange = 2;
+    FirstMissionGoalTopRange = 4;
+    MissionCount = 0;
+    FirstOnceCheck = SecondOnceCheck = ThirdOnceCheck = 1;
+    Environment = 0;
+    PlanetsTappedAfterAlien = PlanetsTappedAfterAst = GoldTappedAfter = 0;
+    TutorialCheck = TutorialScore = RandomTopRange = 0;
+    ExplodeShipEquipped = ShieldActive = Bombs = 0;
+}
+
+namespace {
+
+void registerStaticFields() {
+    struct I {
+        const char* n;
+        int* p;
+    };
+    for (I f : std::initializer_list<I>{
+             {"Spaceship", &Appear::Spaceship}, {"PausedAstroids", &Appear::PausedAstroids}, {"Score", &Appear::Score},
+             {"HiScore", &Appear::HiScore}, {"TumboCoins", &Appear::TumboCoins}, {"ThisRoundCoins", &Appear::ThisRoundCoins},
+             {"ThisRoundCoinsEnd", &Appear::ThisRoundCoinsEnd}, {"multiplyer", &Appear::multiplyer},
+             {"HighestCombo", &Appear::HighestCombo}, {"StopPlanets", &Appear::StopPlanets},
+             {"SlowTimeActive", &Appear::SlowTimeActive}, {"masgoof", &Appear::masgoof}, {"onetime", &Appear::onetime},
+             {"masgoof1", &Appear::masgoof1}, {"onetime1", &Appear::onetime1}, {"trailflag", &Appear::trailflag},
+             {"trailPlanetCollisionFlag", &Appear::trailPlanetCollisionFlag}, {"HeartCheck", &Appear::HeartCheck},
+             {"TumboCount", &Appear::TumboCount}, {"AstroidCount", &Appear::AstroidCount},
+             {"PlanetsDestroyed", &Appear::PlanetsDestroyed}, {"TumboSaved", &Appear::TumboSaved},
+             {"AdsWatched", &Appear::AdsWatched}, {"LevelCount", &Appear::LevelCount},
+             {"TumboRemaining", &Appear::TumboRemaining}, {"oncemultiplier", &Appear::oncemultiplier},
+             {"DoOnce", &Appear::DoOnce}, {"randplanet", &Appear::randplanet}, {"randplanet1", &Appear::randplanet1},
+             {"OnlyOnce", &Appear::OnlyOnce}, {"ExtraLifeTrigger", &Appear::ExtraLifeTrigger},
+             {"DoubleCoinsCounter", &Appear::DoubleCoinsCounter}, {"GameOverCheck", &Appear::GameOverCheck},
+             {"AstroidActive", &Appear::AstroidActive}, {"AstroidOnce", &Appear::AstroidOnce},
+             {"StopAstroidSpawn", &Appear::StopAstroidSpawn}, {"StopAlien", &Appear::StopAlien},
+             {"timerend", &Appear::timerend}, {"Sound", &Appear::Sound}, {"Music", &Appear::Music},
+             {"AlienRepel", &Appear::AlienRepel}, {"RareCount", &Appear::RareCount},
+             {"MissionsCompleted", &Appear::MissionsCompleted}, {"MissionsUpdate", &Appear::MissionsUpdate},
+             {"FirstMissionPlanet", &Appear::FirstMissionPlanet}, {"SecondMissionPlanet", &Appear::SecondMissionPlanet},
+             {"ThirdMissionPlanet", &Appear::ThirdMissionPlanet}, {"FirstMissionGoal", &Appear::FirstMissionGoal},
+             {"SecondMissionGoal", &Appear::SecondMissionGoal}, {"ThirdMissionGoal", &Appear::ThirdMissionGoal},
+             {"StopLerp", &Appear::StopLerp}, {"HeatCheck", &Appear::HeatCheck},
+             {"FirstMissionGoalBotRange", &Appear::FirstMissionGoalBotRange},
+             {"FirstMissionGoalTopRange", &Appear::FirstMissionGoalTopRange}, {"MissionCount", &Appear::MissionCount},
+             {"FirstOnceCheck", &Appear::FirstOnceCheck}, {"SecondOnceCheck", &Appear::SecondOnceCheck},
+             {"ThirdOnceCheck", &Appear::ThirdOnceCheck}, {"Environment", &Appear::Environment},
+             {"PlanetsTappedAfterAlien", &Appear::PlanetsTappedAfterAlien},
+             {"PlanetsTappedAfterAst", &Appear::PlanetsTappedAfterAst}, {"GoldTappedAfter", &Appear::GoldTappedAfter},
+             {"TutorialCheck", &Appear::TutorialCheck}, {"TutorialScore", &Appear::TutorialScore},
+             {"RandomTopRange", &Appear::RandomTopRange}, {"ExplodeShipEquipped", &Appear::ExplodeShipEquipped},
+             {"ShieldActive", &Appear::ShieldActive}, {"Bombs", &Appear::Bombs}})
+        StaticFields::add(f.n, f.p);
+    struct F {
+        const char* n;
+        float* p;
+    };
+    for (F f : std::initializer_list<F>{{"Heart", &Appear::Heart}, {"PlanetCount", &Appear::PlanetCount},
+                                        {"TimePassed", &Appear::TimePassed}, {"Tumbowarning", &Appear::Tumbowarning},
+                                        {"TrailSpawnDelay", &Appear::TrailSpawnDelay}, {"TumboSpeed", &Appear::TumboSpeed},
+                                        {"SpawnSpeed", &Appear::SpawnSpeed}, {"SpawnSpeedNoTrails", &Appear::SpawnSpeedNoTrails},
+                                        {"Pipefill", &Appear::Pipefill}, {"ScreenSizeGame.aspect", &ScreenSizeGame::aspect}})
+        StaticFields::add(f.n, f.p);
+    StaticFields::add("forcefieldCheck", &Appear::forcefieldCheck);
+    StaticFields::add("isPaused", &Appear::isPaused);
+    StaticFields::add("from", &Appear::from);
+    StaticFields::add("to", &Appear::to);
+    StaticFields::add("Coinfrom", &Appear::Coinfrom);
+    StaticFields::add("Touch.to", &Touch::to);
+    StaticFields::add("Touch.Powerto", &Touch::Powerto);
+    StaticFields::add("CoinLerp.Cointo", &CoinLerp::Cointo);
+}
+
+}  // namespace
+
+void registerRoundComponents() {
+    auto& r = ComponentRegistry::instance();
+    if (r.find("Appear")) return;
+    r.add<Appear>("Appear")
+        .field("roundController", &Appear::roundController)
+        .field("Trail", &Appear::Trail, "object")
+        .field("HiScoreTxt", &Appear::HiScoreTxt, "object")
+        .field("ComboPipeText", &Appear::ComboPipeText, "object")
+        .field("ScoreText", &Appear::ScoreText, "object")
+        .field("LvlTxt", &Appear::LvlTxt, "object")
+        .field("TumboCoinsTxt", &Appear::TumboCoinsTxt, "object")
+        .field("FirstMissionText", &Appear::FirstMissionText, "object")
+        .field("SecondMissionText", &Appear::SecondMissionText, "object")
+        .field("ThirdMissionText", &Appear::ThirdMissionText, "object")
+        .field("BackgroundMusic", &Appear::BackgroundMusic, "object")
+        .field("ComboText", &Appear::ComboText, "template")
+        .field("CoinAnim", &Appear::CoinAnim, "template")
+        .field("MissionPlanetDeathParticle", &Appear::MissionPlanetDeathParticle, "template")
+        .field("PurpleDeathParticle", &Appear::PurpleDeathParticle, "template")
+        .field("ComboLerp", &Appear::ComboLerp, "template")
+        .field("Break1", &Appear::Break1)
+        .field("Break2", &Appear::Break2)
+        .field("Break3", &Appear::Break3)
+        .field("Break4", &Appear::Break4)
+        .field("Break5", &Appear::Break5)
+        .field("Break6", &Appear::Break6)
+        .field("Thump", &Appear::Thump)
+        .field("Coinpickup", &Appear::Coinpickup)
+        .field("DefaultTrail", &Appear::DefaultTrail, "picture")
+        .field("BronzeTrail", &Appear::BronzeTrail, "picture")
+        .field("SilverTrail", &Appear::SilverTrail, "picture")
+        .field("GoldTrail", &Appear::GoldTrail, "picture")
+        .field("RainbowTrail", &Appear::RainbowTrail, "picture")
+        .field("isTargetPlayStore", &Appear::isTargetPlayStore)
+        .field("isTestAd", &Appear::isTestAd)
+        .op<&Appear::SoundOff>("SoundOff")
+        .op<&Appear::MusicOff>("MusicOff")
+        .op<&Appear::fade>("fade")
+        .op<&Appear::notfade>("notfade")
+        .op<&Appear::RandomAppear>("RandomAppear")
+        .op<&Appear::StartSpawn>("StartSpawn")
+        .op<&Appear::TapPurple>("TapPurple")
+        .op<&Appear::AddScore>("AddScore")
+        .op<&Appear::redPlanetOneTap>("redPlanetOneTap")
+        .op<&Appear::redPlanetTwoTap>("redPlanetTwoTap")
+        .op<&Appear::redPlanetThreeTap>("redPlanetThreeTap")
+        .op<&Appear::redPlanetFourTap>("redPlanetFourTap")
+        .op<&Appear::redPlanetFiveTap>("redPlanetFiveTap")
+        .op<&Appear::LifePlanetTwoTap>("LifePlanetTwoTap")
+        .op<&Appear::LifePlanetThreeTap>("LifePlanetThreeTap")
+        .op<&Appear::LifePlanetFiveTap>("LifePlanetFiveTap")
+        .op<&Appear::LifePlanetSixTap>("LifePlanetSixTap")
+        .op<&Appear::BigPlanetOneTap>("BigPlanetOneTap")
+        .op<&Appear::BigPlanetTwoTap>("BigPlanetTwoTap")
+        .op<&Appear::BigPlanetThreeTap>("BigPlanetThreeTap")
+        .op<&Appear::BigPlanetFourTap>("BigPlanetFourTap")
+        .op<&Appear::BigPlanetFiveTap>("BigPlanetFiveTap")
+        .op<&Appear::TapSound>("TapSound")
+        .op<&Appear::tapLocation>("tapLocation")
+        .op<&Appear::PowerBackgroundTouch>("PowerBackgroundTouch")
+        .op<&Appear::PowerUpTouch>("PowerUpTouch")
+        .op<&Appear::TouchAppear>("TouchAppear")
+        .op<&Appear::CoinsCheck>("CoinsCheck")
+        .op<&Appear::ItemsCheck>("ItemsCheck")
+        .op<&Appear::ComboStep>("ComboStep")
+        .op<&Appear::ComboPlanetTap>("ComboPlanetTap")
+        .op<&Appear::goldPlanetTap>("goldPlanetTap")
+        .op<&Appear::RarePlanetTap>("RarePlanetTap")
+        .op<&Appear::RareAddScore>("RareAddScore");
+    r.add<Touch>("Touch");
+    r.add<CoinLerp>("CoinLerp");
+    r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
+    r.add<ScreenSizeGame>("ScreenSizeGame");
+
+    StaticState::add(&Appear::resetProgramStart);
+    StaticState::add(&Touch::resetProgramStart);
+    StaticState::add(&ScreenSizeGame::resetProgramStart);
+    registerStaticFields();
+}

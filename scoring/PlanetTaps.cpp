@@ -1,0 +1,140 @@
+// Breaking ordinary planets: the shared break steps, the score and the
+// per-kind mission counting, the miss marker and the template break sound.
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+void Appear::playSound(const std::string& soundName) {
+    World& w = world();
+    // A scene sound object is copied; otherwise the template of that name is made.
+    if (GameObject* o = w.findAny(soundName)) {
+        w.instantiate(*o, o->position());
+    } else {
+        w.instantiate(soundName);
+    }
+}
+
+void Appear::PlanetBreakEffects() {
+    World& w = world();
+    Vec3 p = object().position();
+    float r = object().rotation();
+    if (store::getInt(keys::ExplodeShipEquipped) == 1 && AstroidActive == 0)
+        for (const char* t : {"ExplodeRing", "ExplodeShipParticle", "ExplodeCircle"}) w.instantiate(t, p, r);
+    const char* ring = Environment == 2 ? "LifeRing" : Environment == 3 ? "CosmicRing" : "SmallRings";
+    const char* burst = Environment == 2 ? "ExplodeLife" : Environment == 3 ? "ExplodeCosmic" : "ExplodeParticle";
+    if (Environment >= 1 && Environment <= 3) {
+        w.instantiate(ring, p, r);
+        w.instantiate(burst, p, r);
+    }
+}
+
+void Appear::SpawnScoreLabel(int points) {
+    World& w = world();
+    GameObject* label = w.instantiate(ComboText.name, object().position(), object().rotation());
+    if (!label) return;
+    textectile = ObjectRef{"", label->id()};
+    scene::setText(label, "+" + std::to_string(points));
+    from = label->position();
+    to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+}
+
+void Appear::PlanetBreakSound() {
+    const std::string* breaks[] = {&Break1, &Break2, &Break3, &Break4, &Break5, &Break6};
+    int i = world().random().range(1, 7);
+    if (i >= 1 && i <= 6) playSound(*breaks[i - 1]);
+}
+
+void Appear::MarkFinishedMissions() {
+    struct Slot {
+        int& goal;
+        int& once;
+        const char* check;
+        const char* text;
+        const SavedKey& key;
+    };
+    Slot slots[] = {{FirstMissionGoal, FirstOnceCheck, "CheckMark1", "FirstMissionText", keys::FirstOnceCheck},
+                    {SecondMissionGoal, SecondOnceCheck, "CheckMark2", "SecondMissionText", keys::SecondOnceCheck},
+                    {ThirdMissionGoal, ThirdOnceCheck, "CheckMark3", "ThirdMissionText", keys::ThirdOnceCheck}};
+    for (Slot& s : slots)
+        if (s.goal == 0 && s.once == 1) {
+            scene::show(s.check, {0.5f, 0.5f, 1});
+            scene::hide(s.text);
+            s.once = 0;
+            store::setInt(s.key, 0);
+        }
+}
+
+void Appear::PlanetCountDown() {
+    PlanetCount = store::getReal(keys::PlanetCount) - 1;
+    store::setReal(keys::PlanetCount, PlanetCount);
+}
+
+void Appear::TapPurple() {
+    World& w = world();
+    Vec3 p = object().position();
+    float r = object().rotation();
+    if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
+    PlanetBreakEffects();
+    SpawnScoreLabel(multiplyer);
+    PlanetCountDown();
+    playSound(Thump);
+    if (multiplyer >= 20) w.instantiate("Twenty");
+    PlanetBreakSound();
+    MarkFinishedMissions();
+    w.destroy(&object());
+    w.destroy("ExplodeCircle(Clone)", 0.05);
+}
+
+void Appear::AddScore() {
+    Score += multiplyer;
+    PlanetsDestroyed += 1;
+    store::setInt(keys::PlanetsDestroyed, store::getInt(keys::PlanetsDestroyed) + 1);
+    PlanetsTappedAfterAlien += 1;
+    PlanetsTappedAfterAst += 1;
+}
+
+void Appear::countMission(int code, bool saveGoal) {
+    struct Slot {
+        int& planet;
+        int& goal;
+        const SavedKey& key;
+    };
+    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, keys::FirstMissionGoal},
+                    {SecondMissionPlanet, SecondMissionGoal, keys::SecondMissionGoal},
+                    {ThirdMissionPlanet, ThirdMissionGoal, keys::ThirdMissionGoal}};
+    for (Slot& s : slots)
+        if (s.planet == code && s.goal > 0) {
+            s.goal -= 1;
+            if (saveGoal) store::setInt(s.key, s.goal);
+        }
+}
+
+void Appear::redPlanetOneTap() { countMission(1, false); }
+void Appear::redPlanetTwoTap() { countMission(2, true); }
+void Appear::redPlanetThreeTap() { countMission(3, false); }
+void Appear::redPlanetFourTap() { countMission(4, false); }
+void Appear::redPlanetFiveTap() { countMission(7, false); }
+void Appear::LifePlanetSixTap() { countMission(8, false); }
+void Appear::LifePlanetTwoTap() { countMission(10, false); }
+void Appear::LifePlanetThreeTap() { countMission(11, false); }
+void Appear::LifePlanetFiveTap() { countMission(14, false); }
+void Appear::BigPlanetOneTap() { countMission(15, false); }
+void Appear::BigPlanetTwoTap() { countMission(16, false); }
+void Appear::BigPlanetThreeTap() { countMission(17, false); }
+void Appear::BigPlanetFourTap() { countMission(18, false); }
+void Appear::BigPlanetFiveTap() { countMission(21, false); }
+
+void Appear::tapLocation() {
+    World& w = world();
+    if (w.touchCount() < 1 || w.firstTouchPhase() != TouchPhase::Began) return;
+    float px, py;
+    w.pointerScreen(px, py);
+    w.instantiate("red x", w.screenToWorld(px, py, 5), 0.0f);
+}
+
+void Appear::TapSound() {
+    World& w = world();
+    w.instantiate("Thump");
+    int i = w.random().range(1, 7);
+    w.instantiate("Break " + std::to_string(i));
+}

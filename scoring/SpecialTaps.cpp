@@ -1,0 +1,71 @@
+// Taps on gold and rare planets.
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+void Appear::goldPlanetTap() {
+    World& w = world();
+    Vec3 p = object().position();
+    float r = object().rotation();
+    if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
+    GameObject* label = w.instantiate(ComboText.name, p, r);
+    if (label) textectile = ObjectRef{"", label->id()};
+    PlanetBreakEffects();
+    if (multiplyer == 20) GoldTappedAfter += 1;
+    if (GameObject* coin = w.instantiate(CoinAnim.name, p, r)) AnyP = ObjectRef{"", coin->id()};
+    if (label) scene::setText(label, "+" + std::to_string(multiplyer));
+    PlanetCountDown();
+    if (label) {
+        from = label->position();
+        to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+    }
+    if (multiplyer >= 20) w.instantiate("Twenty");
+    playSound(Thump);
+    playSound(Coinpickup);
+    TumboCoins = store::getInt(keys::TumboCoins) + 1;
+    store::setInt(keys::TumboCoins, TumboCoins);
+    ThisRoundCoins += 1;
+    scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
+    if (TumboCoins >= 100) schedule("CoinsCheck", 0);
+    PlanetBreakSound();
+    countGoldMission();
+    MarkFinishedMissions();
+    w.destroy(&object());
+    w.destroy("ExplodeCircle(Clone)", 0.05);
+}
+
+void Appear::countGoldMission() {
+    struct Slot {
+        int& planet;
+        int& goal;
+    };
+    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal}, {SecondMissionPlanet, SecondMissionGoal}, {ThirdMissionPlanet, ThirdMissionGoal}};
+    for (Slot& s : slots)
+        if ((s.planet == 5 || s.planet == 12 || s.planet == 19) && s.goal > 0) s.goal -= 1;
+}
+
+void Appear::RarePlanetTap() {
+    World& w = world();
+    Vec3 p = object().position();
+    float r = object().rotation();
+    for (const char* t : {"RareExplode", "RareRing", "RareParticle"}) w.instantiate(t, p, r);
+    if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
+    GameObject* label = w.instantiate(ComboText.name, p, r);
+    if (label) {
+        textectile = ObjectRef{"", label->id()};
+        scene::setText(label, "+5");
+    }
+    PlanetCountDown();
+    schedule("CoinsCheck", 0);
+    if (label) {
+        from = label->position();
+        to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+    }
+    PlanetBreakSound();
+    w.destroy(&object());
+}
+
+void Appear::RareAddScore() {
+    Score += 5;
+    scene::setText(ScoreText.get(), std::to_string(Score));
+}

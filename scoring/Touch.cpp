@@ -1,0 +1,92 @@
+#include "scoring/Touch.h"
+
+#include "menus/ScreenSizeGame.h"
+#include "platform/SoundSource.h"
+#include "platform/World.h"
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+
+void Touch::onCreated() { to = object().position(); }
+
+void Touch::update() {
+    GameObject& o = object();
+    o.setPosition(moveTowards(o.position(), to, GlideSpeed * static_cast<float>(world().deltaTime())));
+}
+
+void Touch::onPress() {
+    World& w = world();
+    starttime = w.time();
+    scene::setColor("Touch", {1, 1, 1, 1});
+    Vec3 pointer = w.pointerWorld();
+    Vec3 p = object().position();
+    offset = p - Vec3{pointer.x, pointer.y, p.z};
+}
+
+void Touch::onDrag() {
+    Vec3 pointer = world().pointerWorld();
+    object().setPosition(Vec3{pointer.x, pointer.y, 0} + offset);
+}
+
+void Touch::onRelease() {
+    if (world().time() - starttime < TapSeconds) {
+        openMenu();
+        return;
+    }
+    to = edgeTarget(object().position());
+    if (auto* a = object().get<Appear>()) a->schedule("fade", 3);
+}
+
+Vec3 Touch::edgeTarget(Vec3 p) {
+    float x = p.x, y = p.y;
+    auto band = [&](float edgeY) -> std::optional<Vec3> {
+        if (x < -2) return Vec3{-2.8f, edgeY, p.z};
+        if (x > 2) return Vec3{2.8f, edgeY, p.z};
+        if (x > -2 && x < 2) return Vec3{x, edgeY, p.z};
+        return std::nullopt;  // exactly on -2 or 2: the side rule below
+    };
+    std::optional<Vec3> t;
+    if (y >= 4.5f) t = band(5.58f);
+    else if (y <= -4.5f) t = band(-5.58f);
+    if (t) return *t;
+    return {x <= 0 ? -2.8f : 2.8f, y, p.z};
+}
+
+float Touch::menuHeight(float y) { return y >= 1.68f ? 1.68f : y <= -3.36f ? -3.36f : y; }
+
+void Touch::openMenu() {
+    World& w = world();
+    for (const char* n : {"PowerUI(Clone)", "Outer Bomb", "Outer HourGlass", "Outer Alien", "Outer Skip"}) scene::destroy(n);
+    Appear::StopPlanets = 1;
+    scene::hide("Touch");
+    scene::hide("Pausebtn");
+    GameObject* menu = nullptr;
+    if (scene::exists("TutPlanet8(Clone)")) {
+        w.instantiate("BombHope");
+        menu = w.instantiate("TutPowerUI");
+        scene::destroy("PowerArrow(Clone)");
+        scene::destroy("TutPower(Clone)");
+    } else {
+        menu = w.instantiate("PowerUI");
+        scene::show("PowerUpBackground", {0.8f, 0.8f, 1});
+    }
+    Appear::StopLerp = 1;
+    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+    Vec3 p = object().position();
+    Powerto = {0, menuHeight(p.y), p.z};
+    if (menu) menu->localPosition = Powerto;
+}
+
+void CoinLerp::onCreated() {
+    Cointo = ScreenSizeGame::aspect >= 1.9f ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
+}
+
+void CoinLerp::update() {
+    GameObject& o = object();
+    o.setPosition(moveTowards(o.position(), Cointo, 30 * static_cast<float>(world().deltaTime())));
+}
+
+void pitch::update() {
+    float s = world().timeScale();
+    if (GameObject* o = hmm.get())
+        if (auto* src = o->get<SoundSource>()) src->pitch = s == 0 ? 1.0f : s;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The floating power button: a short tap opens the power-up menu; a longer
+// hold drags it, and on release it settles against the nearest screen edge.
+#include "platform/Component.h"
+
+class Touch : public ComponentOf<Touch> {
+public:
+    static inline Vec3 to;       // where the button glides
+    static inline Vec3 Powerto;  // local position of a newly opened menu
+    Vec3 offset;
+    double starttime = 0;
+
+    static constexpr float GlideSpeed = 15;     // units per second of game time
+    static constexpr double TapSeconds = 0.15;  // a release sooner than this is a tap
+
+    void onCreated() override;
+    void update() override;
+    void onPress() override;
+    void onDrag() override;
+    void onRelease() override;
+
+    static void resetProgramStart() { to = {}; Powerto = {}; }
+    // Where a button released at `p` settles.
+    static Vec3 edgeTarget(Vec3 p);
+    // The menu's height for a button at height y.
+    static float menuHeight(float y);
+
+private:
+    void openMenu();
+};
+
+// The coin of a gold break flies to the coin counter.
+class CoinLerp : public ComponentOf<CoinLerp> {
+public:
+    static inline Vec3 Cointo;
+    void onCreated() override;
+    void update() override;
+};
+
+// Keeps a sound source's pitch equal to the game-time scale (1 while paused).
+class pitch : public ComponentOf<pitch> {
+public:
+    ObjectRef hmm;
+    void update() override;
+};

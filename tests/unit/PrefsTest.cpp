@@ -1,0 +1,392 @@
+#include "platform/Prefs.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class PrefsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("tumbo-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    static void writeBytes(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string readBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+const std::string ValidPrefs =
+    R"({"format":"tumbo-prefs","version":1,"ints":{"TumboCoins":3000},"reals":{"Heart":6.0}})";
+
+TEST(PrefsValues, AbsentKeysAndTypeMismatchesGiveTheDefault) {
+    Prefs prefs;
+    EXPECT_EQ(prefs.getInt("TumboCoins", 17), 17);
+    EXPECT_EQ(prefs.getFloat("Heart", 2.5f), 2.5f);
+    EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+
+    prefs.setInt("TumboCoins", 3000);
+    prefs.setFloat("Heart", 6.5f);
+    EXPECT_EQ(prefs.getInt("TumboCoins", 17), 3000);
+    EXPECT_EQ(prefs.getFloat("Heart", 2.5f), 6.5f);
+    EXPECT_EQ(prefs.getFloat("TumboCoins", 2.5f), 2.5f);
+    EXPECT_EQ(prefs.getInt("Heart", 17), 17);
+    EXPECT_TRUE(prefs.hasKey("TumboCoins"));
+    EXPECT_TRUE(prefs.hasKey("Heart"));
+
+    // Writing the other type replaces the value.
+    prefs.setFloat("TumboCoins", 1.5f);
+    EXPECT_EQ(prefs.getInt("TumboCoins", 17), 17);
+    EXPECT_EQ(prefs.getFloat("TumboCoins"), 1.5f);
+}
+
+TEST(PrefsValues, MemoryOnlyStoreFlushesWithoutAFile) {
+    Prefs prefs;
+    EXPECT_EQ(prefs.load(), "");
+    prefs.setInt("TumboCoins", 5);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_EQ(prefs.getInt("TumboCoins"), 5);
+}
+
+TEST(PrefsValues, SettingTheSameValueAgainIsNotAChange) {
+    Prefs prefs;
+    prefs.setInt("TumboCoins", 5);
+    prefs.setFloat("Heart", 0.0f);
+    prefs.flush();
+    prefs.setInt("TumboCoins", 5);
+    prefs.setFloat("Heart", 0.0f);
+    EXPECT_FALSE(prefs.dirty());
+    prefs.setFloat("Heart", -0.0f);
+    EXPECT_TRUE(prefs.dirty());
+}
+
+TEST_F(PrefsFileTest, MissingFileLoadsEmpty) {
+    Prefs prefs(file);
+    EXPECT_EQ(prefs.load(), "");
+    EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(PrefsFileTest, ValuesRoundTripExactlyThroughTheFile) {
+    const std::vector<std::pair<std::string, int>> ints = {
+        {"TumboCoins", 3000}, {"Min", std::numeric_limits<int>::min()},
+        {"Max", std::numeric_limits<int>::max()}, {"Zero", 0}, {"Negative", -42}};
+    const std::vector<std::pair<std::string, float>> reals = {
+        {"Tenth", 0.1f}, {"Third", 1.0f / 3.0f}, {"NegZero", -0.0f},
+        {"Tiny", std::numeric_limits<float>::denorm_min()}, {"Big", std::numeric_limits<float>::max()},
+        {"Lowest", std::numeric_limits<float>::lowest()}, {"Key with \"quotes\" and ü", 6.0f}};
+    {
+        Prefs writer(file);
+        ASSERT_EQ(writer.load(), "");
+        for (const auto& [k, v] : ints) writer.setInt(k, v);
+        for (const auto& [k, v] : reals) writer.setFloat(k, v);
+        ASSERT_TRUE(writer.flush()) << writer.lastError();
+    }
+    auto doc = nlohmann::json::parse(readBytes(file));
+    EXPECT_EQ(doc["format"], "tumbo-prefs");
+    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["ints"]["TumboCoins"], 3000);
+
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    for (const auto& [k, v] : ints) EXPECT_EQ(reader.getInt(k, 1), v) << k;
+    for (const auto& [k, v] : reals)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reader.getFloat(k, 1)), std::bit_cast<std::uint32_t>(v)) << k;
+}
+
+TEST_F(PrefsFileTest, DestructorWritesPendingChanges) {
+    {
+        Prefs writer(file);
+        writer.load();
+        writer.setInt("TumboCoins", 12);
+    }
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 12);
+}
+
+TEST_F(PrefsFileTest, TickWritesOnlyAfterTheDelay) {
+    Prefs prefs(file);
+    prefs.load();
+    prefs.tick(100.0);
+    EXPECT_FALSE(fs::exists(file)) << "nothing changed, nothing to write";
+
+    prefs.setInt("TumboCoins", 7);
+    prefs.tick(100.0);
+    prefs.tick(100.0 + Prefs::DelaySeconds / 2);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(prefs.dirty());
+
+    // A further change while waiting does not restart the wait.
+    prefs.setInt("TumboCoins", 8);
+    prefs.tick(100.0 + Prefs::DelaySeconds * 1.5);
+    EXPECT_FALSE(prefs.dirty());
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 8);
+}
+
+TEST_F(PrefsFileTest, FlushCreatesMissingFoldersAndLeavesNoTempFiles) {
+    Prefs prefs(dir / "a" / "b" / "prefs.json");
+    prefs.load();
+    for (int i = 0; i < 3; ++i) {
+        prefs.setInt("TumboCoins", i);
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"a"});
+    std::vector<std::string> inner;
+    for (const auto& e : fs::directory_iterator(dir / "a" / "b")) inner.push_back(e.path().filename().string());
+    EXPECT_EQ(inner, std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsFileTest, DeleteAllPersistsAnEmptyStore) {
+    writeBytes(file, ValidPrefs);
+    {
+        Prefs prefs(file);
+        ASSERT_EQ(prefs.load(), "");
+        ASSERT_TRUE(prefs.hasKey("TumboCoins"));
+        prefs.deleteAll();
+        EXPECT_TRUE(prefs.dirty());
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_FALSE(reader.hasKey("TumboCoins"));
+    EXPECT_FALSE(reader.hasKey("Heart"));
+}
+
+TEST_F(PrefsFileTest, NonFiniteRealStaysInMemoryAndFileStaysLoadable) {
+    {
+        Prefs prefs(file);
+        prefs.load();
+        prefs.setFloat("Broken", std::numeric_limits<float>::quiet_NaN());
+        prefs.setFloat("Heart", 6.0f);
+        EXPECT_TRUE(std::isnan(prefs.getFloat("Broken")));
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_FALSE(reader.hasKey("Broken"));
+    EXPECT_EQ(reader.getFloat("Heart"), 6.0f);
+}
+
+TEST_F(PrefsFileTest, FailedWriteKeepsChangesPendingForALaterRetry) {
+    // The folder cannot be created: a plain file stands where it should be.
+    writeBytes(dir / "blocker", "x");
+    const fs::path target = dir / "blocker" / "prefs.json";
+    Prefs prefs(target);
+    prefs.load();
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_NE(prefs.lastError().find(target.string()), std::string::npos) << prefs.lastError();
+
+    fs::remove(dir / "blocker");
+    EXPECT_TRUE(prefs.flush()) << prefs.lastError();
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_EQ(prefs.lastError(), "");
+    Prefs reader(target);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 1);
+}
+
+TEST_F(PrefsFileTest, FailedWriteLeavesTheExistingFileIntact) {
+    // The temporary file cannot be created beside it (its name would be too long).
+    const std::string name(250, 'p');
+    writeBytes(dir / name, ValidPrefs);
+    Prefs prefs(dir / name);
+    ASSERT_EQ(prefs.load(), "");
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_FALSE(prefs.lastError().empty());
+    EXPECT_EQ(readBytes(dir / name), ValidPrefs);
+    EXPECT_EQ(entries(), std::vector<std::string>{name}) << "no temporary file may be left behind";
+}
+
+TEST_F(PrefsFileTest, FailedRenameRemovesTheTempFile) {
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    // A non-empty folder appears where the file goes: the rename over it fails.
+    fs::create_directories(file / "inside");
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_NE(prefs.lastError().find("rename"), std::string::npos) << prefs.lastError();
+    EXPECT_EQ(entries(), std::vector<std::string>{"prefs.json"});
+    EXPECT_TRUE(fs::exists(file / "inside"));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // part of the message that says what is wrong
+};
+
+class PrefsDamagedTest : public PrefsFileTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PrefsDamagedTest, FileIsSetAsideReportedAndStoreStaysUsable) {
+    const DamagedCase& c = GetParam();
+    writeBytes(file, c.bytes);
+
+    Prefs prefs(file);
+    std::string message = prefs.load();
+    EXPECT_NE(message.find("prefs file " + file.string() + " is damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+    EXPECT_FALSE(prefs.hasKey("Heart"));
+
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("prefs.json.damaged-", 0), 0u) << names[0];
+    EXPECT_NE(message.find("kept as " + (dir / names[0]).string()), std::string::npos) << message;
+    EXPECT_EQ(readBytes(dir / names[0]), c.bytes);
+
+    prefs.setInt("TumboCoins", 9);
+    ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 9);
+    EXPECT_EQ(readBytes(dir / names[0]), c.bytes);
+}
+
+std::string prefsWith(const std::string& body) {
+    return R"({"format":"tumbo-prefs","version":1,)" + body + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsDamagedTest,
+    ::testing::Values(
+        DamagedCase{"GarbageBytes", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
+        DamagedCase{"EmptyFile", "", "empty"},
+        DamagedCase{"TruncatedJson", ValidPrefs.substr(0, ValidPrefs.size() / 2), "not valid JSON"},
+        DamagedCase{"TopLevelArray", "[1,2]", "not an object"},
+        DamagedCase{"WrongFormatTag", R"({"format":"other-game","version":1,"ints":{},"reals":{}})",
+                    "\"format\""},
+        DamagedCase{"MissingFormat", R"({"version":1,"ints":{},"reals":{}})", "\"format\" is missing"},
+        DamagedCase{"WrongVersion", R"({"format":"tumbo-prefs","version":2,"ints":{},"reals":{}})",
+                    "\"version\""},
+        DamagedCase{"UnknownTopLevelKey", prefsWith(R"("ints":{},"extra":0)"), "unknown key \"extra\""},
+        DamagedCase{"IntsNotAnObject", prefsWith(R"("ints":[3000])"), "\"ints\" is not an object"},
+        DamagedCase{"StringValue", prefsWith(R"("ints":{"TumboCoins":"3000"})"), "\"TumboCoins\""},
+        DamagedCase{"RealInInts", prefsWith(R"("ints":{"TumboCoins":3000.5})"), "not an integer"},
+        DamagedCase{"IntJustAboveRange", prefsWith(R"("ints":{"TumboCoins":2147483648})"), "32-bit"},
+        DamagedCase{"IntJustBelowRange", prefsWith(R"("ints":{"TumboCoins":-2147483649})"), "32-bit"},
+        DamagedCase{"HugeInt", prefsWith(R"("ints":{"TumboCoins":99999999999999999999999})"),
+                    "\"TumboCoins\""},
+        DamagedCase{"StringReal", prefsWith(R"("reals":{"Heart":"6.0"})"), "not a number"},
+        DamagedCase{"NaNLiteral", prefsWith(R"("reals":{"Heart":NaN})"), "not valid JSON"},
+        DamagedCase{"OverflowingReal", prefsWith(R"("reals":{"Heart":1e999})"), "not valid JSON"},
+        DamagedCase{"RealBeyondFloat", prefsWith(R"("reals":{"Heart":1e300})"), "float range"},
+        DamagedCase{"KeyInBothSections", prefsWith(R"("ints":{"Heart":1},"reals":{"Heart":6.0})"),
+                    "both"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, SecondDamagedFileGetsItsOwnAsideName) {
+    writeBytes(file, "first");
+    Prefs(file).load();
+    writeBytes(file, "second");
+    Prefs(file).load();
+
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 2u);
+    std::vector<std::string> contents = {readBytes(dir / names[0]), readBytes(dir / names[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(PrefsFileTest, FolderItselfAtThePathIsDamaged) {
+    fs::create_directories(file / "inside");
+    Prefs prefs(file);
+    std::string message = prefs.load();
+    EXPECT_NE(message.find("is damaged (it is a folder)"), std::string::npos) << message;
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_TRUE(prefs.flush()) << prefs.lastError();
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+// Ways the damaged file can fail to move aside; the store must then never write.
+enum class Unmovable { NameTooLong, ReadOnlyFolder };
+
+class PrefsUnmovableTest : public PrefsFileTest, public ::testing::WithParamInterface<Unmovable> {};
+
+TEST_P(PrefsUnmovableTest, DamagedFileIsNeverWrittenOver) {
+    fs::path target = file;
+    if (GetParam() == Unmovable::NameTooLong) {
+        // Short enough to write beside, too long once ".damaged-..." is added.
+        target = dir / std::string(235, 'p');
+    }
+    const std::string damaged = R"({"format":"tumbo-prefs","version":1,"ints":{"TumboCoins":)";
+    writeBytes(target, damaged);
+    if (GetParam() == Unmovable::ReadOnlyFolder) {
+        if (::geteuid() == 0) GTEST_SKIP() << "root can rename inside a read-only folder";
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    {
+        Prefs prefs(target);
+        std::string message = prefs.load();
+        EXPECT_NE(message.find(target.string() + " is damaged"), std::string::npos) << message;
+        EXPECT_NE(message.find("could not be moved aside"), std::string::npos) << message;
+        EXPECT_NE(message.find("will not be written over"), std::string::npos) << message;
+
+        prefs.setInt("TumboCoins", 1);
+        EXPECT_EQ(prefs.getInt("TumboCoins"), 1);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_NE(prefs.lastError().find(target.string()), std::string::npos) << prefs.lastError();
+        prefs.tick(0);
+        prefs.tick(1000);
+        prefs.deleteAll();
+    }
+    EXPECT_EQ(readBytes(target), damaged);
+    EXPECT_EQ(entries(), std::vector<std::string>{target.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PrefsUnmovableTest,
+                         ::testing::Values(Unmovable::NameTooLong, Unmovable::ReadOnlyFolder),
+                         [](const ::testing::TestParamInfo<Unmovable>& info) {
+                             return info.param == Unmovable::NameTooLong ? std::string("NameTooLong")
+                                                                         : std::string("ReadOnlyFolder");
+                         });
+
+} // namespace

@@ -1,0 +1,471 @@
+#include "platform/Renderer.h"
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.h"
+#include "platform/Particles.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool near(Rgb a, Rgb b, int tolerance = 4) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string show(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+constexpr Rgb Black{0, 0, 0}, Red{255, 0, 0}, Blue{0, 0, 255}, White{255, 255, 255};
+
+std::string squareSvg(const std::string& fill) {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+           R"(<rect width="64" height="64" fill=")" + fill + R"("/></svg>)";
+}
+
+// A 200x400 world (31.25 pixels per unit, 3.2 units from the centre to the
+// side), a folder of one-colour square pictures, and screenshots read back.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = fs::temp_directory_path() / ("tumbo-renderer-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write("Red.svg", squareSvg("#ff0000"));
+        write("Blue.svg", squareSvg("#0000ff"));
+        write("White.svg", squareSvg("#ffffff"));
+        world.setScreenSize(200, 400);
+        world.makeCurrent();
+    }
+    void TearDown() override {
+        if (image) SDL_FreeSurface(image);
+        fs::remove_all(dir);
+    }
+
+    void write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
+
+    GameObject* addSprite(const std::string& picture, Vec3 at, float size = 2, Color color = {},
+                          GameObject* parent = nullptr) {
+        GameObject proto;
+        proto.name = picture;
+        proto.sprite = Sprite{picture, size, size, color};
+        return world.instantiate(proto, at, {}, parent);
+    }
+
+    GameObject* addLabel(const std::string& text, Vec3 at, TextAlign align = TextAlign::Center) {
+        GameObject proto;
+        proto.name = "Label";
+        proto.label = Label{text, 1.0f, Color{}, align};
+        return world.instantiate(proto, at);
+    }
+
+    // Renders the world to a PNG and loads it back; returns the renderer's message.
+    std::string shoot() {
+        std::string error = saveScreenshot(world, dir, dir / "shot.png");
+        if (image) SDL_FreeSurface(image);
+        image = nullptr;
+        SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+        if (!loaded) {
+            ADD_FAILURE() << "screenshot not readable: " << IMG_GetError();
+            return error;
+        }
+        image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        return error;
+    }
+
+    Rgb pixel(int x, int y) const {
+        Uint32 v = static_cast<const Uint32*>(image->pixels)[y * (image->pitch / 4) + x];
+        return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
+    }
+
+    Rgb at(Vec3 p) const {
+        float x, y;
+        world.worldToScreen(p, x, y);
+        return pixel(static_cast<int>(x), static_cast<int>(y));
+    }
+
+    // The smallest pixel box holding every non-black pixel (nullopt: all black).
+    struct Bounds {
+        int minX, minY, maxX, maxY;
+    };
+    std::optional<Bounds> litBounds() const {
+        std::optional<Bounds> b;
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                Rgb c = pixel(x, y);
+                if (c.r + c.g + c.b < 96) continue;
+                if (!b) b = Bounds{x, y, x, y};
+                b->minX = std::min(b->minX, x);
+                b->maxX = std::max(b->maxX, x);
+                b->minY = std::min(b->minY, y);
+                b->maxY = std::max(b->maxY, y);
+            }
+        return b;
+    }
+
+    fs::path dir;
+    World world;
+    SDL_Surface* image = nullptr;
+};
+
+bool haveFont() { return !Renderer::findFont(false).empty(); }
+
+// ---- depth
+
+struct DepthCase {
+    const char* name;
+    float redZ, blueZ;  // red is created first
+    Rgb overlap;
+};
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererDepth : public RendererTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(RendererDepth, NearerObjectCoversFartherOne) {
+    const DepthCase& c = GetParam();
+    addSprite("Red", {-0.5f, 0, c.redZ});
+    addSprite("Blue", {0.5f, 0, c.blueZ});
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(at({0, 0}), c.overlap)) << show(at({0, 0}));
+    EXPECT_TRUE(near(at({-1.2f, 0}), Red)) << show(at({-1.2f, 0}));
+    EXPECT_TRUE(near(at({1.2f, 0}), Blue)) << show(at({1.2f, 0}));
+    EXPECT_TRUE(near(at({0, 3}), Black)) << "cleared to black";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererDepth,
+                         ::testing::Values(DepthCase{"BlueNearer", 1, 0, Blue}, DepthCase{"RedNearer", 0, 1, Red},
+                                           DepthCase{"SameDepthLaterOnTop", 2, 2, Blue}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what is not shown
+
+struct HiddenCase {
+    const char* name;
+    void (*hide)(World& w, GameObject& parent, GameObject& blue);
+};
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererHidden : public RendererTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(RendererHidden, DrawsNothing) {
+    GameObject proto;
+    proto.name = "Holder";
+    GameObject* holder = world.instantiate(proto, Vec3{0, 0});
+    GameObject* blue = addSprite("Blue", {0, 0}, 2, {}, holder);
+    addSprite("Red", {0, 3}, 1);  // stays visible, so the frame is not simply empty
+    GetParam().hide(world, *holder, *blue);
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(at({0, 0}), Black)) << show(at({0, 0}));
+    EXPECT_TRUE(near(at({0, 3}), Red));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererHidden,
+    ::testing::Values(HiddenCase{"ScaleZero", [](World&, GameObject&, GameObject& b) { b.hide(); }},
+                      HiddenCase{"ParentScaleZero", [](World&, GameObject& p, GameObject&) { p.hide(); }},
+                      HiddenCase{"ParentInactive", [](World&, GameObject& p, GameObject&) { p.activeSelf = false; }},
+                      HiddenCase{"ParentDestroyed", [](World& w, GameObject& p, GameObject&) { w.destroy(&p); }},
+                      HiddenCase{"Transparent", [](World&, GameObject&, GameObject& b) { b.sprite->color.a = 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- colour
+
+struct TintCase {
+    const char* name;
+    const char* under;  // picture drawn behind, or nullptr
+    Color tint;
+    Rgb expected;
+};
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererTint : public RendererTest, public ::testing::WithParamInterface<TintCase> {};
+
+TEST_P(RendererTint, ColourModulatesThePicture) {
+    const TintCase& c = GetParam();
+    if (c.under) addSprite(c.under, {0, 0, 1}, 3);
+    addSprite("White", {0, 0, 0}, 2, c.tint);
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(at({0, 0}), c.expected)) << show(at({0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererTint,
+                         ::testing::Values(TintCase{"Red", nullptr, {1, 0, 0, 1}, Red},
+                                           TintCase{"Mixed", nullptr, {0.5f, 1, 0.25f, 1}, {128, 255, 64}},
+                                           TintCase{"HalfAlphaOverBlack", nullptr, {1, 1, 1, 0.5f}, {128, 128, 128}},
+                                           TintCase{"HalfAlphaOverRed", "Red", {1, 1, 1, 0.5f}, {255, 128, 128}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- fill, rotation and mirroring
+
+struct Probe {
+    Vec3 at;
+    Rgb colour;
+};
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    float amount;
+    float rotation;
+    Vec3 scale;
+    std::vector<Probe> probes;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+// The Quarters picture is red, green / blue, white (top row first); drawn
+// 4×4 at the origin, its quadrant centres are one unit off each axis.
+constexpr Rgb Green{0, 255, 0};
+constexpr Vec3 TL{-1, 1}, TR{1, 1}, BL{-1, -1}, BR{1, -1};
+
+std::vector<Probe> quadrants(Rgb tl, Rgb tr, Rgb bl, Rgb br) { return {{TL, tl}, {TR, tr}, {BL, bl}, {BR, br}}; }
+
+class RendererFill : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(RendererFill, ShowsOnlyItsPart) {
+    const FillCase& c = GetParam();
+    write("Quarters.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                          R"(<rect width="32" height="32" fill="#f00"/><rect x="32" width="32" height="32" fill="#0f0"/>)"
+                          R"(<rect y="32" width="32" height="32" fill="#00f"/><rect x="32" y="32" width="32" height="32" fill="#fff"/></svg>)");
+    GameObject* o = addSprite("Quarters", {0, 0}, 4);
+    o->sprite->fillMethod = c.method;
+    o->sprite->fillAmount = c.amount;
+    o->localRotation = c.rotation;
+    o->localScale = c.scale;
+    ASSERT_EQ(shoot(), "");
+    for (const Probe& p : c.probes) {
+        Rgb got = at(p.at);
+        EXPECT_TRUE(near(got, p.colour))
+            << "at (" << p.at.x << "," << p.at.y << ") expected " << show(p.colour) << ", got " << show(got);
+    }
+}
+
+constexpr Rgb _ = Black;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererFill,
+    ::testing::Values(
+        FillCase{"WholeIsUpright", FillMethod::None, 1, 0, {1, 1, 1}, quadrants(Red, Green, Blue, White)},
+        FillCase{"NoneIgnoresAmount", FillMethod::None, 0.3f, 0, {1, 1, 1}, quadrants(Red, Green, Blue, White)},
+        FillCase{"HorizontalHalfIsLeft", FillMethod::Horizontal, 0.5f, 0, {1, 1, 1}, quadrants(Red, _, Blue, _)},
+        FillCase{"VerticalHalfIsBottom", FillMethod::Vertical, 0.5f, 0, {1, 1, 1}, quadrants(_, _, Blue, White)},
+        FillCase{"RadialQuarterIsTopRight", FillMethod::Radial, 0.25f, 0, {1, 1, 1}, quadrants(_, Green, _, _)},
+        FillCase{"RadialHalfIsRight", FillMethod::Radial, 0.5f, 0, {1, 1, 1}, quadrants(_, Green, _, White)},
+        FillCase{"RadialThreeQuarters", FillMethod::Radial, 0.75f, 0, {1, 1, 1}, quadrants(_, Green, Blue, White)},
+        FillCase{"RadialEighthStartsAtTwelve",
+                 FillMethod::Radial,
+                 0.125f,
+                 0,
+                 {1, 1, 1},
+                 {{{0.5f, 1.5f}, Green}, {{-0.5f, 1.5f}, _}, {{1.5f, 0.5f}, _}}},
+        FillCase{"RadialFull", FillMethod::Radial, 1, 0, {1, 1, 1}, quadrants(Red, Green, Blue, White)},
+        FillCase{"RadialEmpty", FillMethod::Radial, 0, 0, {1, 1, 1}, quadrants(_, _, _, _)},
+        FillCase{"HorizontalEmpty", FillMethod::Horizontal, 0, 0, {1, 1, 1}, quadrants(_, _, _, _)},
+        FillCase{"RotationIsCounterClockwise", FillMethod::None, 1, 90, {1, 1, 1}, quadrants(Green, White, Red, Blue)},
+        FillCase{"FillTurnsWithThePicture", FillMethod::Radial, 0.25f, 90, {1, 1, 1}, quadrants(Green, _, _, _)},
+        FillCase{"HalfTurn", FillMethod::Vertical, 0.5f, 180, {1, 1, 1}, quadrants(White, Blue, _, _)},
+        FillCase{"NegativeScaleMirrors", FillMethod::Horizontal, 0.5f, 0, {-1, 1, 1}, quadrants(_, Red, _, Blue)},
+        FillCase{"ScaleSizesTheQuad", FillMethod::None, 1, 0, {0.5f, 0.5f, 1},
+                 {{{-0.5f, 0.5f}, Red}, {{0.5f, -0.5f}, White}, {{-1.5f, 1.5f}, _}, {{1.5f, -1.5f}, _}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- labels
+
+struct AlignCase {
+    const char* name;
+    TextAlign align;
+};
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererLabel : public RendererTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(RendererLabel, SitsWhereItsAlignmentSays) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    addLabel("HH", {0, 0}, GetParam().align);
+    ASSERT_EQ(shoot(), "");
+    auto b = litBounds();
+    ASSERT_TRUE(b) << "label drew nothing";
+    // Capital letters about 1 unit (31 px) tall, centred on the position (200 px down).
+    EXPECT_NEAR(b->maxY - b->minY + 1, 31.25, 4);
+    EXPECT_NEAR((b->minY + b->maxY) / 2.0, 200, 4);
+    switch (GetParam().align) {
+        case TextAlign::Center: EXPECT_NEAR((b->minX + b->maxX) / 2.0, 100, 3); break;
+        case TextAlign::Left: EXPECT_NEAR(b->minX, 100, 6); break;
+        case TextAlign::Right: EXPECT_NEAR(b->maxX, 100, 6); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererLabel,
+                         ::testing::Values(AlignCase{"Center", TextAlign::Center}, AlignCase{"Left", TextAlign::Left},
+                                           AlignCase{"Right", TextAlign::Right}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, LabelLinesStackDownwards) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    addLabel("H\nH", {0, 0});
+    ASSERT_EQ(shoot(), "");
+    auto b = litBounds();
+    ASSERT_TRUE(b);
+    EXPECT_GT(b->maxY - b->minY, 2 * 31);
+    EXPECT_NEAR((b->minY + b->maxY) / 2.0, 200, 6);
+}
+
+TEST_F(RendererTest, LabelIsDrawnOverItsOwnSprite) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    GameObject* o = addSprite("Red", {0, 0}, 4);
+    o->label = Label{"HHH", 1.5f, Color{0, 1, 0, 1}};
+    ASSERT_EQ(shoot(), "");
+    int green = 0;
+    for (int y = 150; y < 250; ++y)
+        for (int x = 50; x < 150; ++x)
+            if (near(pixel(x, y), {0, 255, 0}, 40)) ++green;
+    EXPECT_GT(green, 50);
+}
+
+// ---- particles
+
+TEST_F(RendererTest, ParticlesDrawTheirPictureAtTheirStartSizeAndColour) {
+    GameObject proto;
+    proto.name = "Burst";
+    auto particles = std::make_unique<Particles>();
+    particles->picture = "White";
+    particles->burst = 3;
+    particles->speedMin = particles->speedMax = 0;  // stay where they are made
+    particles->sizeStart = 1;
+    particles->colorStart = {0, 1, 0, 1};
+    proto.addComponent(std::move(particles));
+    world.instantiate(proto, Vec3{1, 1});
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(at({1, 1}), {0, 255, 0})) << show(at({1, 1}));
+    EXPECT_TRUE(near(at({1, 2}), Black)) << "a particle is sizeStart wide, even when turned";
+}
+
+// ---- bad pictures
+
+struct BadPictureCase {
+    const char* name;
+    const char* picture;
+    const char* fileText;  // nullptr: no file
+    const char* message;
+};
+void PrintTo(const BadPictureCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererBadPicture : public RendererTest, public ::testing::WithParamInterface<BadPictureCase> {};
+
+TEST_P(RendererBadPicture, DrawsNothingAndSaysWhy) {
+    const BadPictureCase& c = GetParam();
+    if (c.fileText) write(std::string(c.picture) + ".svg", c.fileText);
+    addSprite(c.picture, {0, 0});
+    addSprite("Red", {0, 3}, 1);
+    std::string error = shoot();
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_NE(error.find((dir / (std::string(c.picture) + ".svg")).string()), std::string::npos) << error;
+    EXPECT_TRUE(near(at({0, 0}), Black));
+    EXPECT_TRUE(near(at({0, 3}), Red)) << "the rest of the frame is still drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererBadPicture,
+                         ::testing::Values(BadPictureCase{"Missing", "Nowhere", nullptr, "not found"},
+                                           BadPictureCase{"Damaged", "Broken", "not an svg <", "not a readable SVG"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, ScreenshotToAnUnwritablePlaceSaysWhere) {
+    fs::path out = dir / "no-such-folder" / "shot.png";
+    std::string error = saveScreenshot(world, dir, out);
+    EXPECT_NE(error.find(out.string()), std::string::npos) << error;
+}
+
+// ---- caches
+
+// Draws straight into an offscreen software renderer, frame after frame.
+class RendererFrames : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        renderer.emplace(sdl, dir, Renderer::findFont(false), Renderer::findFont(true));
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        RendererTest::TearDown();
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::optional<Renderer> renderer;
+};
+
+TEST_F(RendererFrames, ScaleAnimationDoesNotGrowTheTextureCache) {
+    GameObject* pulse = addSprite("White", {0, 0}, 2);
+    addLabel("Title", {0, 3});
+    // Scale between 0.5 and 1.5 (31 to 94 px), never repeating a size exactly.
+    auto animate = [&](int frame) {
+        float s = 1 + 0.5f * std::sin(frame * 2 * 3.14159265f / 37.3f);
+        pulse->localScale = {s, s, 1};
+    };
+    for (int f = 0; f < 40; ++f) {
+        animate(f);
+        renderer->draw(world);
+    }
+    size_t afterOneCycle = renderer->textureCount();
+    for (int f = 40; f < 140; ++f) {
+        animate(f);
+        renderer->draw(world);
+    }
+    EXPECT_EQ(renderer->textureCount(), afterOneCycle);
+    EXPECT_EQ(renderer->lastError(), "");
+}
+
+TEST_F(RendererFrames, PictureIsRasterisedOncePerSizeAndGrowingSizeIsKept) {
+    GameObject* o = addSprite("White", {0, 0}, 2);  // 62.5 px: the 64 px size
+    renderer->draw(world);
+    o->localScale = {1.5f, 1.5f, 1};  // 94 px: needs 128
+    renderer->draw(world);
+    o->localScale = {0.5f, 0.5f, 1};  // 31 px: the 128 px one is reused
+    renderer->draw(world);
+    EXPECT_EQ(renderer->textureCount(), 2u);
+
+    // Cached sizes are never read from the file again.
+    fs::remove(dir / "White.svg");
+    for (float s : {1.0f, 0.7f, 1.4f}) {
+        o->localScale = {s, s, 1};
+        renderer->draw(world);
+    }
+    EXPECT_EQ(renderer->lastError(), "");
+}
+
+TEST_F(RendererFrames, ChangingTextDropsOldTextures) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    GameObject* score = addLabel("0", {0, 0});
+    for (int f = 0; f < 400; ++f) {
+        score->label->text = std::to_string(f);
+        renderer->draw(world);
+    }
+    EXPECT_GT(renderer->textureCount(), 0u);
+    EXPECT_LE(renderer->textureCount(), 122u) << "text unused for 120 frames is dropped";
+}
+
+}  // namespace

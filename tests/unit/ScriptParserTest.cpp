@@ -1,0 +1,270 @@
+#include "app/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Size and seed must come before the first scene; everything else that
+// drives the game must come after one.
+bool goesBeforeScene(const std::string& line) {
+    return line.rfind("size", 0) == 0 || line.rfind("seed", 0) == 0;
+}
+
+// Parses the line in a minimal script and returns the script's text and the
+// line number the line got.
+std::pair<std::string, int> inScript(const std::string& line) {
+    if (goesBeforeScene(line)) return {line + "\nscene game\n", 1};
+    return {"scene game\n" + line + "\n", 2};
+}
+
+struct ValidCase {
+    std::string line;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+class ValidLine : public ::testing::TestWithParam<ValidCase> {};
+
+TEST_P(ValidLine, GivesVerbAndArguments) {
+    const ValidCase& c = GetParam();
+    auto [script, lineNumber] = inScript(c.line);
+    ParseResult r = parseScript(script);
+    ASSERT_TRUE(r.ok()) << "line " << r.errorLine << ": " << r.error;
+    const ScriptCommand* found = nullptr;
+    for (const ScriptCommand& cmd : r.commands)
+        if (cmd.line == lineNumber) found = &cmd;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->verb, c.verb);
+    EXPECT_EQ(found->args, c.args);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptParser, ValidLine,
+    ::testing::Values(
+        ValidCase{"size 1080x2280", "size", {"1080x2280"}},
+        ValidCase{"seed 7", "seed", {"7"}},
+        ValidCase{"clock 10:05", "clock", {"10:05"}},
+        ValidCase{"clock 9:30", "clock", {"9:30"}},
+        ValidCase{"pref TumboCoins 3000", "pref", {"TumboCoins", "3000"}},
+        ValidCase{"pref Heart 6", "pref", {"Heart", "6"}},  // a real key takes a whole number
+        ValidCase{"pref SomethingNew 2.5", "pref", {"SomethingNew", "2.5"}},
+        ValidCase{"scene title", "scene", {"title"}},
+        ValidCase{"wait 2.5", "wait", {"2.5"}},
+        ValidCase{"wait 0", "wait", {"0"}},
+        ValidCase{"frames 3", "frames", {"3"}},
+        ValidCase{"tap \"PurplePlanet(Clone)\"", "tap", {"PurplePlanet(Clone)"}},
+        ValidCase{"tapat 0.5 -1.0", "tapat", {"0.5", "-1.0"}},
+        ValidCase{"press \"Outer Bomb\"", "press", {"Outer Bomb"}},
+        ValidCase{"release", "release", {}},
+        ValidCase{"drag Touch 2.0 4.6 0.3", "drag", {"Touch", "2.0", "4.6", "0.3"}},
+        ValidCase{"call @round Operation", "call", {"@round", "Operation"}},
+        ValidCase{"spawn PurplePlanet 0.5 -1", "spawn", {"PurplePlanet", "0.5", "-1"}},
+        ValidCase{"queue int 1 50 3", "queue", {"int", "1", "50", "3"}},
+        ValidCase{"queue real 0.5 -1.0", "queue", {"real", "0.5", "-1.0"}},
+        ValidCase{"set multiplyer 19", "set", {"multiplyer", "19"}},
+        ValidCase{"set to 1 2 3", "set", {"to", "1", "2", "3"}},
+        ValidCase{"set ScreenSizeGame.aspect 0.5", "set", {"ScreenSizeGame.aspect", "0.5"}},
+        ValidCase{"expect pref TumboCoins == 2500", "expect", {"pref", "TumboCoins", "==", "2500"}},
+        ValidCase{"expect state Heart <= 4", "expect", {"state", "Heart", "<=", "4"}},
+        ValidCase{"expect state isPaused != 1", "expect", {"state", "isPaused", "!=", "1"}},
+        ValidCase{"expect exists \"ShopHearts(Clone)\"", "expect", {"exists", "ShopHearts(Clone)"}},
+        ValidCase{"expect missing Alien", "expect", {"missing", "Alien"}},
+        ValidCase{"expect shown Pause", "expect", {"shown", "Pause"}},
+        ValidCase{"expect hidden Pause", "expect", {"hidden", "Pause"}},
+        ValidCase{"expect count \"PurplePlanet(Clone)\" >= 3", "expect", {"count", "PurplePlanet(Clone)", ">=", "3"}},
+        ValidCase{"expect text ScoreText == \"5\"", "expect", {"text", "ScoreText", "==", "5"}},
+        ValidCase{"expect text ScoreText != \"\"", "expect", {"text", "ScoreText", "!=", ""}},
+        ValidCase{"expect text Msg == \"say \\\"hi\\\" \\\\o/\"", "expect", {"text", "Msg", "==", "say \"hi\" \\o/"}},
+        ValidCase{"expect scale missioncompleteTxt 0.4 0.4 1", "expect", {"scale", "missioncompleteTxt", "0.4", "0.4", "1"}},
+        ValidCase{"expect scale Pipe 1 1 1 0.05", "expect", {"scale", "Pipe", "1", "1", "1", "0.05"}},
+        ValidCase{"expect pos \"Touch\" -2.8 5.58", "expect", {"pos", "Touch", "-2.8", "5.58"}},
+        ValidCase{"expect pos Touch -2.8 5.58 0.01", "expect", {"pos", "Touch", "-2.8", "5.58", "0.01"}},
+        ValidCase{"expect color \"Outer Bomb\" 255 255 255 75", "expect", {"color", "Outer Bomb", "255", "255", "255", "75"}},
+        ValidCase{"expect timescale < 0.7", "expect", {"timescale", "<", "0.7"}},
+        ValidCase{"expect opened \"sms:?body=Get #Tumbo now\"", "expect", {"opened", "sms:?body=Get #Tumbo now"}},
+        ValidCase{"dump", "dump", {}},
+        // Spacing, tabs, comments and Windows line ends.
+        ValidCase{"  frames \t 3   # three frames", "frames", {"3"}},
+        ValidCase{"wait 1#no space before the comment", "wait", {"1"}},
+        ValidCase{"frames 2\r", "frames", {"2"}}));
+
+TEST(ScriptParser, KeepsLineNumbersAndTextWithoutComments) {
+    ParseResult r = parseScript("# setup\nseed 7\n\nscene game   # the round\n   \nwait 2.5\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].line, 2);
+    EXPECT_EQ(r.commands[1].line, 4);
+    EXPECT_EQ(r.commands[1].text, "scene game");
+    EXPECT_EQ(r.commands[2].line, 6);
+    EXPECT_EQ(r.commands[2].text, "wait 2.5");
+}
+
+TEST(ScriptParser, EmptyScriptIsValid) {
+    ParseResult r = parseScript("# nothing to do\n\n");
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.commands.empty());
+}
+
+struct InvalidCase {
+    std::string line;
+    std::string errorMentions;
+};
+
+class InvalidLine : public ::testing::TestWithParam<InvalidCase> {};
+
+TEST_P(InvalidLine, IsAnErrorNamingTheLine) {
+    const InvalidCase& c = GetParam();
+    auto [script, lineNumber] = inScript(c.line);
+    ParseResult r = parseScript(script);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.errorLine, lineNumber);
+    EXPECT_EQ(r.errorText, c.line);
+    EXPECT_NE(r.error.find(c.errorMentions), std::string::npos) << r.error;
+    EXPECT_TRUE(r.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptParser, InvalidLine,
+    ::testing::Values(
+        // Unknown verbs and checks
+        InvalidCase{"jump 3", "unknown command \"jump\""},
+        InvalidCase{"Wait 1", "unknown command"},
+        InvalidCase{"expect banana X", "unknown check \"banana\""},
+        // Missing or extra arguments
+        InvalidCase{"wait", "usage: wait"},
+        InvalidCase{"tap", "usage: tap"},
+        InvalidCase{"tap A B", "usage: tap"},
+        InvalidCase{"tapat 0.5", "usage: tapat"},
+        InvalidCase{"drag Touch 1 2", "usage: drag"},
+        InvalidCase{"call Pause", "usage: call"},
+        InvalidCase{"queue int", "usage: queue"},
+        InvalidCase{"release now", "usage: release"},
+        InvalidCase{"dump all", "usage: dump"},
+        InvalidCase{"set to 1 2", "three"},
+        InvalidCase{"expect", "usage: expect"},
+        InvalidCase{"expect pref TumboCoins ==", "usage: expect pref"},
+        InvalidCase{"expect color X 255 255 255", "usage: expect color"},
+        InvalidCase{"expect pos X 1", "usage: expect pos"},
+        InvalidCase{"expect pos X 1 2 3 4", "usage: expect pos"},
+        InvalidCase{"expect timescale 0.7", "usage: expect timescale"},
+        InvalidCase{"expect exists", "usage: expect exists"},
+        // Bad numbers
+        InvalidCase{"wait soon", "\"soon\" is not a number"},
+        InvalidCase{"wait -1", "negative"},
+        InvalidCase{"wait nan", "not a number"},
+        InvalidCase{"wait 1e999", "not a number"},
+        InvalidCase{"wait 1.5s", "not a number"},
+        InvalidCase{"frames 2.5", "not an integer"},
+        InvalidCase{"frames 99999999999", "not an integer"},
+        InvalidCase{"tapat 0.5 up", "not a number"},
+        InvalidCase{"spawn PurplePlanet x 1", "not a number"},
+        InvalidCase{"queue int 1 2.5", "not an integer"},
+        InvalidCase{"queue float 1", "not int or real"},
+        InvalidCase{"set multiplyer many", "not a number"},
+        InvalidCase{"size 1080", "screen size"},
+        InvalidCase{"size 0x2280", "screen size"},
+        InvalidCase{"seed -1", "seed"},
+        InvalidCase{"seed 4294967296", "seed"},
+        InvalidCase{"clock 25:00", "time"},
+        InvalidCase{"clock 10:5", "time"},
+        InvalidCase{"clock noon", "time"},
+        InvalidCase{"pref TumboCoins 2.5", "holds an integer"},
+        InvalidCase{"pref TumboCoins lots", "not a number"},
+        InvalidCase{"expect count X == 2.5", "not an integer"},
+        InvalidCase{"expect scale X 1 one 1", "not a number"},
+        InvalidCase{"expect color X 256 0 0 0", "0..255"},
+        InvalidCase{"expect pos X 1 2 -0.1", "negative"},
+        // Bad operators
+        InvalidCase{"expect state Heart =< 4", "\"=<\" is not an operator"},
+        InvalidCase{"expect count X = 3", "not an operator"},
+        InvalidCase{"expect pref TumboCoins 2500 ==", "not an operator"},
+        InvalidCase{"expect timescale ~ 1", "not an operator"},
+        InvalidCase{"expect text ScoreText < \"5\"", "not == or !="},
+        // Quotes
+        InvalidCase{"tap \"PurplePlanet(Clone)", "unterminated quote"},
+        InvalidCase{"expect text ScoreText == \"5 # not a comment", "unterminated quote"},
+        InvalidCase{"tap ab\"c\"", "quote"},
+        InvalidCase{"tap \"a\"b", "quote"}));
+
+TEST(ScriptParser, SceneDrivingLinesNeedASceneFirst) {
+    for (const char* line : {"wait 1", "tap Pause", "expect state Heart == 6", "dump", "call @round Pause"}) {
+        ParseResult r = parseScript(std::string("seed 3\n") + line + "\nscene game\n");
+        ASSERT_FALSE(r.ok()) << line;
+        EXPECT_EQ(r.errorLine, 2) << line;
+        EXPECT_NE(r.error.find("needs a scene"), std::string::npos) << r.error;
+    }
+}
+
+TEST(ScriptParser, SizeAndSeedOnlyBeforeTheFirstScene) {
+    for (const char* line : {"size 1080x1920", "seed 2"}) {
+        ParseResult r = parseScript(std::string("scene title\n") + line + "\n");
+        ASSERT_FALSE(r.ok()) << line;
+        EXPECT_EQ(r.errorLine, 2);
+        EXPECT_NE(r.error.find("before the first scene"), std::string::npos) << r.error;
+    }
+}
+
+TEST(ScriptParser, SetupLinesMayAlsoFollowAScene) {
+    ParseResult r = parseScript(
+        "clock 10:05\npref TumboCoins 10\nqueue int 1\nset multiplyer 2\nscene title\n"
+        "clock 23:59\npref TumboCoins 20\nqueue real 0.5\nset multiplyer 3\nscene game\n");
+    ASSERT_TRUE(r.ok()) << "line " << r.errorLine << ": " << r.error;
+    EXPECT_EQ(r.commands.size(), 10u);
+}
+
+TEST(ScriptParser, StopsAtTheFirstBadLine) {
+    ParseResult r = parseScript("scene game\nwait x\njump\n");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.errorLine, 2);
+}
+
+// runScript on scripts that never reach the game: no data needed.
+class ScriptRunFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("tumbo-script-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string write(const std::string& text) {
+        fs::path p = dir / "script.txt";
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    fs::path dir;
+};
+
+TEST_F(ScriptRunFileTest, ParseErrorExitsTwoBeforeRunningAnything) {
+    std::string path = write("scene game\nexpect pref TumboCoins == 0\nwait 1\nbogus 3   # typo\n");
+    std::ostringstream out;
+    EXPECT_EQ(runScript(path, ScriptOptions{}, out), 2);
+    EXPECT_NE(out.str().find(path + ":4: bogus 3   # typo: unknown command \"bogus\""), std::string::npos)
+        << out.str();
+    // Nothing ran: no check was counted.
+    EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunFileTest, UnreadableScriptExitsTwo) {
+    std::ostringstream out;
+    std::string path = (dir / "absent.txt").string();
+    EXPECT_EQ(runScript(path, ScriptOptions{}, out), 2);
+    EXPECT_NE(out.str().find(path), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("cannot read"), std::string::npos) << out.str();
+}
+
+}  // namespace
