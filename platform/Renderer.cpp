@@ -243,8 +243,44 @@ void Renderer::drawSprite(const World& w, const GameObject& o) {
     if (screenPixels <= 0) return;
     SDL_Texture* tex = picture(s.picture, screenPixels);
     if (!tex) return;
-    addQuad(w, place(o.position(), width, height, o.rotation()), s.color, s.fillMethod, s.fillAmount);
-    flush(tex);
+    if (s.fillMethod == FillMethod::Radial && s.fillAmount < 1) {
+        addQuad(w, place(o.position(), width, height, o.rotation()), s.color, s.fillMethod, s.fillAmount);
+        flush(tex);
+        return;
+    }
+    float fx = s.fillMethod == FillMethod::Horizontal ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
+    float fy = s.fillMethod == FillMethod::Vertical ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
+    copyQuad(w, tex, o.position(), width, height, o.rotation(), s.color, fx, fy, 0);
+}
+
+// Rectangles go through SDL_RenderCopyExF: one textured rectangle per call, which
+// the software renderer (screenshots) draws without the seams it leaves between
+// the two triangles of a geometry quad. `fx` keeps the left part, `fy` the bottom
+// part; `shift` moves the rectangle along its own x axis by that many widths.
+void Renderer::copyQuad(const World& w, SDL_Texture* tex, Vec3 center, float width, float height, float deg, Color color,
+                        float fx, float fy, float shift) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float ppu = w.pixelsPerUnit();
+    float a = deg * std::numbers::pi_v<float> / 180;
+    // The kept part's centre, relative to the full rectangle's centre, in its own axes.
+    float lx = (fx - 1) * 0.5f * std::abs(width) + shift * width;
+    float ly = (fy - 1) * 0.5f * std::abs(height);
+    if (width < 0) lx = -lx + 2 * shift * width;
+    if (height < 0) ly = -ly;
+    Vec3 c{center.x + std::cos(a) * lx - std::sin(a) * ly, center.y + std::sin(a) * lx + std::cos(a) * ly, center.z};
+    float cx, cy;
+    w.worldToScreen(c, cx, cy);
+    float pw = std::abs(width) * fx * ppu, ph = std::abs(height) * fy * ppu;
+    SDL_FRect dst{cx - pw / 2, cy - ph / 2, pw, ph};
+    SDL_Rect src{0, static_cast<int>(std::lround(th * (1 - fy))), static_cast<int>(std::lround(tw * fx)),
+                 static_cast<int>(std::lround(th * fy))};
+    if (src.w <= 0 || src.h <= 0) return;
+    int flip = (width < 0 ? SDL_FLIP_HORIZONTAL : 0) | (height < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, toByte(color.r), toByte(color.g), toByte(color.b));
+    SDL_SetTextureAlphaMod(tex, toByte(color.a));
+    // SDL turns clockwise on screen; the world turns counter-clockwise.
+    SDL_RenderCopyExF(sdl_, tex, &src, &dst, -deg, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Renderer::drawLabel(const World& w, const GameObject& o) {
@@ -262,11 +298,8 @@ void Renderer::drawLabel(const World& w, const GameObject& o) {
     float k = wanted / px / ppu;
     float width = t->w * k * scale.x / std::abs(scale.y);
     float height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
-    Placement at = place(o.position(), width, height, o.rotation());
-    if (label.align == TextAlign::Left) at.shiftX = 0.5f;
-    if (label.align == TextAlign::Right) at.shiftX = -0.5f;
-    addQuad(w, at, label.color, FillMethod::None, 1);
-    flush(t->texture);
+    float shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+    copyQuad(w, t->texture, o.position(), width, height, o.rotation(), label.color, 1, 1, shift);
 }
 
 void Renderer::drawParticles(const World& w, const Particles& p) {

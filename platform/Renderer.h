@@ -68,6 +68,8 @@ private:
     void drawLabel(const World& w, const GameObject& o);
     void drawParticles(const World& w, const Particles& p);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.
+    void copyQuad(const World& w, SDL_Texture* tex, Vec3 center, float width, float height, float deg, Color color,
+                  float fx, float fy, float shift);
     void addQuad(const World& w, const Placement& at, Color color, FillMethod fill, float amount);
     void flush(SDL_Texture* tex);
 

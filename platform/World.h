@@ -55,7 +55,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
 
     // ---- screen and camera: portrait world, origin at the centre, y up
-    static constexpr float HalfHeight = 6.4f;
+    static constexpr float HalfHeight = 6.6f;  // keeps x = ±2.8 (the button's edge) on screen at aspect 2.11
     static constexpr float CameraZ = -10.0f;
     void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
     int screenWidth() const { return screenW_; }

@@ -537,8 +537,8 @@ std::vector<float> renderEffect(const std::vector<Layer>& layers) {
         const Layer& l = layers[i];
         Pitch pitch;
         if (l.freq) pitch = {{l.freq->start}, l.freq->end / l.freq->start};
-        renderNote(l.instrument, pitch, l.seconds, l.instrument.volume, static_cast<std::uint32_t>(i + 1), out,
-                   static_cast<size_t>(l.delay * Rate), false);
+        const auto seed = static_cast<std::uint32_t>(i + 1);
+        renderNote(l.instrument, pitch, l.seconds, l.instrument.volume, seed, out, size_t(l.delay * Rate), false);
     }
     return out;
 }
@@ -579,52 +579,63 @@ std::vector<float> renderMusic(const std::vector<Track>& tracks, size_t stepSamp
     return out;
 }
 
-// Reads and renders one definition; throws FieldError.
-std::vector<float> synthesise(const json& def) {
-    const bool effect = def.contains("layers"), music = def.contains("tracks");
-    if (effect == music)
-        throw FieldError{effect ? "tracks" : "layers",
-                         effect ? "a sound has either \"layers\" (an effect) or \"tracks\" (music), not both"
-                                : "missing; expected \"layers\" (an effect) or \"tracks\" (music)"};
+// The "layers" or "tracks" list of a definition.
+const json& nonEmptyList(const Fields& f, const std::string& key) {
+    const json& list = f.at(key);
+    if (!list.is_array() || list.empty()) f.fail(key, "expected a non-empty list, got " + describe(list));
+    return list;
+}
 
-    if (effect) {
-        const Fields f(def, "", {"layers", "peak"});
-        const double peak = f.number("peak", 0.05, 1, 0.8);
-        const json& list = f.at("layers");
-        if (!list.is_array() || list.empty()) f.fail("layers", "expected a non-empty list of layers, got " + describe(list));
-        std::vector<Layer> layers;
-        for (size_t i = 0; i < list.size(); ++i) layers.push_back(readLayer(list[i], "layers[" + std::to_string(i) + "]"));
-        std::vector<float> samples = renderEffect(layers);
-        normalise(samples, peak);
-        return samples;
-    }
+std::string indexed(const std::string& key, size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
+std::vector<float> synthesiseEffect(const json& def) {
+    const Fields f(def, "", {"layers", "peak"});
+    const double peak = f.number("peak", 0.05, 1, 0.8);
+    const json& list = nonEmptyList(f, "layers");
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < list.size(); ++i) layers.push_back(readLayer(list[i], indexed("layers", i)));
+    std::vector<float> samples = renderEffect(layers);
+    normalise(samples, peak);
+    return samples;
+}
+
+std::vector<float> synthesiseMusic(const json& def) {
     const Fields f(def, "", {"tracks", "tempo", "stepsPerBeat", "peak"});
     const double tempo = f.number("tempo", 30, 300);
     const int stepsPerBeat = f.integer("stepsPerBeat", 1, 16, 4);
     const double peak = f.number("peak", 0.05, 1, 0.8);
-    const json& list = f.at("tracks");
-    if (!list.is_array() || list.empty()) f.fail("tracks", "expected a non-empty list of tracks, got " + describe(list));
+    const json& list = nonEmptyList(f, "tracks");
     std::vector<Track> tracks;
     int loopSteps = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        tracks.push_back(readTrack(list[i], "tracks[" + std::to_string(i) + "]"));
+        tracks.push_back(readTrack(list[i], indexed("tracks", i)));
         loopSteps = std::max(loopSteps, tracks.back().steps);
     }
     for (size_t i = 0; i < tracks.size(); ++i) {
         if (loopSteps % tracks[i].steps != 0)
-            throw FieldError{"tracks[" + std::to_string(i) + "].notes",
-                             std::to_string(tracks[i].steps) + " steps do not divide the loop of " +
-                                 std::to_string(loopSteps) + " steps evenly"};
+            throw FieldError{indexed("tracks", i) + ".notes", std::to_string(tracks[i].steps) +
+                                                                  " steps do not divide the loop of " +
+                                                                  std::to_string(loopSteps) + " steps evenly"};
     }
     // Whole samples per step, so the loop length is exact and every bar lines up.
     const size_t stepSamples = static_cast<size_t>(std::lround(Rate * 60 / (tempo * stepsPerBeat)));
-    if (stepSamples * loopSteps > MaxLoopSeconds * Rate)
-        f.fail("tracks", "the loop lasts " + formatNumber(stepSamples * loopSteps / Rate) + " s; at most " +
+    const double loopSeconds = double(stepSamples * loopSteps) / Rate;
+    if (loopSeconds > MaxLoopSeconds)
+        f.fail("tracks", "the loop lasts " + formatNumber(loopSeconds) + " s; at most " +
                              formatNumber(MaxLoopSeconds) + " s");
     std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
     normalise(samples, peak);
     return samples;
+}
+
+// Reads and renders one definition; throws FieldError.
+std::vector<float> synthesise(const json& def) {
+    const bool effect = def.contains("layers"), music = def.contains("tracks");
+    if (effect && music)
+        throw FieldError{"tracks", "a sound has either \"layers\" (an effect) or \"tracks\" (music), not both"};
+    if (!effect && !music)
+        throw FieldError{"layers", "missing; expected \"layers\" (an effect) or \"tracks\" (music)"};
+    return effect ? synthesiseEffect(def) : synthesiseMusic(def);
 }
 
 }  // namespace

@@ -57,17 +57,21 @@ std::vector<float> synth(const std::string& body) {
 
 struct BadDefinition {
     const char* name;
-    const char* json;
+    std::string json;
     std::vector<std::string> mustMention;  // besides the file name
 };
+void PrintTo(const BadDefinition& c, std::ostream* os) { *os << c.json; }
 
-std::string badSound(const std::string& body) { return R"({"sounds": {"Ok": {"layers": [{"wave": "noise", "seconds": 0.1}]}, "Bad": )" + body + "}}"; }
-
-const std::string Tone = R"("wave": "sine", "freq": 440, "seconds": 0.1)";
-std::string effect(const std::string& layerFields) { return badSound(R"({"layers": [{)" + layerFields + "}]}"); }
-std::string music(const std::string& tracks, const std::string& extra = "") {
-    return badSound(R"({"tempo": 100, )" + extra + R"("tracks": [)" + tracks + "]}");
+// A file with the broken sound "Bad" after a good one (sounds load in name order).
+std::string withBadSound(const std::string& body) {
+    return R"({"sounds": {"Alpha": {"layers": [{"wave": "noise", "seconds": 0.1}]}, "Bad": )" + body + "}}";
 }
+std::string badLayer(const std::string& fields) { return withBadSound(R"({"layers": [{)" + fields + "}]}"); }
+std::string badTracks(const std::string& tracks, const std::string& moreFields = "") {
+    return withBadSound(R"({"tempo": 100, )" + moreFields + R"("tracks": [)" + tracks + "]}");
+}
+const std::string Tone = R"("wave": "sine", "freq": 440, "seconds": 0.1)";
+const std::string ToneLayers = R"("layers": [{)" + Tone + "}]";
 
 class SoundBankRejects : public testing::TestWithParam<BadDefinition> {};
 
@@ -77,38 +81,10 @@ TEST_P(SoundBankRejects, WithAMessageNamingFileSoundAndField) {
     const std::string error = bank.loadJsonText(c.json, FileName);
     EXPECT_EQ(error.rfind(FileName + ": ", 0), 0u) << error;
     for (const std::string& part : c.mustMention) EXPECT_NE(error.find(part), std::string::npos) << error;
-    EXPECT_FALSE(bank.has("Ok")) << "a broken file must not load halfway";
+    EXPECT_FALSE(bank.has("Alpha")) << "a broken file must not load halfway";
 }
 
-const std::string BadLayerField = effect(Tone + R"(, "frq": 3)");
-const std::string FreqAsText = effect(R"("wave": "sine", "freq": "high", "seconds": 0.1)");
-const std::string FreqTooLow = effect(R"("wave": "sine", "freq": 5, "seconds": 0.1)");
-const std::string FreqThreeValues = effect(R"("wave": "sine", "freq": [100, 200, 300], "seconds": 0.1)");
-const std::string FreqMissing = effect(R"("wave": "saw", "seconds": 0.1)");
-const std::string WaveUnknown = effect(R"("wave": "sawtooth", "freq": 440, "seconds": 0.1)");
-const std::string SecondsZero = effect(R"("wave": "sine", "freq": 440, "seconds": 0)");
-const std::string SustainTooHigh = effect(Tone + R"(, "sustain": 1.5)");
-const std::string DutyOnSine = effect(Tone + R"(, "duty": 0.3)");
-const std::string DetuneOnNoise = effect(R"("wave": "noise", "seconds": 0.1, "detune": 10)");
-const std::string LowpassUnderHighpass = effect(R"("wave": "noise", "seconds": 0.1, "highpass": 2000, "lowpass": [4000, 1000])");
-const std::string SecondLayerBad = badSound(R"({"layers": [{)" + Tone + R"(}, {)" + Tone + R"(, "volume": -1}]})");
-const std::string LayersEmpty = badSound(R"({"layers": []})");
-const std::string LayersAndTracks = badSound(R"({"layers": [{)" + Tone + R"(}], "tracks": []})");
-const std::string NeitherLayersNorTracks = badSound(R"({"peak": 0.5})");
-const std::string UnknownSoundField = badSound(R"({"layers": [{)" + Tone + R"(}], "loudness": 1})");
-const std::string PeakAsText = badSound(R"({"layers": [{)" + Tone + R"(}], "peak": "max"})");
-const std::string SoundNotAnObject = badSound("[1, 2]");
-const std::string TempoZero = badSound(R"({"tempo": 0, "tracks": [{"wave": "sine", "notes": "A3"}]})");
-const std::string StepsPerBeatFraction = music(R"({"wave": "sine", "notes": "A3"})", R"("stepsPerBeat": 2.5, )");
-const std::string NoteUnknown = music(R"({"wave": "sine", "notes": "A3 H3"})");
-const std::string NoteLengthZero = music(R"({"wave": "sine", "notes": "A3:0"})");
-const std::string HitInToneTrack = music(R"({"wave": "sine", "notes": "x -"})");
-const std::string NoteInNoiseTrack = music(R"({"wave": "noise", "notes": "A3 -"})");
-const std::string NotesNotText = music(R"({"wave": "sine", "notes": 12})");
-const std::string NotesEmpty = music(R"({"wave": "sine", "notes": "   "})");
-const std::string TrackLengthsClash = music(R"({"wave": "sine", "notes": "A3 - - -"}, {"wave": "sine", "notes": "C4 - -"})");
-const std::string EchoFeedbackTooHigh = music(R"({"wave": "sine", "notes": "A3", "echo": {"seconds": 0.2, "feedback": 1.5}})");
-const std::string FreqInTrack = music(R"({"wave": "sine", "freq": 440, "notes": "A3"})");
+const std::string Bad = "sound \"Bad\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, SoundBankRejects,
@@ -116,35 +92,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"NotJson", "{\"sounds\": {", {"not valid JSON"}},
         BadDefinition{"NoSounds", R"({"sound": {}})", {"\"sounds\""}},
         BadDefinition{"UnknownTopLevelField", R"({"sounds": {}, "music": 1})", {"\"music\""}},
-        BadDefinition{"UnknownLayerField", BadLayerField.c_str(), {"sound \"Bad\"", "field \"layers[0].frq\"", "unknown"}},
-        BadDefinition{"FreqAsText", FreqAsText.c_str(), {"sound \"Bad\"", "field \"layers[0].freq\"", "expected", "\"high\""}},
-        BadDefinition{"FreqTooLow", FreqTooLow.c_str(), {"sound \"Bad\"", "field \"layers[0].freq\"", "20..20000"}},
-        BadDefinition{"FreqThreeValues", FreqThreeValues.c_str(), {"sound \"Bad\"", "field \"layers[0].freq\""}},
-        BadDefinition{"FreqMissing", FreqMissing.c_str(), {"sound \"Bad\"", "field \"layers[0].freq\"", "missing"}},
-        BadDefinition{"WaveUnknown", WaveUnknown.c_str(), {"sound \"Bad\"", "field \"layers[0].wave\"", "sawtooth"}},
-        BadDefinition{"SecondsZero", SecondsZero.c_str(), {"sound \"Bad\"", "field \"layers[0].seconds\""}},
-        BadDefinition{"SustainTooHigh", SustainTooHigh.c_str(), {"sound \"Bad\"", "field \"layers[0].sustain\"", "0..1"}},
-        BadDefinition{"DutyOnSine", DutyOnSine.c_str(), {"sound \"Bad\"", "field \"layers[0].duty\"", "square"}},
-        BadDefinition{"DetuneOnNoise", DetuneOnNoise.c_str(), {"sound \"Bad\"", "field \"layers[0].detune\""}},
-        BadDefinition{"LowpassUnderHighpass", LowpassUnderHighpass.c_str(), {"sound \"Bad\"", "field \"layers[0].lowpass\""}},
-        BadDefinition{"SecondLayerBad", SecondLayerBad.c_str(), {"sound \"Bad\"", "field \"layers[1].volume\""}},
-        BadDefinition{"LayersEmpty", LayersEmpty.c_str(), {"sound \"Bad\"", "field \"layers\""}},
-        BadDefinition{"LayersAndTracks", LayersAndTracks.c_str(), {"sound \"Bad\"", "not both"}},
-        BadDefinition{"NeitherLayersNorTracks", NeitherLayersNorTracks.c_str(), {"sound \"Bad\"", "field \"layers\"", "missing"}},
-        BadDefinition{"UnknownSoundField", UnknownSoundField.c_str(), {"sound \"Bad\"", "field \"loudness\"", "unknown"}},
-        BadDefinition{"PeakAsText", PeakAsText.c_str(), {"sound \"Bad\"", "field \"peak\""}},
-        BadDefinition{"SoundNotAnObject", SoundNotAnObject.c_str(), {"sound \"Bad\"", "expected an object"}},
-        BadDefinition{"TempoZero", TempoZero.c_str(), {"sound \"Bad\"", "field \"tempo\"", "30..300"}},
-        BadDefinition{"StepsPerBeatFraction", StepsPerBeatFraction.c_str(), {"sound \"Bad\"", "field \"stepsPerBeat\"", "whole"}},
-        BadDefinition{"NoteUnknown", NoteUnknown.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\"", "\"H3\""}},
-        BadDefinition{"NoteLengthZero", NoteLengthZero.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\"", "\"A3:0\""}},
-        BadDefinition{"HitInToneTrack", HitInToneTrack.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\"", "noise"}},
-        BadDefinition{"NoteInNoiseTrack", NoteInNoiseTrack.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\"", "\"A3\""}},
-        BadDefinition{"NotesNotText", NotesNotText.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\""}},
-        BadDefinition{"NotesEmpty", NotesEmpty.c_str(), {"sound \"Bad\"", "field \"tracks[0].notes\"", "at least one"}},
-        BadDefinition{"TrackLengthsClash", TrackLengthsClash.c_str(), {"sound \"Bad\"", "field \"tracks[1].notes\"", "divide"}},
-        BadDefinition{"EchoFeedbackTooHigh", EchoFeedbackTooHigh.c_str(), {"sound \"Bad\"", "field \"tracks[0].echo.feedback\""}},
-        BadDefinition{"FreqInTrack", FreqInTrack.c_str(), {"sound \"Bad\"", "field \"tracks[0].freq\"", "unknown"}}),
+        BadDefinition{"SoundNotAnObject", withBadSound("[1, 2]"), {Bad, "expected an object"}},
+        BadDefinition{"UnknownSoundField", withBadSound("{" + ToneLayers + R"(, "loudness": 1})"),
+                      {Bad, "field \"loudness\"", "unknown"}},
+        BadDefinition{"PeakAsText", withBadSound("{" + ToneLayers + R"(, "peak": "max"})"), {Bad, "field \"peak\""}},
+        BadDefinition{"LayersEmpty", withBadSound(R"({"layers": []})"), {Bad, "field \"layers\""}},
+        BadDefinition{"LayersAndTracks", withBadSound("{" + ToneLayers + R"(, "tracks": []})"), {Bad, "not both"}},
+        BadDefinition{"NeitherLayersNorTracks", withBadSound(R"({"peak": 0.5})"),
+                      {Bad, "field \"layers\"", "missing"}},
+        // Layers
+        BadDefinition{"UnknownLayerField", badLayer(Tone + R"(, "frq": 3)"),
+                      {Bad, "field \"layers[0].frq\"", "unknown"}},
+        BadDefinition{"FreqAsText", badLayer(R"("wave": "sine", "freq": "high", "seconds": 0.1)"),
+                      {Bad, "field \"layers[0].freq\"", "expected", "\"high\""}},
+        BadDefinition{"FreqTooLow", badLayer(R"("wave": "sine", "freq": 5, "seconds": 0.1)"),
+                      {Bad, "field \"layers[0].freq\"", "20..20000"}},
+        BadDefinition{"FreqThreeValues", badLayer(R"("wave": "sine", "freq": [100, 200, 300], "seconds": 0.1)"),
+                      {Bad, "field \"layers[0].freq\""}},
+        BadDefinition{"FreqMissing", badLayer(R"("wave": "saw", "seconds": 0.1)"),
+                      {Bad, "field \"layers[0].freq\"", "missing"}},
+        BadDefinition{"WaveUnknown", badLayer(R"("wave": "sawtooth", "freq": 440, "seconds": 0.1)"),
+                      {Bad, "field \"layers[0].wave\"", "sawtooth"}},
+        BadDefinition{"SecondsZero", badLayer(R"("wave": "sine", "freq": 440, "seconds": 0)"),
+                      {Bad, "field \"layers[0].seconds\""}},
+        BadDefinition{"SustainTooHigh", badLayer(Tone + R"(, "sustain": 1.5)"),
+                      {Bad, "field \"layers[0].sustain\"", "0..1"}},
+        BadDefinition{"DutyOnSine", badLayer(Tone + R"(, "duty": 0.3)"), {Bad, "field \"layers[0].duty\"", "square"}},
+        BadDefinition{"DetuneOnNoise", badLayer(R"("wave": "noise", "seconds": 0.1, "detune": 10)"),
+                      {Bad, "field \"layers[0].detune\""}},
+        BadDefinition{"LowpassUnderHighpass",
+                      badLayer(R"("wave": "noise", "seconds": 0.1, "highpass": 2000, "lowpass": [4000, 1000])"),
+                      {Bad, "field \"layers[0].lowpass\""}},
+        BadDefinition{"SecondLayerBad", withBadSound(R"({"layers": [{)" + Tone + "}, {" + Tone + R"(, "volume": -1}]})"),
+                      {Bad, "field \"layers[1].volume\""}},
+        // Music
+        BadDefinition{"TempoZero", withBadSound(R"({"tempo": 0, "tracks": [{"wave": "sine", "notes": "A3"}]})"),
+                      {Bad, "field \"tempo\"", "30..300"}},
+        BadDefinition{"StepsPerBeatFraction", badTracks(R"({"wave": "sine", "notes": "A3"})", R"("stepsPerBeat": 2.5, )"),
+                      {Bad, "field \"stepsPerBeat\"", "whole"}},
+        BadDefinition{"FreqInTrack", badTracks(R"({"wave": "sine", "freq": 440, "notes": "A3"})"),
+                      {Bad, "field \"tracks[0].freq\"", "unknown"}},
+        BadDefinition{"NoteUnknown", badTracks(R"({"wave": "sine", "notes": "A3 H3"})"),
+                      {Bad, "field \"tracks[0].notes\"", "\"H3\""}},
+        BadDefinition{"NoteLengthZero", badTracks(R"({"wave": "sine", "notes": "A3:0"})"),
+                      {Bad, "field \"tracks[0].notes\"", "\"A3:0\""}},
+        BadDefinition{"HitInToneTrack", badTracks(R"({"wave": "sine", "notes": "x -"})"),
+                      {Bad, "field \"tracks[0].notes\"", "noise"}},
+        BadDefinition{"NoteInNoiseTrack", badTracks(R"({"wave": "noise", "notes": "A3 -"})"),
+                      {Bad, "field \"tracks[0].notes\"", "\"A3\""}},
+        BadDefinition{"NotesNotText", badTracks(R"({"wave": "sine", "notes": 12})"), {Bad, "field \"tracks[0].notes\""}},
+        BadDefinition{"NotesEmpty", badTracks(R"({"wave": "sine", "notes": "   "})"),
+                      {Bad, "field \"tracks[0].notes\"", "at least one"}},
+        BadDefinition{"TrackLengthsClash",
+                      badTracks(R"({"wave": "sine", "notes": "A3 - - -"}, {"wave": "sine", "notes": "C4 - -"})"),
+                      {Bad, "field \"tracks[1].notes\"", "divide"}},
+        BadDefinition{"EchoFeedbackTooHigh",
+                      badTracks(R"({"wave": "sine", "notes": "A3", "echo": {"seconds": 0.2, "feedback": 1.5}})"),
+                      {Bad, "field \"tracks[0].echo.feedback\""}}),
     [](const testing::TestParamInfo<BadDefinition>& info) { return std::string(info.param.name); });
 
 TEST(SoundBank, MissingFileNamesThePath) {
@@ -157,9 +161,9 @@ TEST(SoundBank, MissingFileNamesThePath) {
 TEST(SoundBank, AFailedLoadKeepsWhatWasLoadedBefore) {
     SoundBank bank;
     ASSERT_EQ(bank.loadJsonText(R"({"sounds": {"A": {"layers": [{)" + Tone + "}]}}}", FileName), "");
-    EXPECT_NE(bank.loadJsonText(badSound(R"({"layers": 3})"), FileName), "");
+    EXPECT_NE(bank.loadJsonText(withBadSound(R"({"layers": 3})"), FileName), "");
     EXPECT_TRUE(bank.has("A"));
-    EXPECT_FALSE(bank.has("Ok"));
+    EXPECT_FALSE(bank.has("Alpha"));
     EXPECT_EQ(bank.names(), std::vector<std::string>{"A"});
     EXPECT_EQ(bank.get("Nope"), nullptr);
 }
@@ -201,7 +205,8 @@ TEST(Synthesis, LowpassDarkensNoiseAndHighpassBrightensIt) {
 }
 
 TEST(Synthesis, DecayToSilenceFadesTheSoundOut) {
-    const auto s = synth(R"({"layers": [{"wave": "sine", "freq": 300, "seconds": 1, "attack": 0, "decay": 1, "sustain": 0}]})");
+    const auto s = synth(
+        R"({"layers": [{"wave": "sine", "freq": 300, "seconds": 1, "attack": 0, "decay": 1, "sustain": 0}]})");
     EXPECT_GT(rms(s, 0, Rate / 10), 10 * rms(s, Rate * 8 / 10, Rate * 9 / 10));
 }
 
@@ -234,12 +239,18 @@ TEST(Synthesis, ChordsAndLongNotes) {
 }
 
 TEST(Synthesis, EchoRepeatsANoteAroundTheLoop) {
-    const std::string base = R"({"tempo": 60, "stepsPerBeat": 4, "tracks": [{"wave": "sine", "decay": 0.2, "sustain": 0, "notes": "A4 - - -")";
+    // One second: a 0.1 s note, then three quiet steps. Echoes every 0.4 s land
+    // at 0.4 and 0.8 s, then past the end at 1.2 s, which is 0.2 s into the loop.
+    const std::string base =
+        R"({"tempo": 60, "stepsPerBeat": 4, "tracks": [{"wave": "sine", "decay": 0.1, "sustain": 0, "notes": "A4 - - -")";
     const auto dry = synth(base + "}]}");
-    const auto wet = synth(base + R"(, "echo": {"seconds": 0.5, "feedback": 0.5}}]})");
+    const auto wet = synth(base + R"(, "echo": {"seconds": 0.4, "feedback": 0.5}}]})");
     ASSERT_EQ(dry.size(), size_t(Rate));
-    EXPECT_LT(rms(dry, Rate / 2, Rate * 3 / 4), 1e-6);
-    EXPECT_GT(rms(wet, Rate / 2, Rate * 3 / 4), 0.05);
+    const size_t at02 = Rate / 5, at03 = Rate * 3 / 10, at04 = Rate * 2 / 5, at05 = Rate / 2;
+    EXPECT_LT(rms(dry, at02, at05), 1e-6);
+    const double firstEcho = rms(wet, at04, at05), wrappedEcho = rms(wet, at02, at03);
+    EXPECT_GT(firstEcho, 0.05);
+    EXPECT_NEAR(wrappedEcho / firstEcho, 0.25, 0.05) << "two more echoes down, across the end of the loop";
 }
 
 // ---------------------------------------------------------------------------
