@@ -224,6 +224,16 @@ public:
     float degreesPerSecond = 90;
     void update() override { object().localRotation += degreesPerSecond * static_cast<float>(world().deltaTime()); }
 };
+
+// [r, g, b, a] with channels from 0 to 255.
+std::string parseColor(Color& out, const nlohmann::json& v) {
+    if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a] (0..255), got " + v.dump();
+    for (auto& e : v)
+        if (!e.is_number() || e.get<float>() < 0 || e.get<float>() > 255) return "expected [r, g, b, a] (0..255), got " + v.dump();
+    out = Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>());
+    return {};
+}
+
 }  // namespace
 
 void registerPlatformComponents() {
@@ -246,16 +256,8 @@ void registerPlatformComponents() {
         .field("speedMax", &Particles::speedMax)
         .field("sizeStart", &Particles::sizeStart)
         .field("sizeEnd", &Particles::sizeEnd)
-        .custom("colorStart", [](Particles& p, const nlohmann::json& v) -> std::string {
-            if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a] (0..255)";
-            p.colorStart = Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>());
-            return {};
-        })
-        .custom("colorEnd", [](Particles& p, const nlohmann::json& v) -> std::string {
-            if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a] (0..255)";
-            p.colorEnd = Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>());
-            return {};
-        })
+        .custom("colorStart", [](Particles& p, const nlohmann::json& v) { return parseColor(p.colorStart, v); })
+        .custom("colorEnd", [](Particles& p, const nlohmann::json& v) { return parseColor(p.colorEnd, v); })
         .field("gravity", &Particles::gravity)
         .field("spin", &Particles::spin);
     r.add<Animator>("Animator").custom("clips", parseClips).field("play", &Animator::play);

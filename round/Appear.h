@@ -156,6 +156,8 @@ public:
     // ---- shared break steps
     void PlanetBreakEffects();
     void SpawnScoreLabel(int points);
+    GameObject* makeScoreLabel(const std::string& text);  // at this object, kept in textectile
+    static void aimScoreLabel(const GameObject* label);    // sets its glide from and to
     void PlanetBreakSound();
     static void MarkFinishedMissions();
     static void PlanetCountDown();

@@ -34,11 +34,7 @@ void Appear::ComboPlanetTap() {
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) AnyP = ObjectRef{"", orb->id()};
     PlanetBreakEffects();
-    GameObject* label = w.instantiate(ComboText.name, p, r);
-    if (label) {
-        textectile = ObjectRef{"", label->id()};
-        scene::setText(label, "+" + std::to_string(multiplyer));
-    }
+    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
     if (multiplyer == 20 && oncemultiplier == 0) {
         playPipeAnimation("Maxanim");
         scene::setText("ComboPipetxt", "x" + std::to_string(multiplyer) + " (MAX)");
@@ -48,10 +44,7 @@ void Appear::ComboPlanetTap() {
     }
     if (multiplyer >= 20) w.instantiate("Twenty");
     PlanetCountDown();
-    if (label) {
-        from = label->position();
-        to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
-    }
+    aimScoreLabel(label);
     if (object().tag == "Planet") w.destroy(&object());
     w.destroy("ExplodeCircle(Clone)", 0.05);
 }

@@ -28,15 +28,22 @@ void Appear::PlanetBreakEffects() {
     }
 }
 
-void Appear::SpawnScoreLabel(int points) {
-    World& w = world();
-    GameObject* label = w.instantiate(ComboText.name, object().position(), object().rotation());
-    if (!label) return;
+GameObject* Appear::makeScoreLabel(const std::string& text) {
+    GameObject* label = world().instantiate(ComboText.name, object().position(), object().rotation());
+    if (!label) return nullptr;
     textectile = ObjectRef{"", label->id()};
-    scene::setText(label, "+" + std::to_string(points));
-    from = label->position();
-    to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+    scene::setText(label, text);
+    return label;
 }
+
+void Appear::aimScoreLabel(const GameObject* label) {
+    if (!label) return;
+    from = label->position();
+    // Up by 2, and 2 to the left or the right.
+    to = from + (world().random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+}
+
+void Appear::SpawnScoreLabel(int points) { aimScoreLabel(makeScoreLabel("+" + std::to_string(points))); }
 
 void Appear::PlanetBreakSound() {
     const std::string* breaks[] = {&Break1, &Break2, &Break3, &Break4, &Break5, &Break6};

@@ -8,17 +8,12 @@ void Appear::goldPlanetTap() {
     Vec3 p = object().position();
     float r = object().rotation();
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
-    GameObject* label = w.instantiate(ComboText.name, p, r);
-    if (label) textectile = ObjectRef{"", label->id()};
+    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
     PlanetBreakEffects();
     if (multiplyer == 20) GoldTappedAfter += 1;
     if (GameObject* coin = w.instantiate(CoinAnim.name, p, r)) AnyP = ObjectRef{"", coin->id()};
-    if (label) scene::setText(label, "+" + std::to_string(multiplyer));
     PlanetCountDown();
-    if (label) {
-        from = label->position();
-        to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
-    }
+    aimScoreLabel(label);
     if (multiplyer >= 20) w.instantiate("Twenty");
     playSound(Thump);
     playSound(Coinpickup);
@@ -50,17 +45,10 @@ void Appear::RarePlanetTap() {
     float r = object().rotation();
     for (const char* t : {"RareExplode", "RareRing", "RareParticle"}) w.instantiate(t, p, r);
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
-    GameObject* label = w.instantiate(ComboText.name, p, r);
-    if (label) {
-        textectile = ObjectRef{"", label->id()};
-        scene::setText(label, "+5");
-    }
+    GameObject* label = makeScoreLabel("+5");
     PlanetCountDown();
     schedule("CoinsCheck", 0);
-    if (label) {
-        from = label->position();
-        to = from + (w.random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
-    }
+    aimScoreLabel(label);
     PlanetBreakSound();
     w.destroy(&object());
 }
