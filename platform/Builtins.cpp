@@ -162,10 +162,16 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
         if (!spec.is_object()) return "clip \"" + name + "\": expected an object";
         for (auto& [key, val] : spec.items()) {
             std::string where = "clip \"" + name + "\" key \"" + key + "\": ";
+            auto numbers = [](const nlohmann::json& k, size_t n) {
+                if (!k.is_array() || k.size() != n) return false;
+                for (auto& e : k)
+                    if (!e.is_number()) return false;
+                return true;
+            };
             auto keys3 = [&](std::vector<AnimationClip::Key3>& out) -> std::string {
                 if (!val.is_array()) return where + "expected [[t, x, y, z], ...]";
                 for (auto& k : val) {
-                    if (!k.is_array() || k.size() != 4) return where + "expected [t, x, y, z], got " + k.dump();
+                    if (!numbers(k, 4)) return where + "expected [t, x, y, z], got " + k.dump();
                     out.push_back({k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}});
                 }
                 return {};
@@ -173,7 +179,7 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
             auto keysF = [&](std::vector<AnimationClip::KeyF>& out) -> std::string {
                 if (!val.is_array()) return where + "expected [[t, value], ...]";
                 for (auto& k : val) {
-                    if (!k.is_array() || k.size() != 2) return where + "expected [t, value], got " + k.dump();
+                    if (!numbers(k, 2)) return where + "expected [t, value], got " + k.dump();
                     out.push_back({k[0].get<float>(), k[1].get<float>()});
                 }
                 return {};
@@ -190,13 +196,14 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
             else if (key == "color") {
                 if (!val.is_array()) return where + "expected [[t, r, g, b, a], ...]";
                 for (auto& k : val) {
-                    if (!k.is_array() || k.size() != 5) return where + "expected [t, r, g, b, a] (0..255), got " + k.dump();
+                    if (!numbers(k, 5)) return where + "expected [t, r, g, b, a] (0..255), got " + k.dump();
                     c.color.push_back({k[0].get<float>(), Color::bytes(k[1].get<int>(), k[2].get<int>(), k[3].get<int>(), k[4].get<int>())});
                 }
             } else if (key == "events") {
                 if (!val.is_array()) return where + "expected [[t, \"Operation\"], ...]";
                 for (auto& k : val) {
-                    if (!k.is_array() || k.size() != 2 || !k[1].is_string()) return where + "expected [t, \"Operation\"], got " + k.dump();
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_string())
+                        return where + "expected [t, \"Operation\"], got " + k.dump();
                     c.events.push_back({k[0].get<float>(), k[1].get<std::string>()});
                 }
             } else {

@@ -137,7 +137,10 @@ struct DataLoader::Impl {
             else if (a == "center") lb.align = TextAlign::Center;
             else error(where + " > label", "\"align\": expected \"left\", \"center\" or \"right\"");
         }
-        if (s.contains("bold")) lb.bold = s["bold"].is_boolean() && s["bold"].get<bool>();
+        if (s.contains("bold")) {
+            if (!s["bold"].is_boolean()) error(where + " > label", "\"bold\": expected true or false");
+            else lb.bold = s["bold"];
+        }
         obj.label = lb;
     }
 
@@ -184,6 +187,14 @@ struct DataLoader::Impl {
                     continue;
                 }
                 bd.op = b["op"];
+                if (b.contains("target") && !b["target"].is_string()) {
+                    error(where, "binding \"target\": expected an object name");
+                    continue;
+                }
+                if (b.contains("component") && !b["component"].is_string()) {
+                    error(where, "binding \"component\": expected a component type");
+                    continue;
+                }
                 if (b.contains("target")) bd.target = b["target"];
                 if (b.contains("component")) bd.component = b["component"];
             } else {
@@ -217,10 +228,11 @@ struct DataLoader::Impl {
             }
             auto kind = t->fieldKinds.find(k);
             if (kind != t->fieldKinds.end() && v.is_string()) {
-                if (kind->second == "picture") picture(v.get<std::string>(), w);
+                if (kind->second == "picture") picture(v.get<std::string>(), w + " field \"" + k + "\"");
                 if (kind->second == "sound" && L.sounds_ && !L.sounds_->has(v.get<std::string>()))
                     error(w, "field \"" + k + "\": unknown sound \"" + v.get<std::string>() + "\"");
-                if (kind->second == "template") templateRefs.push_back({w + " field \"" + k + "\"", v.get<std::string>()});
+                if (kind->second == "template")
+                    templateRefs.push_back({file + ": " + w + " field \"" + k + "\"", v.get<std::string>()});
                 if (kind->second == "object") objectRefs.push_back({w + " field \"" + k + "\"", v.get<std::string>()});
             }
         }
@@ -243,7 +255,10 @@ struct DataLoader::Impl {
         std::string where = (parentWhere.empty() ? "" : parentWhere + " > ") + "object \"" + obj->name + "\"";
         checkKeys(o, where, {"name", "tag", "active", "pos", "rot", "scale", "sprite", "label", "trigger", "components",
                              "onPress", "onClick", "children", "comment"});
-        if (o.contains("tag")) obj->tag = o["tag"].is_string() ? o["tag"].get<std::string>() : obj->tag;
+        if (o.contains("tag")) {
+            if (!o["tag"].is_string()) error(where, "\"tag\": expected a text");
+            else obj->tag = o["tag"];
+        }
         if (o.contains("active")) {
             if (!o["active"].is_boolean()) error(where, "\"active\": expected true or false");
             else obj->activeSelf = o["active"];
@@ -308,12 +323,16 @@ std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, c
     std::vector<std::unique_ptr<GameObject>> made;
     for (auto& t : doc["templates"]) {
         auto o = im.object(t, "");
-        if (world_.findTemplate(o->name)) im.error("template \"" + o->name + "\"", "defined twice");
+        bool again = world_.findTemplate(o->name) ||
+                     std::any_of(made.begin(), made.end(), [&](const auto& m) { return m->name == o->name; });
+        if (again) im.error("template \"" + o->name + "\"", "defined twice");
         made.push_back(std::move(o));
     }
     im.checkBindings();
-    if (errors.empty())
+    if (errors.empty()) {
         for (auto& o : made) world_.addTemplate(std::move(o));
+        templateRefs_.insert(templateRefs_.end(), im.templateRefs.begin(), im.templateRefs.end());
+    }
     return errors;
 }
 
@@ -332,7 +351,7 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
     for (auto& o : doc["objects"]) s.objects.push_back(im.object(o, ""));
     im.checkBindings();
     for (auto& [where, name] : im.templateRefs)
-        if (!world_.findTemplate(name)) im.error(where, "unknown template \"" + name + "\"");
+        if (!world_.findTemplate(name)) errors.push_back(where + ": unknown template \"" + name + "\"");
     for (auto& [where, name] : im.objectRefs) {
         bool found = false;
         for (auto& o : s.objects)
@@ -362,6 +381,8 @@ std::vector<std::string> DataLoader::loadAll() {
     };
     run(roots_.data / "templates", false);
     // Template references inside templates are checked once all are loaded.
+    for (auto& [where, name] : templateRefs_)
+        if (!world_.findTemplate(name)) errors.push_back(where + ": unknown template \"" + name + "\"");
     run(roots_.data / "scenes", true);
     return errors;
 }

@@ -35,7 +35,7 @@ private:
     DataRoots roots_;
     const SoundBank* sounds_;
     std::set<std::string> pictures_;
-    std::vector<std::string> pendingBindings_;
+    std::vector<std::pair<std::string, std::string>> templateRefs_;  // (where, name) seen in template files
     friend struct Impl;
 };
 

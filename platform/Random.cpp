@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <algorithm>
+
 int Random::range(int minInclusive, int maxExclusive) {
     if (!ints_.empty()) {
         int v = ints_.front();
@@ -20,5 +22,6 @@ float Random::range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     // Draw on a grid that reaches both ends.
     std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(d(gen_)) / static_cast<float>(1u << 24));
+    float v = minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(d(gen_)) / static_cast<float>(1u << 24));
+    return std::clamp(v, minInclusive, maxInclusive);  // rounding must not step past either end
 }

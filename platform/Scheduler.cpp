@@ -8,7 +8,8 @@ void Scheduler::schedule(Component* owner, const std::string& op, double delay, 
     if (!owner) return;
     // A negative delay runs at the next pass, like a delay of 0.
     if (delay < 0) delay = 0;
-    if (repeating && period < MinPeriod) period = MinPeriod;
+    // A period of 0 or less cannot repeat; it becomes one frame.
+    if (repeating && period <= 0) period = MinPeriod;
     calls_.push_back({owner, op, now_ + delay, period, repeating, nextSeq_++, running_ ? pass_ : 0, false});
 }
 

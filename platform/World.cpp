@@ -287,7 +287,8 @@ void World::frame(double realSeconds) {
         for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->update();
     }
 
-    scheduler_.runDue(time_);
+    // Game-time scale 0 holds every scheduled call, even one made with delay 0.
+    if (timeScale_ > 0) scheduler_.runDue(time_);
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
@@ -313,7 +314,8 @@ void World::deliverContacts() {
         for (size_t j = i + 1; j < live.size(); ++j) {
             if (!live[i].bounds.overlaps(live[j].bounds)) continue;
             if (!shapesOverlap(live[i].shape, live[j].shape)) continue;
-            auto key = std::minmax(live[i].obj->id(), live[j].obj->id());
+            ObjectId a = live[i].obj->id(), b = live[j].obj->id();
+            std::pair<ObjectId, ObjectId> key{std::min(a, b), std::max(a, b)};
             now.insert(key);
             if (!touching_.count(key)) begun.push_back(key);
         }
