@@ -28,8 +28,9 @@ std::string readFile(const fs::path& p, std::string& err) {
 std::vector<fs::path> jsonFilesIn(const fs::path& dir) {
     std::vector<fs::path> out;
     std::error_code ec;
+    // Files ending in ".part.json" are pieces of a scene, read through its "include".
     for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") out.push_back(e.path());
+        if (e.path().extension() == ".json" && !e.path().string().ends_with(".part.json")) out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -344,11 +345,41 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || !doc.contains("index") ||
         !doc["index"].is_number_integer() || !doc.contains("scene") || !doc["scene"].is_string())
         return {fileName + ": expected {\"scene\": name, \"index\": n, \"objects\": [...]}"};
-    im.checkKeys(doc, "top level", {"scene", "index", "objects", "comment"});
+    im.checkKeys(doc, "top level", {"scene", "index", "objects", "include", "comment"});
     SceneData s;
     s.name = doc["scene"];
     s.index = doc["index"];
     for (auto& o : doc["objects"]) s.objects.push_back(im.object(o, ""));
+    // Pieces of the scene kept in files of their own, appended in the order listed.
+    if (doc.contains("include")) {
+        if (!doc["include"].is_array()) return {fileName + ": \"include\": expected a list of file names"};
+        for (auto& inc : doc["include"]) {
+            if (!inc.is_string() || inc.get<std::string>().find('/') != std::string::npos ||
+                !inc.get<std::string>().ends_with(".part.json")) {
+                errors.push_back(fileName + ": \"include\": expected names of .part.json files beside it, got " + inc.dump());
+                continue;
+            }
+            fs::path partPath = roots_.data / "scenes" / inc.get<std::string>();
+            std::string err;
+            std::string partText = readFile(partPath, err);
+            if (!err.empty()) {
+                errors.push_back(fileName + ": included " + err);
+                continue;
+            }
+            json part = json::parse(partText, nullptr, false);
+            std::string partName = "data/scenes/" + inc.get<std::string>();
+            if (part.is_discarded() || !part.is_object() || !part.contains("objects") || !part["objects"].is_array()) {
+                errors.push_back(partName + ": expected {\"objects\": [...]} in valid JSON");
+                continue;
+            }
+            Impl pim{*this, partName, errors, {}, {}, {}};
+            pim.checkKeys(part, "top level", {"objects", "comment"});
+            for (auto& o : part["objects"]) s.objects.push_back(pim.object(o, ""));
+            pim.checkBindings();
+            im.templateRefs.insert(im.templateRefs.end(), pim.templateRefs.begin(), pim.templateRefs.end());
+            im.objectRefs.insert(im.objectRefs.end(), pim.objectRefs.begin(), pim.objectRefs.end());
+        }
+    }
     im.checkBindings();
     for (auto& [where, name] : im.templateRefs)
         if (!world_.findTemplate(name)) errors.push_back(where + ": unknown template \"" + name + "\"");

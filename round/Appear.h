@@ -163,6 +163,18 @@ public:
     static void PlanetCountDown();
     void playSound(const std::string& soundName);
 
+    // ==== missions, the frame update's progression and the environment change
+    // ==== end missions
+
+    // ==== rescue runs and lives
+    // ==== end rescue runs
+
+    // ==== round end, board clear, pause, continue, scene changes
+    // ==== end round end
+
+    // ==== combo meter and special planets
+    // ==== end combo
+
 private:
     void countGoldMission();
     void countMission(int code, bool saveGoal);
@@ -171,3 +183,9 @@ private:
 };
 
 void registerRoundComponents();
+
+// Each subsystem registers its own operations and fields of Appear, and its own components.
+void registerMissionOps(TypeBuilder<Appear>& t);   // scoring/Missions.cpp
+void registerRescueRunOps(TypeBuilder<Appear>& t); // round/RescueRuns.cpp
+void registerRoundEndOps(TypeBuilder<Appear>& t);  // round/RoundEnd.cpp
+void registerComboOps(TypeBuilder<Appear>& t);     // scoring/Combo.cpp

@@ -111,7 +111,12 @@ void registerStaticFields() {
 void registerRoundComponents() {
     auto& r = ComponentRegistry::instance();
     if (r.find("Appear")) return;
-    r.add<Appear>("Appear")
+    auto appear = r.add<Appear>("Appear");
+    registerMissionOps(appear);
+    registerRescueRunOps(appear);
+    registerRoundEndOps(appear);
+    registerComboOps(appear);
+    appear
         .field("roundController", &Appear::roundController)
         .field("Trail", &Appear::Trail, "object")
         .field("HiScoreTxt", &Appear::HiScoreTxt, "object")

@@ -1,0 +1,3 @@
+#include "round/Appear.h"
+
+void registerRescueRunOps(TypeBuilder<Appear>& t) { (void)t; }

@@ -1,0 +1,3 @@
+#include "round/Appear.h"
+
+void registerRoundEndOps(TypeBuilder<Appear>& t) { (void)t; }

@@ -1,0 +1,3 @@
+#include "round/Appear.h"
+
+void registerComboOps(TypeBuilder<Appear>& t) { (void)t; }

@@ -1,0 +1,3 @@
+#include "round/Appear.h"
+
+void registerMissionOps(TypeBuilder<Appear>& t) { (void)t; }
