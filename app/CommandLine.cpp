@@ -30,14 +30,18 @@ const char* usageText() {
            "  tumbo --prefs PATH                      use this preferences file\n"
            "  tumbo --seed N                          random seed\n"
            "  tumbo --headless --script FILE          run a scenario script; exit 0 passed, 1 failed, 2 bad script\n"
+           "  tumbo [--headless] --autoplay [--seconds S] [--seed N] [--report]\n"
+           "                                          the game plays itself (S seconds of game time headless);\n"
+           "                                          --report prints a JSON summary\n"
            "  tumbo --screenshot OUT.png [--seconds S] [--scene title|game]\n"
            "                                          play S seconds headless and save the frame as PNG\n"
+           "  tumbo --bench                           frame-cost report (logic and drawing) on a busy round\n"
            "  tumbo --help                            this text\n";
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& error) {
     CommandLine c;
-    bool script = false, shot = false, help = false;
+    bool script = false, autoplay = false, shot = false, bench = false, help = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
@@ -76,6 +80,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             if (!v) return std::nullopt;
             c.script = v;
             script = true;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--report") {
+            c.report = true;
+        } else if (a == "--bench") {
+            bench = true;
         } else if (a == "--screenshot") {
             const char* v = value("an output PNG path");
             if (!v) return std::nullopt;
@@ -102,13 +112,17 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             return std::nullopt;
         }
     }
-    int modes = script + shot;
+    int modes = script + autoplay + shot + bench;
     if (help) {
         c.mode = CommandLine::Mode::Help;
         return c;
     }
     if (modes > 1) {
-        error = "choose one of --script and --screenshot";
+        error = "choose one of --script, --autoplay, --screenshot and --bench";
+        return std::nullopt;
+    }
+    if (c.report && !autoplay) {
+        error = "--report goes with --autoplay";
         return std::nullopt;
     }
     if (script && !c.headless) {
@@ -116,9 +130,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         return std::nullopt;
     }
     if (script) c.mode = CommandLine::Mode::Script;
+    else if (autoplay) c.mode = CommandLine::Mode::Autoplay;
+    else if (bench) c.mode = CommandLine::Mode::Bench;
     else if (shot) c.mode = CommandLine::Mode::Screenshot;
     else if (c.headless) {
-        error = "--headless needs --script";
+        error = "--headless needs --script or --autoplay";
         return std::nullopt;
     }
     return c;

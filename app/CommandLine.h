@@ -4,7 +4,7 @@
 #include <string>
 
 struct CommandLine {
-    enum class Mode { Window, Script, Screenshot, Help } mode = Mode::Window;
+    enum class Mode { Window, Script, Autoplay, Screenshot, Bench, Help } mode = Mode::Window;
     bool headless = false;
     int width = 1080, height = 1920;
     std::string prefsPath;       // empty: the user's data folder (window) or memory only (headless)
@@ -16,6 +16,7 @@ struct CommandLine {
     double seconds = 0;
     bool secondsGiven = false;
     std::string scene = "game";
+    bool report = false;
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

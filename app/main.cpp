@@ -1,10 +1,13 @@
 // tumbo: plays in a window, or headless for scripts and screenshots.
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autoplay.h"
+#include "app/Bench.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/ScriptRunner.h"
@@ -61,7 +64,34 @@ void fitWindow(int w, int h, int& outW, int& outH) {
     outH = static_cast<int>(h * k);
 }
 
-int runWindow(const CommandLine& cl, const char* argv0) {
+int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
+    HostOptions o;
+    o.prefsPath = cl.prefsPath;
+    o.width = cl.width;
+    o.height = cl.height;
+    o.seed = cl.seed;
+    o.argv0 = argv0;
+    GameHost host(o);
+    if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
+    if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
+    host.loadScene("game");
+    Autoplay player;
+    double seconds = cl.secondsGiven ? cl.seconds : 600;
+    // Game time, not frames: a pause (time scale 0) would otherwise never end the run.
+    long maxFrames = std::lround(seconds * 60 * 4);
+    for (long f = 0; f < maxFrames; ++f) {
+        player.beforeFrame(host);
+        auto t0 = std::chrono::steady_clock::now();
+        host.frame();
+        auto t1 = std::chrono::steady_clock::now();
+        player.afterFrame(host, std::chrono::duration<double>(t1 - t0).count());
+        if (player.report(host).seconds >= seconds) break;
+    }
+    if (cl.report) std::printf("%s\n", player.report(host).json().c_str());
+    return 0;
+}
+
+int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
         return 1;
@@ -107,6 +137,7 @@ int runWindow(const CommandLine& cl, const char* argv0) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, paused = false;
+    Autoplay player;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -147,7 +178,11 @@ int runWindow(const CommandLine& cl, const char* argv0) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = (now - last) / freq;
         last = now;
+        if (autoplay) player.beforeFrame(host);
+        auto logic0 = std::chrono::steady_clock::now();
         host.frame(dt);
+        if (autoplay) player.afterFrame(host, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
+        if (autoplay && cl.secondsGiven && player.report(host).seconds >= cl.seconds) running = false;
         renderer.draw(host.world());
         SDL_RenderPresent(sdl);
         // Without vsync, hold to the frame rate the game asked for.
@@ -156,6 +191,7 @@ int runWindow(const CommandLine& cl, const char* argv0) {
         if (!vsync && spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
     }
     host.world().appQuit();
+    if (autoplay && cl.report) std::printf("%s\n", player.report(host).json().c_str());
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -183,7 +219,10 @@ int main(int argc, char** argv) {
             return runScript(cl->script, o, std::cout);
         }
         case CommandLine::Mode::Screenshot: return runScreenshot(*cl, argv[0]);
-        case CommandLine::Mode::Window: return runWindow(*cl, argv[0]);
+        case CommandLine::Mode::Window: return runWindow(*cl, argv[0], false);
+        case CommandLine::Mode::Autoplay:
+            return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindow(*cl, argv[0], true);
+        case CommandLine::Mode::Bench: return runBenchReport(argv[0]);
     }
     return 0;
 }

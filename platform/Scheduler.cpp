@@ -1,6 +1,8 @@
 #include "platform/Scheduler.h"
 
 #include <algorithm>
+#include <queue>
+#include <tuple>
 
 #include "platform/Component.h"
 
@@ -10,7 +12,7 @@ void Scheduler::schedule(Component* owner, const std::string& op, double delay, 
     if (delay < 0) delay = 0;
     // A period of 0 or less cannot repeat; it becomes one frame.
     if (repeating && period <= 0) period = MinPeriod;
-    calls_.push_back({owner, op, now_ + delay, period, repeating, nextSeq_++, running_ ? pass_ : 0, false});
+    calls_.push_back({owner, op, now_ + delay, period, repeating, nextSeq_++, false});
 }
 
 void Scheduler::cancel(Component* owner, const std::string& op) {
@@ -41,25 +43,28 @@ void Scheduler::compact() {
 
 void Scheduler::runDue(double now) {
     now_ = now;
-    ++pass_;
     running_ = true;
-    for (;;) {
-        // The earliest due call that was not scheduled during this pass.
-        const Call* best = nullptr;
-        for (const auto& c : calls_) {
-            if (c.cancelled || c.due > now || c.pass == pass_) continue;
-            if (!best || c.due < best->due || (c.due == best->due && c.seq < best->seq)) best = &c;
-        }
-        if (!best) break;
-        size_t index = static_cast<size_t>(best - calls_.data());
-        Component* owner = best->owner;
-        std::string op = best->op;
-        if (calls_[index].repeating) {
-            calls_[index].due += calls_[index].period;
+    // The due calls, earliest first, then in scheduling order. Calls made while
+    // the pass runs are appended to calls_ and wait for the next pass.
+    using Entry = std::tuple<double, std::uint64_t, size_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> due;
+    for (size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && calls_[i].due <= now) due.emplace(calls_[i].due, calls_[i].seq, i);
+    while (!due.empty()) {
+        auto [when, seq, index] = due.top();
+        due.pop();
+        Call& c = calls_[index];
+        if (c.cancelled || c.seq != seq || c.due != when) continue;
+        Component* owner = c.owner;
+        std::string op = c.op;
+        if (c.repeating) {
+            c.due += c.period;
+            // A repeat that fell behind catches up within the pass, in due order.
+            if (c.due <= now) due.emplace(c.due, c.seq, index);
         } else {
-            calls_[index].cancelled = true;
+            c.cancelled = true;
         }
-        owner->invoke(op);  // may push to calls_, invalidating `best`
+        owner->invoke(op);  // may append to calls_; indices stay valid until compact()
     }
     running_ = false;
     compact();

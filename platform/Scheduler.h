@@ -33,7 +33,6 @@ public:
         double period;
         bool repeating;
         std::uint64_t seq;
-        std::uint64_t pass;  // the pass in which it was scheduled
         bool cancelled;
     };
     const std::vector<Call>& calls() const { return calls_; }
@@ -41,7 +40,6 @@ public:
 private:
     std::vector<Call> calls_;
     std::uint64_t nextSeq_ = 1;
-    std::uint64_t pass_ = 0;
     bool running_ = false;
     double now_ = 0;
     void compact();

@@ -1,0 +1,174 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/GameHost.h"
+#include "round/Appear.h"
+#include "round/Store.h"
+
+namespace {
+
+constexpr int ButtonDelayFrames = 75;  // 1.25 s to read a screen before pressing on
+
+bool live(const GameObject* o) { return o && !o->destroyed() && o->shown(); }
+
+// An object under `root` (or root itself) whose press-and-release runs `op`.
+GameObject* buttonRunning(GameObject* root, const std::string& op) {
+    if (!root) return nullptr;
+    for (auto& b : root->onClick)
+        if (b.op == op) return root;
+    for (auto& c : root->children())
+        if (GameObject* f = buttonRunning(c.get(), op)) return f;
+    return nullptr;
+}
+
+float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
+    Vec3 ab = b - a, ap = p - a;
+    float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
+    Vec3 q = a + ab * t;
+    return std::hypot(p.x - q.x, p.y - q.y);
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(std::min<double>(v.size() - 1, std::floor(q * (v.size() - 1) + 0.5)));
+    return v[i];
+}
+
+}  // namespace
+
+void Autoplay::tap(GameHost& host, const GameObject& target) {
+    Vec3 p = target.position();
+    if (auto shape = target.worldTrigger()) p = shape->center;
+    host.world().worldToScreen(p, releaseX_, releaseY_);
+    host.world().pointerDown(releaseX_, releaseY_);
+    releasePending_ = true;
+    cooldown_ = reaction_;
+}
+
+GameObject* Autoplay::chooseButton(GameHost& host) {
+    World& w = host.world();
+    struct Want {
+        const char* root;
+        const char* op;
+        bool onlyIfCoins;
+    };
+    const Want wants[] = {
+        {"ShopHearts(Clone)", "ExtraLifePress", true},
+        {"ContinueBtn(Clone)", "ContinuePress", false},
+        {"ExploreBtn(Clone)", "ExplorePress", false},
+        {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false},
+    };
+    for (const Want& want : wants) {
+        GameObject* button = buttonRunning(w.find(want.root), want.op);
+        if (!live(button)) continue;
+        if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
+        if (waitingFor_ != want.root) {
+            waitingFor_ = want.root;
+            buttonWait_ = ButtonDelayFrames;
+        }
+        if (buttonWait_-- > 0) return nullptr;
+        return button;
+    }
+    waitingFor_.clear();
+    return nullptr;
+}
+
+GameObject* Autoplay::choosePlanet(GameHost& host) {
+    World& w = host.world();
+    // The path of a rescue run in flight, from its ship to its end mark.
+    std::optional<std::pair<Vec3, Vec3>> path;
+    if (GameObject* run = w.findWithTag("Trail"); live(run) && run->child(0) && run->child(1))
+        path = std::make_pair(run->child(0)->position(), run->child(1)->position());
+
+    GameObject* best = nullptr;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    int age = 0;
+    for (GameObject* o : w.objects()) {
+        if (o->tag != "Planet" || !live(o) || !o->trigger || !o->trigger->touchable) continue;
+        ++age;
+        float score = -static_cast<float>(age) * 0.01f;  // older planets first
+        if (path && distanceToSegment(o->position(), path->first, path->second) < 1.3f)
+            score += 100 - (o->position() - path->first).length();  // nearest the ship first
+        if (o->name == "ComboPlanet(Clone)") score += 20;
+        if (o->name.rfind("GoldPlanet", 0) == 0) score += 10;
+        if (o->name == "RarePlanet(Clone)") score += 15;
+        if (score > bestScore) {
+            bestScore = score;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void Autoplay::beforeFrame(GameHost& host) {
+    if (releasePending_) {
+        host.world().pointerUp(releaseX_, releaseY_);
+        releasePending_ = false;
+        return;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return;
+    }
+    if (GameObject* b = chooseButton(host)) {
+        tap(host, *b);
+        return;
+    }
+    // While a screen waits for its button, the board is not played.
+    if (!waitingFor_.empty()) return;
+    if (Appear::isPaused || host.world().timeScale() == 0) return;
+    if (GameObject* p = choosePlanet(host)) tap(host, *p);
+}
+
+void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
+    ++frames_;
+    seconds_ += host.world().deltaTime();
+    logicMs_.push_back(logicSeconds * 1000);
+    if (!host.roundController()) return;
+    if (Appear::MissionCount > lastMissionCount_) sets_ += Appear::MissionCount - lastMissionCount_;
+    lastMissionCount_ = Appear::MissionCount;
+    if (Appear::TumboSaved > lastSaved_) saved_ += Appear::TumboSaved - lastSaved_;
+    lastSaved_ = Appear::TumboSaved;
+    float heart = store::getReal(keys::Heart);
+    if (heart < lastHeart_) livesLost_ += lastHeart_ - heart;
+    lastHeart_ = heart;
+    if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
+    lastGameOverCheck_ = Appear::GameOverCheck;
+    envReached_ = std::max(envReached_, Appear::Environment);
+    bestScore_ = std::max(bestScore_, Appear::Score);
+}
+
+AutoplayReport Autoplay::report(GameHost& host) const {
+    AutoplayReport r;
+    r.seconds = seconds_;
+    r.frames = frames_;
+    r.score = Appear::Score;
+    r.bestScore = bestScore_;
+    r.level = Appear::LevelCount;
+    r.setsCompleted = sets_;
+    r.environmentReached = envReached_;
+    r.tumbonautsSaved = saved_;
+    r.livesLost = livesLost_;
+    r.roundsLost = roundsLost_;
+    r.mostObjectsAlive = host.world().peakObjects();
+    r.logicMsMedian = percentile(logicMs_, 0.5);
+    r.logicMsP99 = percentile(logicMs_, 0.99);
+    return r;
+}
+
+std::string AutoplayReport::json() const {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
+                  "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
+                  "\"roundsLost\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}}",
+                  seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
+                  roundsLost, mostObjectsAlive, logicMsMedian, logicMsP99);
+    return buf;
+}
