@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
+#include "platform/Renderer.h"
 #include "platform/StaticFields.h"
 #include "round/SavedKeys.h"
 
@@ -305,6 +306,7 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstNumberError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
+        {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
     };
     return rules;
 }
@@ -639,6 +641,7 @@ private:
             printDump(dump());
             return "";
         }
+        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0]);
         return "cannot run " + inQuotes(v);  // the parser knows every verb; kept for safety
     }
 

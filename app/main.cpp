@@ -133,7 +133,8 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     SDL_GetRendererInfo(sdl, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-    host.loadScene("game");
+    // A player starts at the title; the autoplay goes straight to a round.
+    host.loadScene(autoplay ? "game" : "title");
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true, paused = false;

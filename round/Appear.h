@@ -164,15 +164,85 @@ public:
     void playSound(const std::string& soundName);
 
     // ==== missions, the frame update's progression and the environment change
+    void Missions();
+    void MissionCompleteInterface();
+    void SkipMission();
+    void MasgoofChange();
+    void NewEnv();
+    void CosmicScreen();
+    void ExplorePress();
+    void EnableBackground();
+    void Startbtnpress();
+    // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.
+    static double spawnPeriod();
+    static double runPeriod();
+    ObjectRef TumboLeftText;                           // a Tumbonaut mission's label starts with its text
+    std::string LifePlanet1, LifePlanet2, LifePlanet3, LifePlanet5, LifePlanet6;  // mission icons, environment 2
+    std::string BigPlanet1, BigPlanet3, BigPlanet4, BigPlanet5;                    // and environment 3
+    ObjectRef FirstMission, SecondMission, ThirdMission;  // the icon chosen for each mission slot
+    ObjectRef PlanetsTappedTxt, TumboSavedTxt;            // labels of the mission-complete screen
+
+private:
+    void arrivalScreens();
+    void keepMissionSlotsInStep();
+    void restartAfterExtraLife();
+    void stormFrameSteps();  // the asteroid storm's start, second wave and end
+    void endStormCutShort();
+    void completeMissionSet();
+    void changeEnvironment();
+    void flyShip();
+
+public:
     // ==== end missions
 
     // ==== rescue runs and lives
+    int trailspawn = 0;            // direction of the newest run: 0 rightward, 1 leftward
+    float traily = 0;              // local height of the newest run
+    ObjectRef TumboAstronautflip;  // the ship of a leftward run, turned over
+    ObjectRef rend;                // the part of the newest run that draws its picture
+    void TrailSpawn();
+    void TumboSpawn();
+    void TrailHarder();
+    void TrailSpeed();
+    void TrailFlag();
+    void DestroyTrail();
+    // The run template of an equipped ship ("Trail", "TrailShield", ...); null outside 0 to 3.
+    static const char* runTemplateName(int ship);
+    // The run instance of an equipped ship on screen, or null.
+    static GameObject* runOnScreen(int ship);
+    // The part of a run that draws its path picture and plays its "fade" clip.
+    static GameObject* runPicture(GameObject& run);
     // ==== end rescue runs
 
     // ==== round end, board clear, pause, continue, scene changes
+    void PlanetDestroy();
+    void GameOver();
+    void DisableButtons();
+    void EndTimerDone();
+    void ExtraLifePress();
+    void PausePress();
+    void ContinueBtn();
+    void ContinuePress();
+    void ChangeSceneTitle();
+    void ChangeSceneToTitle();
+    void ChangeSceneTutorial();
+    void AboutBtn();
+    void AboutClose();
+    void VelkoWeb();
+    void MyWeb();
+    void Blast();
+    std::string velkoUrl, myUrl;  // the about panel's two profile pages (set in the scene data)
+    // Stand-ins until the items shop exists: they become its Timepassed and onlyonce.
+    static inline float ItemsShopTimepassed = 0;
+    static inline int ItemsShopOnlyonce = 0;
     // ==== end round end
 
     // ==== combo meter and special planets
+    void backgroundTouch();  // a miss: the combo falls back to x1
+    void ComboBackPress();   // buys back the round's best multiplier
+    void ComboExplode();     // the combo step of a combo planet caught in a blast
+    void GoldExplode();      // a gold planet caught in a blast pays a coin
+    void ExplodeTouch();     // sound and bookkeeping of one planet broken by a blast
     // ==== end combo
 
 private:

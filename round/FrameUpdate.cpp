@@ -1,7 +1,32 @@
-// The round controller's frame update.
+// The round controller's frame update: labels, the lost round, the mission
+// slots, the restart after an extra life, the asteroid storm, the completion of
+// a mission set with its difficulty step and environment change, the floating
+// score label and the rescue ship's flight.
+#include <algorithm>
+
+#include "menus/ScreenSizeGame.h"
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
+
+namespace {
+
+bool wideScreen() { return ScreenSizeGame::aspect >= 1.9f; }
+
+bool shieldComesBack() {
+    return store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0;
+}
+
+ObjectRef refTo(const GameObject* o) { return ObjectRef{"", o ? o->id() : 0}; }
+
+}  // namespace
+
+// The difficulty steps have no floor, so the stored values may reach 0 and go
+// negative; as repeat periods they are held at a pace a player can still meet
+// (a planet at most every 0.1 s, a run at most every second). The stored values
+// themselves keep following the steps, since an extra life eases them from there.
+double Appear::spawnPeriod() { return std::max(static_cast<double>(SpawnSpeed), 0.1); }
+double Appear::runPeriod() { return std::max(static_cast<double>(Tumbowarning) + 2.0, 1.0); }
 
 void Appear::update() {
     if (roundController) frameUpdate();
@@ -9,6 +34,7 @@ void Appear::update() {
 
 void Appear::frameUpdate() {
     World& w = world();
+    arrivalScreens();
     PlanetCount = store::getReal(keys::PlanetCount);
 
     scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
@@ -17,9 +43,202 @@ void Appear::frameUpdate() {
         model->label->text = "+" + std::to_string(multiplyer);
     scene::setText(LvlTxt.get(), std::to_string(LevelCount));
 
+    if (Heart <= 4 && GameOverCheck == 0) {
+        schedule("GameOver", 0);
+        GameOverCheck = 1;
+    }
+
+    keepMissionSlotsInStep();
+    if (ExtraLifeTrigger == 1) restartAfterExtraLife();
+    stormFrameSteps();
+    if (FirstMissionGoal < 1 && SecondMissionGoal < 1 && ThirdMissionGoal < 1 && MissionsUpdate == 1) completeMissionSet();
+
     // The newest floating score label drifts toward its target, slowing as it nears it.
     if (GameObject* label = textectile.get()) {
         Vec3 p = label->position();
         label->setPosition(lerp(p, to, static_cast<float>(w.deltaTime())));
     }
+    flyShip();
+}
+
+// After the 5th and the 10th set the continue button asks for the arrival screens.
+void Appear::arrivalScreens() {
+    if (masgoof == 1 && onetime == 0) {
+        schedule("NewEnv", 0);
+        schedule("DragTutorial", 3);
+        onetime = 1;
+    }
+    if (masgoof1 == 1 && onetime1 == 0) {
+        schedule("NewEnv", 0);
+        schedule("CosmicScreen", 3);
+        onetime1 = 1;
+    }
+}
+
+// Each slot's label shows its goal; a finished slot gets its check mark once.
+void Appear::keepMissionSlotsInStep() {
+    struct Slot {
+        int code;
+        int& goal;
+        int& once;
+        const ObjectRef& label;
+        const char* labelName;
+        const char* check;
+        const SavedKey& goalKey;
+        const SavedKey& onceKey;
+    };
+    Slot slots[] = {
+        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMissionText, "FirstMissionText", "CheckMark1",
+         keys::FirstMissionGoal, keys::FirstOnceCheck},
+        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMissionText, "SecondMissionText", "CheckMark2",
+         keys::SecondMissionGoal, keys::SecondOnceCheck},
+        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMissionText, "ThirdMissionText", "CheckMark3",
+         keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
+    for (Slot& s : slots) {
+        // Drag-block missions are counted by the blocks themselves, in the store.
+        if (s.code == 2 || s.code == 9 || s.code == 16) s.goal = store::getInt(s.goalKey);
+        scene::setText(s.label.get(), std::to_string(s.goal));
+        // Before the round's first draw the goals still hold the last round's values: nothing to mark.
+        if (LevelCount > 0 && s.goal == 0 && s.once == 1) {
+            scene::show(s.check, {0.5f, 0.5f, 1});
+            scene::hide(s.labelName);
+            s.once = 0;
+            store::setInt(s.onceKey, 0);
+        }
+    }
+}
+
+void Appear::restartAfterExtraLife() {
+    World& w = world();
+    cancel("RandomAppear");
+    cancel("TrailSpawn");
+    repeat("RandomAppear", 1.6, spawnPeriod());
+    repeat("TrailSpawn", 3.5, runPeriod());
+    w.destroy(Trail.get());
+    w.destroy(TumboAstronaut.get());
+    trailflag = 0;
+    store::setInt(keys::TrailFlag, 0);
+    repeat("PlanetDestroy", 0, 0.2);
+    scene::hide("DisableBackground");
+    ExtraLifeTrigger = 0;
+}
+
+// The storm's start, second wave and end go here.
+void Appear::stormFrameSteps() {}
+
+// A storm cut short by a completed set: its spawners stop, its asteroids go.
+void Appear::endStormCutShort() {
+    for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
+                           "AstroidSpawn7", "AstroidSpawn1"})
+        cancel(op);
+    schedule("AstroidDestroy", 0);
+    AstroidActive = AstroidOnce = AstroidCount = 0;
+    DoOnce = 0;
+    for (const char* n : {"SteelPlanet(Clone)", "AstroidTut(Clone)", "AstroidArrow(Clone)"}) scene::destroy(n);
+}
+
+// All three goals are used up: the mission-complete screen, a harder game and the next set.
+void Appear::completeMissionSet() {
+    World& w = world();
+    const bool wide = wideScreen();
+
+    schedule("Missions", 2);
+    FirstOnceCheck = 0;
+    store::setInt(keys::FirstOnceCheck, 0);
+    cancel("RandomAppear");
+    cancel("TrailSpawn");
+
+    if (Environment < 2) {
+        SpawnSpeed -= 0.03f;
+        Tumbowarning -= 0.12f;
+        TumboSpeed += 0.52f;
+        TrailSpawnDelay -= 0.5f;
+    } else {
+        SpawnSpeed -= 0.017f;
+        Tumbowarning -= 0.07f;
+        TumboSpeed += 0.3f;
+        TrailSpawnDelay -= 0.37f;
+    }
+    FirstMissionGoalBotRange += 1;
+    FirstMissionGoalTopRange += 1;
+    RandomTopRange += 1;
+
+    w.destroy(Trail.get());
+    w.destroy(TumboAstronaut.get());
+    trailflag = 0;
+    store::setInt(keys::TrailFlag, 0);
+
+    scene::show("missioncompleteTxt", wide ? Vec3{0.34f, 0.35f, 1} : Vec3{0.4f, 0.4f, 1});
+    if (shieldComesBack()) scene::show("Sheild", {0.206058f, 0.1997269f, 0});
+    for (const char* n : {"PowerUpBackground", "BombUI", "SkipUI", "RepelUI", "SlowUI"}) scene::hide(n);
+    for (const char* n : {"EnvironmentTxts(Clone)", "HeatTxt(Clone)", "CosmicTxt(Clone)"}) scene::destroy(n);
+
+    GameObject* planets = w.instantiate("PlanetsTappedTxt");
+    if (planets && wide) planets->localScale = {0.03f, 0.03f, 1};
+    GameObject* saved = w.instantiate("TumboSavedTxt");
+    if (saved && wide) saved->localScale = {0.032f, 0.029f, 1};
+    PlanetsTappedTxt = refTo(scene::find("PlanetsTappedTxt(Clone)"));
+    TumboSavedTxt = refTo(scene::find("TumboSavedTxt(Clone)"));
+    scene::setText(PlanetsTappedTxt.get(), "Planets Destroyed: " + std::to_string(PlanetsDestroyed));
+    scene::setText(TumboSavedTxt.get(), "Tumbonauts Saved: " + std::to_string(TumboSaved));
+
+    GameObject* button = w.instantiate("ContinueBtn");
+    if (button && wide) button->localScale = {1.2f, 1.2f, 1};
+
+    StopPlanets = 1;
+    schedule("MissionCompleteInterface", 1);
+    w.instantiate("MissionCompleteAudio");
+    scene::hide("TouchBackground");
+    scene::hide("Touch");
+
+    PlanetCount += 5;
+    store::setReal(keys::PlanetCount, PlanetCount);
+    repeat("PlanetDestroy", 0, 0.2);
+    if (shieldComesBack()) store::setInt(keys::ShieldActive, 1);
+    if (AstroidActive == 1) endStormCutShort();
+    if (AlienRepel == 1) schedule("RepelOff", 0);
+
+    MissionCount += 1;
+    const bool fifth = MissionCount % 5 == 0;
+    if (!fifth) {
+        repeat("RandomAppear", 2.1, spawnPeriod());
+        repeat("TrailSpawn", 4, runPeriod());
+    }
+    if (fifth && MissionCount <= 14) {
+        // The periods are taken before the new environment's values are set.
+        repeat("RandomAppear", 0.1, spawnPeriod());
+        repeat("TrailSpawn", 2, runPeriod());
+        changeEnvironment();
+    } else if (MissionCount >= 15) {
+        // From the 16th set on, a count that is not a multiple of 5 also got the repetitions
+        // above: both pairs run side by side until the next completed set cancels them.
+        repeat("RandomAppear", 0.1, spawnPeriod());
+        repeat("TrailSpawn", 2, runPeriod());
+    }
+    MissionsUpdate = 0;
+}
+
+// Sets 5 and 10 lead into the next environment with its own starting pace.
+void Appear::changeEnvironment() {
+    if (Environment != 3) {
+        TrailSpawnDelay = 4;
+        TumboSpeed = 6.5f;
+        SpawnSpeed = 0.45f;
+        Tumbowarning = 0.8f;
+    }
+    Environment += 1;
+    FirstMissionGoalBotRange = 7;
+    FirstMissionGoalTopRange = 10;
+    RandomTopRange = Environment == 3 ? 4 : 3;
+}
+
+// The rescue ship flies at TumboSpeed toward its end mark, in the plane of the
+// screen (it keeps its own depth, so it stays drawn above its path).
+void Appear::flyShip() {
+    GameObject* mark = EndMark.get();
+    GameObject* ship = TumboAstronaut.get();
+    if (!mark || !ship || StopLerp != 0) return;
+    Vec3 p = ship->position();
+    Vec3 target{mark->position().x, mark->position().y, p.z};
+    ship->setPosition(moveTowards(p, target, TumboSpeed * static_cast<float>(world().deltaTime())));
 }

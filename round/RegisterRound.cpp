@@ -1,6 +1,7 @@
 // Registers the game's components with their operations and data fields, and
 // their class-wide state with the program-start reset and the script access.
 #include "menus/ScreenSizeGame.h"
+#include "menus/StartPlanets.h"
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "scoring/Touch.h"
@@ -186,6 +187,7 @@ void registerRoundComponents() {
     r.add<CoinLerp>("CoinLerp");
     r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
     r.add<ScreenSizeGame>("ScreenSizeGame");
+    r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
 
     StaticState::add(&Appear::resetProgramStart);
     StaticState::add(&Touch::resetProgramStart);

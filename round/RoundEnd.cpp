@@ -1,3 +1,227 @@
-#include "round/Appear.h"
+// The round's end: the board clear, the continue offer, the extra life for
+// coins and the game-over screen; and the registration of these operations
+// and of the round end's components.
+#include <initializer_list>
+#include <string>
 
-void registerRoundEndOps(TypeBuilder<Appear>& t) { (void)t; }
+#include "menus/ScreenSizeGame.h"
+#include "menus/StartRound.h"
+#include "platform/StaticFields.h"
+#include "round/Appear.h"
+#include "round/Destroy.h"
+#include "round/DestroyFast.h"
+#include "round/DestroyLong.h"
+#include "round/GameOverCoins.h"
+#include "round/GameOverCoinsplus.h"
+#include "round/GameOverScore.h"
+#include "round/HighScoreAnim.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "round/Timer.h"
+
+namespace {
+
+using Names = std::initializer_list<const char*>;
+
+constexpr Names Ordinary = {"PurplePlanet(Clone)", "RedPlanet2(Clone)", "RedPlanet3(Clone)", "RedPlanet4(Clone)",
+                            "RedPlanet5(Clone)"};
+constexpr Names Special = {"GoldPlanet(Clone)", "ComboPlanet(Clone)", "RarePlanet(Clone)"};
+constexpr Names Life = {"LifePlanet2(Clone)", "LifePlanet3(Clone)", "LifePlanet5(Clone)", "LifePlanet6(Clone)"};
+constexpr Names Big = {"BigPlanet1(Clone)", "BigPlanet2(Clone)", "BigPlanet3(Clone)", "BigPlanet4(Clone)",
+                       "BigPlanet5(Clone)"};
+constexpr const char* DragBlock = "Drag Block(Clone)";
+constexpr const char* BurstOne = "MissionPlanetDeathParticle1";
+
+// The first instance not already on its way out. A pass repeated faster than
+// the frames runs several times before the removals at the end of the frame,
+// and must not remove (and count) the same planet twice.
+GameObject* firstLive(const std::string& name) {
+    for (GameObject* o : world().findAll(name))
+        if (!o->destroyed()) return o;
+    return nullptr;
+}
+
+bool anyLive(Names names) {
+    for (const char* n : names)
+        if (firstLive(n)) return true;
+    return false;
+}
+
+// Whether a planet of the current environment is still on the board.
+bool boardHasPlanets(int environment) {
+    if (environment == 3) return anyLive(Special) || anyLive(Life) || firstLive(DragBlock) || anyLive(Big);
+    bool first = anyLive(Ordinary) || anyLive(Special);
+    if (environment == 2) return first || anyLive(Life) || firstLive(DragBlock);
+    return first;
+}
+
+// The burst of the board clear is wired to the round controller; other hosts of
+// the pass (a ship, a button) borrow it.
+std::string missionBurst(const Appear& host) {
+    if (!host.MissionPlanetDeathParticle.name.empty()) return host.MissionPlanetDeathParticle.name;
+    for (GameObject* o : world().objects())
+        if (const Appear* a = o->get<Appear>(); a && a->roundController) return a->MissionPlanetDeathParticle.name;
+    return {};
+}
+
+// A "+5" label that floats away from the removed planet; no score is added.
+void floatingLabel(const Appear& host, Vec3 at, float rotation) {
+    GameObject* label = world().instantiate(host.ComboText.name, at, rotation);
+    if (!label) return;
+    Appear::textectile = ObjectRef{"", label->id()};
+    scene::setText(label, "+5");
+    Appear::aimScoreLabel(label);
+}
+
+}  // namespace
+
+void Appear::PlanetDestroy() {
+    World& w = world();
+    PlanetCount = store::getReal(keys::PlanetCount);
+    // The last pass of a clear ends the repetition; the pass itself still runs.
+    if (!boardHasPlanets(Environment)) cancel("PlanetDestroy");
+
+    const float rotation = object().rotation();
+    const std::string burst = missionBurst(*this);
+    auto burstAt = [&](const std::string& effect, Vec3 at) { w.instantiate(effect, at, rotation); };
+    // Ordinary planets: a burst, the floating label, the count and the break sounds.
+    auto ordinary = [&](const char* name, const std::string& effect) {
+        if (GameObject* p = firstLive(name)) {
+            Vec3 at = p->position();
+            burstAt(effect, at);
+            // The label stands upright: a clear run from a turned ship would show it upside down.
+            floatingLabel(*this, at, 0);
+            w.destroy(p);
+            PlanetCountDown();
+            playSound(Thump);
+            PlanetBreakSound();
+        }
+    };
+    ordinary("PurplePlanet(Clone)", BurstOne);
+    for (const char* name : {"RedPlanet2(Clone)", "RedPlanet3(Clone)", "RedPlanet4(Clone)", "RedPlanet5(Clone)"})
+        ordinary(name, burst);
+    // Gold and combo planets: a burst, the count and a thump.
+    for (const char* name : {"GoldPlanet(Clone)", "ComboPlanet(Clone)"})
+        if (GameObject* p = firstLive(name)) {
+            Vec3 at = p->position();
+            burstAt(BurstOne, at);
+            w.destroy(p);
+            PlanetCountDown();
+            w.instantiate("Thump", at);
+            schedule("TapSound", 0);
+        }
+    // The rest: a burst, the tap sound and the count.
+    auto quietly = [&](const char* name, const std::string& effect) {
+        if (GameObject* p = firstLive(name)) {
+            burstAt(effect, p->position());
+            schedule("TapSound", 0);
+            w.destroy(p);
+            PlanetCountDown();
+        }
+    };
+    quietly("RarePlanet(Clone)", burst);
+    if (Environment >= 2) {
+        for (const char* name : Life) quietly(name, burst);
+        quietly(DragBlock, BurstOne);
+    }
+    if (Environment == 3) {
+        for (const char* name : Big) quietly(name, burst);
+        quietly(DragBlock, burst);
+    }
+}
+
+void Appear::GameOver() {
+    world().instantiate("ShopHearts");
+    scene::show("DisableBackground", {0.8f, 0.8f, 1});
+    GameOverCheck = 1;
+    store::setInt(keys::ThisRoundCoins, ThisRoundCoins);
+    schedule("DisableButtons", 0);
+}
+
+void Appear::DisableButtons() { scene::show("DisableBackground", {0.8f, 0.8f, 1}); }
+
+void Appear::ExtraLifePress() {
+    TumboCoins = store::getInt(keys::TumboCoins);
+    if (TumboCoins < 500) return;
+    Heart = 5;
+    store::setReal(keys::Heart, 5);
+    // A running storm is dropped; the next frame update restarts play.
+    AstroidActive = AstroidCount = DoOnce = 0;
+    ExtraLifeTrigger = 1;
+    GameOverCheck = 0;
+    // A little easier than before.
+    if (SpawnSpeed < 0.35f) SpawnSpeed += 0.02f;
+    if (Tumbowarning < 0.45f) Tumbowarning += 0.07f;
+    if (TumboSpeed > 8) TumboSpeed -= 0.15f;
+    if (TrailSpawnDelay < 4.5f) TrailSpawnDelay += 0.2f;
+    scene::show("Heart1", {1.8f, 1.570968f, 1});
+    scene::destroy("ShopHearts(Clone)");
+    scene::destroy("SteelPlanet(Clone)");
+    TumboCoins -= 500;
+    store::setInt(keys::TumboCoins, TumboCoins);
+}
+
+void Appear::EndTimerDone() {
+    if (timerend != 0) return;
+    World& w = world();
+    w.instantiate("GameOverTxt");
+    w.instantiate("DoubleCoinsBoxtest");
+    // The gold ship counts the round's coins twice.
+    if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
+        TumboCoins = store::getInt(keys::TumboCoins) + store::getInt(keys::ThisRoundCoins);
+        store::setInt(keys::TumboCoins, TumboCoins);
+        w.instantiate("GoldTrailGameOver");
+    }
+    const bool tall = ScreenSizeGame::aspect >= 1.9f;
+    GameObject* again = w.instantiate("PlayAgainBtn");
+    if (again && tall) again->localScale = {1.1f, 1, 1};
+    GameObject* menu = w.instantiate("GameOverMenuBtn");
+    if (menu && tall) menu->localPosition = {-2.3f, -4.93f, -4.1f};
+    timerend = 1;
+    scene::destroy("ShopHearts(Clone)");
+}
+
+void registerRoundEndOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::PlanetDestroy>("PlanetDestroy")
+        .op<&Appear::GameOver>("GameOver")
+        .op<&Appear::DisableButtons>("DisableButtons")
+        .op<&Appear::EndTimerDone>("EndTimerDone")
+        .op<&Appear::ExtraLifePress>("ExtraLifePress")
+        .op<&Appear::PausePress>("PausePress")
+        .op<&Appear::ContinueBtn>("ContinueBtn")
+        .op<&Appear::ContinuePress>("ContinuePress")
+        .op<&Appear::ChangeSceneTitle>("ChangeSceneTitle")
+        .op<&Appear::ChangeSceneToTitle>("ChangeSceneToTitle")
+        .op<&Appear::ChangeSceneTutorial>("ChangeSceneTutorial")
+        .op<&Appear::AboutBtn>("AboutBtn")
+        .op<&Appear::AboutClose>("AboutClose")
+        .op<&Appear::VelkoWeb>("VelkoWeb")
+        .op<&Appear::MyWeb>("MyWeb")
+        .op<&Appear::Blast>("Blast")
+        .field("velkoUrl", &Appear::velkoUrl)
+        .field("myUrl", &Appear::myUrl);
+
+    auto& r = ComponentRegistry::instance();
+    r.add<Timer>("Timer")
+        .field("timeAmt", &Timer::timeAmt)
+        .op<&Timer::StartTimer>("StartTimer")
+        .op<&Timer::EndTimer>("EndTimer");
+    r.add<GameOverScore>("GameOverScore").field("GameOverScoretxt", &GameOverScore::GameOverScoretxt, "object");
+    r.add<GameOverCoins>("GameOverCoins").field("GameOverCoinstxt", &GameOverCoins::GameOverCoinstxt, "object");
+    r.add<GameOverCoinsplus>("GameOverCoinsplus")
+        .field("GameOverCoinstxt", &GameOverCoinsplus::GameOverCoinstxt, "object");
+    r.add<HighScoreAnim>("HighScoreAnim")
+        .field("BestTxt", &HighScoreAnim::BestTxt, "object")
+        .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
+    r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
+    r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
+    r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
+    r.add<StartRound>("StartRound").op<&StartRound::Startgame>("Startgame");
+
+    StaticState::add([] {
+        Appear::ItemsShopTimepassed = 0;
+        Appear::ItemsShopOnlyonce = 0;
+    });
+    StaticFields::add("ItemsShopTimepassed", &Appear::ItemsShopTimepassed);
+    StaticFields::add("ItemsShopOnlyonce", &Appear::ItemsShopOnlyonce);
+}

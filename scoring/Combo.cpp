@@ -1,3 +1,75 @@
+// The combo reset after a miss, the buy-back of the round's best multiplier,
+// and the registration of the combo meter's and the blasts' parts.
+#include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "round/Store.h"
+#include "scoring/ComboCollider.h"
+#include "scoring/ComboLerp.h"
+#include "scoring/ComboPipe.h"
+#include "scoring/ComboPitch.h"
+#include "scoring/ExplodeTouch.h"
 
-void registerComboOps(TypeBuilder<Appear>& t) { (void)t; }
+namespace {
+constexpr int BuyBackPrice = 150;
+
+// The pipe bursts by the multiplier lost: one more burst at each of these.
+constexpr int BurstFrom[] = {3, 7, 11, 14, 17, 20};
+}  // namespace
+
+void Appear::backgroundTouch() {
+    for (int i = 0; i < 6; ++i)
+        if (multiplyer >= BurstFrom[i]) world().instantiate("PipeExplode" + std::to_string(i + 1));
+    multiplyer = 1;
+    GoldTappedAfter = 0;
+    oncemultiplier = 0;
+    Pipefill = 0;
+    comboPipe::setFill(0);
+    comboPipe::setText("x" + std::to_string(multiplyer));
+    comboPipe::setSparks(0);
+}
+
+void Appear::ComboBackPress() {
+    TumboCoins = store::getInt(keys::TumboCoins);
+    if (TumboCoins < BuyBackPrice) {
+        // One notice at a time: a second press replaces it.
+        scene::destroy("NotEnoughGoldTxt(Clone)");
+        world().instantiate("NotEnoughGoldTxt");
+        return;
+    }
+    HighestCombo = store::getInt(keys::HighestCombo);
+    multiplyer = 0;
+    oncemultiplier = 0;
+    TumboCoins = store::getInt(keys::TumboCoins) - BuyBackPrice;
+    store::setInt(keys::TumboCoins, TumboCoins);
+    schedule("ItemsCheck", 0);
+    Pipefill = 0;
+    comboPipe::setFill(0);
+    comboPipe::setText("x" + std::to_string(multiplyer));
+    scene::hide("ComboBack(Clone)");
+    // The multiplier climbs back from 0 in one burst of combo breaks on this button.
+    for (int i = 0; i < HighestCombo; ++i) schedule("ComboPlanetTap", 0);
+}
+
+void registerComboOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::backgroundTouch>("backgroundTouch")
+        .op<&Appear::ComboBackPress>("ComboBackPress")
+        .op<&Appear::ComboExplode>("ComboExplode")
+        .op<&Appear::GoldExplode>("GoldExplode")
+        .op<&Appear::ExplodeTouch>("ExplodeTouch");
+
+    auto& r = ComponentRegistry::instance();
+    r.add<ComboLerp>("ComboLerp");
+    r.add<ComboCollider>("ComboCollider");
+    r.add<ComboPitch>("ComboPitch");
+    r.add<::ExplodeTouch>("ExplodeTouch").field("ComboText", &::ExplodeTouch::ComboText, "template");
+
+    StaticState::add(&ComboLerp::resetProgramStart);
+    StaticState::add(&::ExplodeTouch::resetProgramStart);
+    StaticFields::add("ComboLerp.Cointo", &ComboLerp::Cointo);
+    StaticFields::add("ComboLerp.Coinfrom", &ComboLerp::Coinfrom);
+    // The orbs' target as numbers scripts can compare.
+    StaticFields::add("ComboLerp.Cointo.x", &ComboLerp::Cointo.x);
+    StaticFields::add("ComboLerp.Cointo.y", &ComboLerp::Cointo.y);
+    StaticFields::add("ExplodeTouch.hmm", &::ExplodeTouch::hmm);
+    StaticFields::add("ExplodeTouch.awe", &::ExplodeTouch::awe);
+}

@@ -1,27 +1,33 @@
-// The combo step and the break of a combo planet.
-#include "platform/Animator.h"
-#include "platform/Particles.h"
+// The combo step and the breaks that take it: a tapped combo planet (also run
+// by the steel planet and the buy-back) and a combo planet caught in a blast.
 #include "round/Appear.h"
-#include "round/SceneHelpers.h"
 #include "round/Store.h"
+#include "scoring/ComboPipe.h"
 
 namespace {
-void setPipeFill(float fill) {
-    if (GameObject* pipe = scene::find("pipe inside"); pipe && pipe->sprite) pipe->sprite->fillAmount = fill;
-}
-void playPipeAnimation(const std::string& clip) {
-    if (GameObject* pipe = scene::find("pipe inside"))
-        if (auto* a = pipe->get<Animator>()) a->start(clip);
+constexpr int MaxMultiplier = 20;
+constexpr float FillPerStep = 0.053f;
+
+std::string times(int multiplier) { return "x" + std::to_string(multiplier); }
+
+// The first climb to x20 shows the maximum state once: the pulsing gauge, its sparks and "(MAX)".
+void showMaximumOnce() {
+    if (Appear::multiplyer != MaxMultiplier || Appear::oncemultiplier != 0) return;
+    comboPipe::play("Maxanim");
+    comboPipe::setText(times(Appear::multiplyer) + " (MAX)");
+    comboPipe::setSparks(30);
+    Appear::oncemultiplier = 1;
 }
 }  // namespace
 
 void Appear::ComboStep() {
-    if (multiplyer >= 20) return;
+    if (multiplyer >= MaxMultiplier) return;
     multiplyer += 1;
-    Pipefill += 0.053f;
-    setPipeFill(Pipefill);
-    playPipeAnimation("pipeanim");
-    scene::setText("ComboPipetxt", "x" + std::to_string(multiplyer));
+    Pipefill += FillPerStep;
+    comboPipe::setFill(Pipefill);
+    comboPipe::play("pipeanim");
+    comboPipe::setText(times(multiplyer));
+    // The saved best rises with the multiplier; the field keeps the value read.
     HighestCombo = store::getInt(keys::HighestCombo);
     if (HighestCombo < multiplyer) store::setInt(keys::HighestCombo, multiplyer);
 }
@@ -35,16 +41,22 @@ void Appear::ComboPlanetTap() {
     if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) AnyP = ObjectRef{"", orb->id()};
     PlanetBreakEffects();
     GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
-    if (multiplyer == 20 && oncemultiplier == 0) {
-        playPipeAnimation("Maxanim");
-        scene::setText("ComboPipetxt", "x" + std::to_string(multiplyer) + " (MAX)");
-        if (GameObject* pipe = scene::find("pipe inside"))
-            if (auto* e = pipe->get<Particles>()) e->rate = 30;
-        oncemultiplier = 1;
-    }
-    if (multiplyer >= 20) w.instantiate("Twenty");
+    showMaximumOnce();
+    if (multiplyer >= MaxMultiplier) w.instantiate("Twenty");
     PlanetCountDown();
     aimScoreLabel(label);
+    // The steel planet and the buy-back button run this too and must survive it.
     if (object().tag == "Planet") w.destroy(&object());
     w.destroy("ExplodeCircle(Clone)", 0.05);
+}
+
+// Runs on the blast, which has already made the burst and the orb at the planet.
+void Appear::ComboExplode() {
+    ComboStep();
+    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
+    showMaximumOnce();
+    if (multiplyer >= MaxMultiplier) world().instantiate("Twenty");
+    PlanetCountDown();
+    aimScoreLabel(label);
+    if (object().tag == "Planet") world().destroy(&object());
 }

@@ -1,3 +1,160 @@
-#include "round/Appear.h"
+// Mission sets: drawing and showing a set of three missions, the combo
+// buy-back offer of the mission-complete screen, and the skip power-up's effect.
+#include <algorithm>
+#include <utility>
 
-void registerMissionOps(TypeBuilder<Appear>& t) { (void)t; }
+#include "menus/ScreenSizeGame.h"
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+// The seven mission families; a code's family is (code - 1) % 7 in every
+// environment. Each has an icon in the scene, and in environments 2 and 3 the
+// icon wears the picture of that environment's planet.
+struct Family {
+    const char* icon;
+    std::string Appear::*env2Picture;
+    std::string Appear::*env3Picture;
+};
+const Family families[7] = {
+    {"red planet", &Appear::LifePlanet6, &Appear::BigPlanet1},
+    {"redplanet2", &Appear::LifePlanet1, &Appear::LifePlanet1},
+    {"redplanet3", &Appear::LifePlanet2, &Appear::BigPlanet3},
+    {"redplanet4", &Appear::LifePlanet3, &Appear::BigPlanet4},
+    {"gold planet", nullptr, nullptr},
+    {"Tumbonaut", nullptr, nullptr},
+    {"redplanet5", &Appear::LifePlanet5, &Appear::BigPlanet5},
+};
+
+const Family& familyOf(int code) { return families[((code - 1) % 7 + 7) % 7]; }
+bool isTumbonautMission(int code) { return code == 6 || code == 13 || code == 20; }
+bool isDragBlockMission(int code) { return code == 2 || code == 9 || code == 16; }
+
+Appear* roundControllerCopy() {
+    for (GameObject* o : world().objects())
+        if (auto* a = o->get<Appear>(); a && a->roundController) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+void Appear::Missions() {
+    // A start button schedules the draw on its own copy; the round controller holds the icons and labels.
+    if (!roundController)
+        if (Appear* round = roundControllerCopy()) return round->Missions();
+
+    World& w = world();
+    for (const char* n : {"CheckMark1", "CheckPS1", "CheckMark2", "CheckPS2", "CheckMark3", "CheckPS3", "red planet",
+                          "redplanet2", "redplanet3", "redplanet4", "redplanet5", "gold planet", "Tumbonaut"})
+        scene::hide(n);
+    PlanetCount = 0;
+    store::setReal(keys::PlanetCount, 0);
+    LevelCount += 1;
+
+    // Three distinct codes from the environment's range, each redrawn until it differs.
+    const int env = std::clamp(Environment, 1, 3);
+    const int lowest = 1 + 7 * (env - 1), pastHighest = lowest + 7;
+    Random& r = w.random();
+    FirstMissionPlanet = r.range(lowest, pastHighest);
+    do SecondMissionPlanet = r.range(lowest, pastHighest);
+    while (SecondMissionPlanet == FirstMissionPlanet);
+    do ThirdMissionPlanet = r.range(lowest, pastHighest);
+    while (ThirdMissionPlanet == FirstMissionPlanet || ThirdMissionPlanet == SecondMissionPlanet);
+
+    struct Slot {
+        int& code;
+        int& goal;
+        int& once;
+        ObjectRef& icon;
+        const ObjectRef& label;
+        const char* labelName;
+        float y;
+        float labelZScale;
+        const SavedKey& codeKey;
+        const SavedKey& goalKey;
+        const SavedKey& onceKey;
+    };
+    Slot slots[] = {
+        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMission, FirstMissionText, "FirstMissionText", 5.91f,
+         1, keys::FirstMissionPlanet, keys::FirstMissionGoal, keys::FirstOnceCheck},
+        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMission, SecondMissionText, "SecondMissionText",
+         5.2f, 0, keys::SecondMissionPlanet, keys::SecondMissionGoal, keys::SecondOnceCheck},
+        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMission, ThirdMissionText, "ThirdMissionText", 4.45f,
+         0, keys::ThirdMissionPlanet, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
+
+    for (Slot& s : slots) store::setInt(s.codeKey, s.code);
+    for (Slot& s : slots) {
+        s.goal = r.range(FirstMissionGoalBotRange, FirstMissionGoalTopRange);
+        store::setInt(s.goalKey, s.goal);
+    }
+    MissionsUpdate = 1;
+    for (Slot& s : slots) {
+        s.once = 1;
+        store::setInt(s.onceKey, 1);
+    }
+
+    for (Slot& s : slots) {
+        const Family& f = familyOf(s.code);
+        GameObject* icon = scene::find(f.icon);
+        s.icon = ObjectRef{"", icon ? icon->id() : 0};
+        std::string Appear::*picture = env == 2 ? f.env2Picture : env == 3 ? f.env3Picture : nullptr;
+        if (icon && icon->sprite && picture && !(this->*picture).empty()) icon->sprite->picture = this->*picture;
+        // The drag blocks count these missions under code 2 in every environment.
+        if (isDragBlockMission(s.code)) store::setInt(s.codeKey, 2);
+    }
+
+    const float x = ScreenSizeGame::aspect >= 1.9f ? -2.6f : -2.99f;
+    for (Slot& s : slots) {
+        if (GameObject* icon = s.icon.get()) {
+            icon->show({0.07f, 0.07f, 1});
+            icon->localPosition = {x, s.y, 0};
+        }
+        scene::show(s.labelName, {0.008f, 0.008f, s.labelZScale});
+    }
+
+    for (Slot& s : slots) {
+        if (isTumbonautMission(s.code)) {
+            const GameObject* left = TumboLeftText.get();
+            scene::setText(s.label.get(), left && left->label ? left->label->text : "");
+            if (GameObject* icon = s.icon.get()) icon->show({0.065f, 0.065f, 1});
+        } else {
+            scene::setText(s.label.get(), std::to_string(s.goal));
+        }
+    }
+}
+
+void Appear::MissionCompleteInterface() {
+    const int best = store::getInt(keys::HighestCombo);
+    if (multiplyer < best) world().instantiate("ComboBack");
+    scene::setText("ComboValue", "x" + std::to_string(best));
+}
+
+void Appear::SkipMission() {
+    FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
+    store::setInt(keys::FirstMissionGoal, 0);
+    store::setInt(keys::SecondMissionGoal, 0);
+    store::setInt(keys::ThirdMissionGoal, 0);
+    MissionsUpdate = 1;
+    if (world().timeScale() == 0) world().setTimeScale(1);
+}
+
+void registerMissionOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::Missions>("Missions")
+        .op<&Appear::MissionCompleteInterface>("MissionCompleteInterface")
+        .op<&Appear::SkipMission>("SkipMission")
+        .op<&Appear::MasgoofChange>("MasgoofChange")
+        .op<&Appear::NewEnv>("NewEnv")
+        .op<&Appear::CosmicScreen>("CosmicScreen")
+        .op<&Appear::ExplorePress>("ExplorePress")
+        .op<&Appear::EnableBackground>("EnableBackground")
+        .op<&Appear::Startbtnpress>("Startbtnpress")
+        .field("TumboLeftText", &Appear::TumboLeftText, "object");
+    for (auto [name, member] : {std::pair{"LifePlanet1", &Appear::LifePlanet1}, {"LifePlanet2", &Appear::LifePlanet2},
+                                {"LifePlanet3", &Appear::LifePlanet3}, {"LifePlanet5", &Appear::LifePlanet5},
+                                {"LifePlanet6", &Appear::LifePlanet6}, {"BigPlanet1", &Appear::BigPlanet1},
+                                {"BigPlanet3", &Appear::BigPlanet3}, {"BigPlanet4", &Appear::BigPlanet4},
+                                {"BigPlanet5", &Appear::BigPlanet5}})
+        t.field(name, member, "picture");
+}

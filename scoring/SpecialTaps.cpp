@@ -1,4 +1,4 @@
-// Taps on gold and rare planets.
+// Taps on gold and rare planets, and the coin of a gold planet caught in a blast.
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -27,6 +27,17 @@ void Appear::goldPlanetTap() {
     MarkFinishedMissions();
     w.destroy(&object());
     w.destroy("ExplodeCircle(Clone)", 0.05);
+}
+
+// Runs on the blast's Appear; the blast itself makes the burst, the label and the coin.
+void Appear::GoldExplode() {
+    playSound(Thump);
+    TumboCoins = store::getInt(keys::TumboCoins) + 1;
+    store::setInt(keys::TumboCoins, TumboCoins);
+    ThisRoundCoins += 1;
+    schedule("CoinsCheck", 0);
+    countGoldMission();
+    MarkFinishedMissions();
 }
 
 void Appear::countGoldMission() {

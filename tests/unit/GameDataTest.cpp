@@ -29,7 +29,14 @@ TEST_F(GameData, EveryTemplateTheCodeCreatesExists) {
         // break effects, labels, coins, orbs
         "PurpleDeathParticle", "ExplodeRing", "ExplodeShipParticle", "ExplodeCircle", "SmallRings", "ExplodeParticle",
         "LifeRing", "ExplodeLife", "CosmicRing", "ExplodeCosmic", "Twenty", "red x", "ComboText", "CoinAnim", "ComboLerp",
-        "RareExplode", "RareRing", "RareParticle",
+        "RareExplode", "RareRing", "RareParticle", "CoinAnims1", "PipeExplode1", "PipeExplode2", "PipeExplode3",
+        "PipeExplode4", "PipeExplode5", "PipeExplode6", "ComboBack", "NotEnoughGoldTxt",
+        // the mission-complete screen and the environment change
+        "PlanetsTappedTxt", "TumboSavedTxt", "ContinueBtn", "MissionCompleteAudio", "NewEnvTxt", "NewEnvTut",
+        "NewEnvParticle", "NewEnvParticle2", "CosmicTxt", "LifeTxt", "ExploreBtn",
+        // runs, lives and the round's end
+        "ShieldParticle", "ShipDeathParticle", "ShopHearts", "GameOverTxt", "DoubleCoinsBoxtest", "GoldTrailGameOver",
+        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle1",
         // sounds
         "Thump", "Coinpickup", "Break1", "Break2", "Break3", "Break4", "Break5", "Break6", "Break 1", "Break 2", "Break 3",
         "Break 4", "Break 5", "Break 6",
@@ -45,7 +52,8 @@ TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
                            "red planet", "redplanet2", "redplanet3", "redplanet4", "redplanet5", "gold planet", "Tumbonaut",
                            "DisableBackground", "missioncompleteTxt", "FirstMissionText", "SecondMissionText",
                            "ThirdMissionText", "CheckMark1", "CheckMark2", "CheckMark3", "Sheild", "BottomBlockBox",
-                           "ScoreText", "HiScoreTxt", "LvlTxt", "TumboCoinsTxt", "BackgroundMusic"};
+                           "ScoreText", "HiScoreTxt", "LvlTxt", "TumboCoinsTxt", "BackgroundMusic",
+                           "CheckPS1", "CheckPS2", "CheckPS3", "TumboLeftText", "Heart1", "Heart2", "AboutUI"};
     for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
     ASSERT_NE(host.roundController(), nullptr);
     // The ship of the run template wears the skins: it must be there by name, with a picture.

@@ -93,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"expect timescale < 0.7", "expect", {"timescale", "<", "0.7"}},
         ValidCase{"expect opened \"sms:?body=Get #Tumbo now\"", "expect", {"opened", "sms:?body=Get #Tumbo now"}},
         ValidCase{"dump", "dump", {}},
+        ValidCase{"screenshot /tmp/pause.png", "screenshot", {"/tmp/pause.png"}},
         // Spacing, tabs, comments and Windows line ends.
         ValidCase{"  frames \t 3   # three frames", "frames", {"3"}},
         ValidCase{"wait 1#no space before the comment", "wait", {"1"}},

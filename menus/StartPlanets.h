@@ -1,0 +1,10 @@
+#pragma once
+// Restarts planet spawning 2 s after its object is created (the burst of a
+// lost ship carries it, so play resumes after the loss).
+#include "platform/Component.h"
+
+class StartPlanets : public ComponentOf<StartPlanets> {
+public:
+    void onCreated() override { schedule("GoPlanets", 2); }
+    void GoPlanets();
+};

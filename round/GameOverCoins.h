@@ -1,0 +1,16 @@
+#pragma once
+// The game-over screen's coins label: the coins of the round, written once when it is made.
+#include <string>
+
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+
+class GameOverCoins : public ComponentOf<GameOverCoins> {
+public:
+    ObjectRef GameOverCoinstxt;  // the label; its own object when not set
+
+    void onCreated() override {
+        GameObject* label = GameOverCoinstxt ? GameOverCoinstxt.get() : &object();
+        scene::setText(label, std::to_string(Appear::ThisRoundCoins) + "  Coins");
+    }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The game-over screen's score label: the round's score, written once when it is made.
+#include <string>
+
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+
+class GameOverScore : public ComponentOf<GameOverScore> {
+public:
+    ObjectRef GameOverScoretxt;  // the label; its own object when not set
+
+    void onCreated() override {
+        GameObject* label = GameOverScoretxt ? GameOverScoretxt.get() : &object();
+        scene::setText(label, std::to_string(Appear::Score));
+    }
+};

@@ -1,0 +1,114 @@
+// The pause menu, the two continue buttons, leaving the game scene, the
+// about panel and the new-best announcement.
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+constexpr Vec3 PauseButtonScale{0.5186143f, 0.483871f, 1};
+
+// Play runs at 0.7 while slow time is on.
+float playSpeed() { return Appear::SlowTimeActive == 1 ? 0.7f : 1.0f; }
+
+// The drag block's halves (tagged "Player") stop touching things while the game is paused.
+void setPlayerCircleTriggers(bool enabled) {
+    for (GameObject* o : world().objects())
+        if (o->tag == "Player" && o->activeInHierarchy() && o->trigger && o->trigger->shape == TriggerShape::Circle)
+            o->trigger->enabled = enabled;
+}
+
+// The pause menu's button of a sound or music switch for its saved state
+// (1 muted, 0 on); none for any other value.
+const char* switchButton(int state, const char* muted, const char* on) {
+    return state == 1 ? muted : state == 0 ? on : nullptr;
+}
+
+void openPage(const std::string& url) {
+    if (!url.empty()) world().urlOpener().open(url);
+}
+
+}  // namespace
+
+void Appear::PausePress() {
+    World& w = world();
+    Sound = store::getInt(keys::Sound);
+    Music = store::getInt(keys::Music);
+    if (!isPaused) {
+        w.setTimeScale(0);
+        isPaused = true;
+        scene::show("DisableBackground", {0.8f, 0.8f, 1});
+        scene::show("PausePlay", {0.25f, 0.25f, 1});
+        scene::show("PauseRestart", {0.2f, 0.2f, 1});
+        scene::show("PauseMenu", {0.2f, 0.2f, 1});
+        scene::show("PauseTxt", {0.035f, 0.035f, 1});
+        scene::hide("Pausebtn");
+        for (const char* b : {switchButton(Sound, "SoundOn", "SoundOff"), switchButton(Music, "MusicOn", "MusicOff")})
+            if (b) scene::show(b, {0.16f, 0.16f, 1});
+        if (scene::exists("Drag Block(Clone)")) setPlayerCircleTriggers(false);
+    } else {
+        scene::show("Pausebtn", PauseButtonScale);
+        w.setTimeScale(playSpeed());
+        isPaused = false;
+        for (const char* n : {"DisableBackground", "PauseTxt", "PausePlay", "PauseRestart", "PauseMenu"})
+            scene::hide(n);
+        for (const char* b : {switchButton(Sound, "SoundOn", "SoundOff"), switchButton(Music, "MusicOn", "MusicOff")})
+            if (b) scene::hide(b);
+        if (scene::exists("Drag Block(Clone)")) setPlayerCircleTriggers(true);
+    }
+}
+
+void Appear::ContinueBtn() {
+    world().setTimeScale(playSpeed());
+    object().hide();
+    scene::show("Pausebtn", PauseButtonScale);
+}
+
+void Appear::ContinuePress() {
+    // After the 5th and 10th set play waits for the new environment's arrival screens.
+    const bool arrival = MissionCount % 5 == 0 && MissionCount <= 14;
+    if (MissionCount % 5 != 0 || MissionCount >= 15) {
+        scene::show("Touch", {0.7f, 0.7f, 1});
+        StopPlanets = 0;
+    }
+    scene::hide("missioncompleteTxt");
+    for (const char* n : {"ComboBack(Clone)", "PlanetsTappedTxt(Clone)", "TumboSavedTxt(Clone)"}) scene::destroy(n);
+    schedule("EnableBackground", 0);
+    for (const char* n : {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn", "MissionSkipBuyBtn"})
+        scene::hide(n);
+    if (arrival) schedule("MasgoofChange", 0);
+    world().destroy(&object());
+}
+
+// Leaving the game scene: the state is set first and the scene is loaded last,
+// so that nothing runs on this object once the scene is gone.
+void Appear::ChangeSceneTitle() {
+    store::setReal(keys::TimePassed, ItemsShopTimepassed);
+    world().setTimeScale(1);
+    isPaused = false;
+    world().loadScene(1);
+}
+
+void Appear::ChangeSceneToTitle() {
+    if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
+    TimePassed = ItemsShopTimepassed;
+    store::setReal(keys::TimePassed, TimePassed);
+    ItemsShopOnlyonce = 0;
+    world().setTimeScale(1);
+    isPaused = false;
+    world().loadScene(0);
+}
+
+void Appear::ChangeSceneTutorial() {
+    store::setInt(keys::TutorialCheck, 1);
+    cancel("RandomAppear");
+    world().loadScene(1);
+}
+
+void Appear::AboutBtn() { scene::show("AboutUI", {0.483538f, 0.823608f, 1}); }
+void Appear::AboutClose() { scene::hide("AboutUI"); }
+
+void Appear::VelkoWeb() { openPage(velkoUrl); }
+void Appear::MyWeb() { openPage(myUrl); }
+
+void Appear::Blast() { world().instantiate("NewHighScoreTxt"); }

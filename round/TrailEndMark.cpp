@@ -1,0 +1,53 @@
+#include "round/TrailEndMark.h"
+
+#include "platform/Animator.h"
+#include "round/Appear.h"
+#include "round/Store.h"
+
+namespace {
+
+bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
+
+// One rescue mission slot: its saved goal falls by one.
+void countRescue(const SavedKey& codeKey, const SavedKey& goalKey, int& code, int& goal) {
+    code = store::getInt(codeKey);
+    goal = store::getInt(goalKey);
+    if (!isRescueMission(code)) return;
+    goal -= 1;
+    store::setInt(goalKey, goal);
+}
+
+}  // namespace
+
+void TrailEndMark::onContact(GameObject& other) {
+    if (other.tag != "Tumbo") return;
+    if (object().name == "FadeMark") {
+        startFade();
+        return;
+    }
+    // A ship that has arrived is safe: it goes with its run 0.3 s later, and in
+    // that time a planet spawned at the end mark (the run no longer keeps the
+    // spawner away) must not cost a life for a Tumbonaut already saved.
+    if (other.trigger) other.trigger->enabled = false;
+    arrive();
+}
+
+void TrailEndMark::startFade() {
+    GameObject* run = Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0));
+    GameObject* picture = run ? Appear::runPicture(*run) : nullptr;
+    FadeAnim = picture ? picture->get<Animator>() : nullptr;
+    if (FadeAnim) FadeAnim->start("fade");
+}
+
+void TrailEndMark::arrive() {
+    store::setInt(keys::TrailFlag, 0);
+    // Two extra spawn attempts: the repetition belongs to this mark's copy and ends with the run.
+    Appear* appear = object().get<Appear>();
+    if (appear) appear->schedule("TrailHarder", 0);
+    Appear::TumboSaved += 1;
+    world().destroy(Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
+    countRescue(keys::FirstMissionPlanet, keys::FirstMissionGoal, FirstMissionPlanet, FirstMissionGoal);
+    countRescue(keys::SecondMissionPlanet, keys::SecondMissionGoal, SecondMissionPlanet, SecondMissionGoal);
+    countRescue(keys::ThirdMissionPlanet, keys::ThirdMissionGoal, ThirdMissionPlanet, ThirdMissionGoal);
+    if (appear) appear->schedule("TrailSpeed", 0);
+}

@@ -1,0 +1,104 @@
+#include "round/TumboPlanetCollision.h"
+
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+void TumboPlanetCollision::onCreated() {
+    appear = object().get<Appear>();
+    counter = 0;
+}
+
+void TumboPlanetCollision::onContact(GameObject& other) {
+    ShieldActive = store::getInt(keys::ShieldActive);
+    if (other.tag == "Planet")
+        planetContact(other);
+    else if (other.tag == "Player")
+        dragBlockContact(other);
+    else if (other.tag == "Astroid")
+        asteroidContact(other);
+}
+
+void TumboPlanetCollision::planetContact(GameObject& planet) {
+    World& w = world();
+    if (ShieldActive == 1) {
+        // The shield takes the hit and is gone; the run goes on.
+        scene::hide("Sheild");
+        w.instantiate("ShieldParticle", planet.position(), 0.0f);
+        store::setReal(keys::PlanetCount, store::getReal(keys::PlanetCount) - 1);
+        store::setInt(keys::ShieldActive, 0);
+        w.destroy(&planet);
+        return;
+    }
+    store::setInt(keys::TrailFlag, 0);
+    if (appear) {
+        appear->schedule("backgroundTouch", 0);
+        appear->repeat("PlanetDestroy", 0, 0.001);
+    }
+    loseLives(1);
+    Appear::StopPlanets = 1;
+    trailflag = 0;
+    // The board clear belongs to the ship's copy: it ends when the run goes.
+    w.destroy(run(), 0.02);
+    burst(deathParticle, object().position());
+}
+
+void TumboPlanetCollision::dragBlockContact(GameObject& half) {
+    World& w = world();
+    if (ShieldActive == 1) {
+        // The shield stops one half and holds; the second half on this ship breaks it.
+        scene::hide("Sheild");
+        burst(shieldParticle, half.position());
+        store::setReal(keys::PlanetCount, store::getReal(keys::PlanetCount) - 1);
+        counter += 1;
+        if (counter == 2) store::setInt(keys::ShieldActive, 0);
+        w.destroy(&half);
+        return;
+    }
+    store::setInt(keys::TrailFlag, 0);
+    if (appear) {
+        appear->repeat("PlanetDestroy", 0, 0.001);
+        appear->schedule("backgroundTouch", 0);
+    }
+    Appear::StopPlanets = 1;
+    loseLives(0.5f);
+    trailflag = 0;
+    Vec3 at = object().position();
+    w.destroy(&object());
+    w.destroy(run());
+    burst(deathParticle, at);
+}
+
+void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
+    World& w = world();
+    // Asteroids go through the shield.
+    store::setInt(keys::TrailFlag, 0);
+    if (appear) appear->schedule("backgroundTouch", 0);
+    if (loseLives(1)) scene::destroy("SteelPlanet(Clone)");
+    trailflag = 0;
+    Vec3 at = object().position();
+    w.destroy(&asteroid);
+    w.destroy(&object());
+    w.destroy(run());
+    burst(deathParticle, at);
+}
+
+bool TumboPlanetCollision::loseLives(float loss) {
+    Heart = store::getReal(keys::Heart) - loss;
+    store::setReal(keys::Heart, Heart);
+    if (Heart == 5) scene::hide("Heart2");
+    if (Heart > 4) return false;
+    scene::hide("Heart1");
+    if (appear) appear->schedule("GameOver", 0);
+    return true;
+}
+
+void TumboPlanetCollision::burst(const TemplateRef& effect, Vec3 at) {
+    if (!effect.name.empty()) world().instantiate(effect.name, at, 0.0f);
+}
+
+GameObject* TumboPlanetCollision::run() const {
+    for (GameObject* o = object().parent(); o; o = o->parent())
+        if (o->tag == "Trail") return o;
+    return world().findWithTag("Trail");
+}

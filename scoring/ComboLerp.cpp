@@ -1,0 +1,16 @@
+#include "scoring/ComboLerp.h"
+
+#include "platform/World.h"
+#include "round/Appear.h"
+
+void ComboLerp::onCreated() {
+    LerpSpeed = world().random().range(10, 30);
+    x = targetX(Appear::multiplyer);
+    Cointo = {x, PipeY, PipeZ};
+    Coinfrom = object().position();
+}
+
+void ComboLerp::update() {
+    GameObject& o = object();
+    o.setPosition(moveTowards(o.position(), Cointo, static_cast<float>(LerpSpeed * world().deltaTime())));
+}
