@@ -42,13 +42,62 @@ double percentile(std::vector<double> v, double q) {
 
 }  // namespace
 
+static Vec3 touchPoint(const GameObject& o) {
+    if (auto shape = o.worldTrigger()) return shape->center;
+    return o.position();
+}
+
 void Autoplay::tap(GameHost& host, const GameObject& target) {
-    Vec3 p = target.position();
-    if (auto shape = target.worldTrigger()) p = shape->center;
-    host.world().worldToScreen(p, releaseX_, releaseY_);
-    host.world().pointerDown(releaseX_, releaseY_);
-    releasePending_ = true;
+    (void)host;
+    gesture_.push_back({Step::Down, touchPoint(target)});
+    gesture_.push_back({Step::Up, touchPoint(target)});
     cooldown_ = reaction_;
+}
+
+void Autoplay::drag(GameHost& host, Vec3 from, Vec3 to, int frames) {
+    (void)host;
+    gesture_.push_back({Step::Down, from});
+    for (int i = 1; i <= frames; ++i) gesture_.push_back({Step::Move, lerp(from, to, static_cast<float>(i) / frames)});
+    gesture_.push_back({Step::Idle, to});
+    gesture_.push_back({Step::Up, to});
+    cooldown_ = reaction_;
+}
+
+// Drag-block halves are dragged onto their partner; in a storm the steel
+// planet is dragged onto the nearest asteroid, keeping clear of a rescue run.
+bool Autoplay::dragSomething(GameHost& host) {
+    World& w = host.world();
+    for (GameObject* o : w.objects()) {
+        if (o->tag != "Player" || !live(o) || !o->trigger || !o->parent()) continue;
+        for (auto& sibling : o->parent()->children())
+            if (sibling.get() != o && sibling->tag == "Player" && live(sibling.get())) {
+                drag(host, touchPoint(*o), touchPoint(*sibling), 10);
+                return true;
+            }
+    }
+    GameObject* steel = w.find("SteelPlanet(Clone)");
+    if (!live(steel)) return false;
+    GameObject* nearest = nullptr;
+    float best = 1e9f;
+    for (GameObject* o : w.objects())
+        if (o->tag == "Astroid" && live(o)) {
+            Vec3 p = o->position();
+            // Only asteroids on the screen are worth chasing.
+            if (std::abs(p.x) > w.halfWidth() || std::abs(p.y) > World::HalfHeight) continue;
+            float d = (p - steel->position()).length();
+            if (d < best) {
+                best = d;
+                nearest = o;
+            }
+        }
+    if (!nearest) return false;
+    Vec3 target = nearest->position();
+    if (GameObject* run = w.findWithTag("Trail"); live(run) && run->child(0) && run->child(1)) {
+        Vec3 a = run->child(0)->position(), b = run->child(1)->position();
+        if (distanceToSegment(target, a, b) < 1.2f) return false;  // never into a rescue run's path
+    }
+    drag(host, touchPoint(*steel), target, 8);
+    return true;
 }
 
 GameObject* Autoplay::chooseButton(GameHost& host) {
@@ -107,9 +156,15 @@ GameObject* Autoplay::choosePlanet(GameHost& host) {
 }
 
 void Autoplay::beforeFrame(GameHost& host) {
-    if (releasePending_) {
-        host.world().pointerUp(releaseX_, releaseY_);
-        releasePending_ = false;
+    World& w = host.world();
+    if (!gesture_.empty()) {
+        Step s = gesture_.front();
+        gesture_.pop_front();
+        float x, y;
+        w.worldToScreen(s.at, x, y);
+        if (s.kind == Step::Down) w.pointerDown(x, y);
+        if (s.kind == Step::Move) w.pointerMove(x, y);
+        if (s.kind == Step::Up) w.pointerUp(x, y);
         return;
     }
     if (cooldown_ > 0) {
@@ -122,8 +177,25 @@ void Autoplay::beforeFrame(GameHost& host) {
     }
     // While a screen waits for its button, the board is not played.
     if (!waitingFor_.empty()) return;
-    if (Appear::isPaused || host.world().timeScale() == 0) return;
-    if (GameObject* p = choosePlanet(host)) tap(host, *p);
+    if (Appear::isPaused) return;
+    // A frozen storm waits for a touch on the steel planet.
+    if (GameObject* steel = w.find("SteelPlanet(Clone)"); live(steel) && w.timeScale() == 0) {
+        tap(host, *steel);
+        return;
+    }
+    if (w.timeScale() == 0) return;
+    if (GameObject* alien = w.find("Alien(Clone)"); live(alien)) {
+        tap(host, *alien);
+        return;
+    }
+    GameObject* p = choosePlanet(host);
+    // Planets on a run's path come first; then halves and the steel planet.
+    if (p && w.findWithTag("Trail")) {
+        tap(host, *p);
+        return;
+    }
+    if (dragSomething(host)) return;
+    if (p) tap(host, *p);
 }
 
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
@@ -142,6 +214,16 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     lastGameOverCheck_ = Appear::GameOverCheck;
     envReached_ = std::max(envReached_, Appear::Environment);
     bestScore_ = std::max(bestScore_, Appear::Score);
+    if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
+        lastProgress_ = seconds_;
+        lastScore_ = Appear::Score;
+        lastLevel_ = Appear::LevelCount;
+    }
+    longestStall_ = std::max(longestStall_, seconds_ - lastProgress_);
+    if (seconds_ >= nextSample_) {
+        objectSamples_.push_back(host.world().objects().size());
+        nextSample_ += 10;
+    }
 }
 
 AutoplayReport Autoplay::report(GameHost& host) const {
@@ -159,7 +241,30 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.mostObjectsAlive = host.world().peakObjects();
     r.logicMsMedian = percentile(logicMs_, 0.5);
     r.logicMsP99 = percentile(logicMs_, 0.99);
+    r.longestStallSeconds = longestStall_;
+    size_t quarter = objectSamples_.size() / 4;
+    if (quarter > 0) {
+        r.objectsEarlyMost = *std::max_element(objectSamples_.begin(), objectSamples_.begin() + quarter);
+        r.objectsLateLeast = *std::min_element(objectSamples_.end() - quarter, objectSamples_.end());
+    }
     return r;
+}
+
+std::string Autoplay::soakProblem(GameHost& host) const {
+    AutoplayReport r = report(host);
+    char buf[256];
+    if (r.longestStallSeconds >= StallLimitSeconds) {
+        std::snprintf(buf, sizeof buf, "play stalled for %.0f s of game time", r.longestStallSeconds);
+        return buf;
+    }
+    // Even the quietest moment late in the run holding far more objects than the
+    // busiest early one means something piles up.
+    if (r.objectsLateLeast > r.objectsEarlyMost * 3 / 2 + 40) {
+        std::snprintf(buf, sizeof buf, "live objects keep growing: at most %zu early, at least %zu late", r.objectsEarlyMost,
+                      r.objectsLateLeast);
+        return buf;
+    }
+    return "";
 }
 
 std::string AutoplayReport::json() const {
@@ -167,8 +272,10 @@ std::string AutoplayReport::json() const {
     std::snprintf(buf, sizeof buf,
                   "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
                   "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-                  "\"roundsLost\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}}",
+                  "\"roundsLost\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+                  "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
                   seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
-                  roundsLost, mostObjectsAlive, logicMsMedian, logicMsP99);
+                  roundsLost, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
+                  objectsLateLeast);
     return buf;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The game playing itself, like a good player: it taps planets before they
 // crowd the board, clears the path of a rescue run first, goes for combo and
-// gold planets, never taps the empty background, and presses the continue
-// controls (and the continue offer's coin button when it can pay).
+// gold planets, chases aliens away, drags drag-block halves together and the
+// steel planet into asteroids, never taps the empty background, and presses
+// the continue and explore controls (and the continue offer's coin button
+// when it can pay).
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@ struct AutoplayReport {
     int roundsLost = 0;
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
+    double longestStallSeconds = 0;          // longest game time without progress
+    size_t objectsEarlyMost = 0, objectsLateLeast = 0;  // live objects, first and last quarter
     std::string json() const;
 };
 
@@ -37,16 +43,30 @@ public:
     void afterFrame(GameHost& host, double logicSeconds);
 
     AutoplayReport report(GameHost& host) const;
+    double gameSeconds() const { return seconds_; }
+
+    // For long unattended runs: what went wrong, or "" when the run was sound.
+    // A run fails when play stalls (no score, set, rescue or new round) for
+    // StallLimitSeconds, or when the live objects keep growing.
+    std::string soakProblem(GameHost& host) const;
+    static constexpr double StallLimitSeconds = 300;
 
 private:
     GameObject* chooseButton(GameHost& host);
     GameObject* choosePlanet(GameHost& host);
+    bool dragSomething(GameHost& host);
     void tap(GameHost& host, const GameObject& target);
+    void drag(GameHost& host, Vec3 from, Vec3 to, int frames);
+
+    // A gesture is a list of pointer events, one a frame.
+    struct Step {
+        enum Kind { Down, Move, Up, Idle } kind;
+        Vec3 at;
+    };
+    std::deque<Step> gesture_;
 
     int reaction_;
     int cooldown_ = 0;
-    bool releasePending_ = false;
-    float releaseX_ = 0, releaseY_ = 0;
     // Buttons are pressed after a moment, as a person reads the screen first.
     std::string waitingFor_;
     int buttonWait_ = 0;
@@ -60,4 +80,9 @@ private:
     double livesLost_ = 0;
     int lastGameOverCheck_ = 0, roundsLost_ = 0;
     int envReached_ = 0, bestScore_ = 0;
+    // progress and object-count samples
+    int lastScore_ = 0, lastLevel_ = 0;
+    double lastProgress_ = 0, longestStall_ = 0;
+    double nextSample_ = 0;
+    std::vector<size_t> objectSamples_;  // every 10 s of game time
 };

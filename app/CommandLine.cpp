@@ -32,7 +32,8 @@ const char* usageText() {
            "  tumbo --headless --script FILE          run a scenario script; exit 0 passed, 1 failed, 2 bad script\n"
            "  tumbo [--headless] --autoplay [--seconds S] [--seed N] [--report]\n"
            "                                          the game plays itself (S seconds of game time headless);\n"
-           "                                          --report prints a JSON summary\n"
+           "                                          --report prints a JSON summary; --soak also fails\n"
+           "                                          (exit 1) when play stalls or objects keep piling up\n"
            "  tumbo --screenshot OUT.png [--seconds S] [--scene title|game]\n"
            "                                          play S seconds headless and save the frame as PNG\n"
            "  tumbo --bench                           frame-cost report (logic and drawing) on a busy round\n"
@@ -84,6 +85,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             autoplay = true;
         } else if (a == "--report") {
             c.report = true;
+        } else if (a == "--soak") {
+            c.soak = true;
         } else if (a == "--bench") {
             bench = true;
         } else if (a == "--screenshot") {
@@ -121,8 +124,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = "choose one of --script, --autoplay, --screenshot and --bench";
         return std::nullopt;
     }
-    if (c.report && !autoplay) {
-        error = "--report goes with --autoplay";
+    if ((c.report || c.soak) && !autoplay) {
+        error = std::string(c.report ? "--report" : "--soak") + " goes with --autoplay";
         return std::nullopt;
     }
     if (script && !c.headless) {

@@ -17,6 +17,7 @@ struct CommandLine {
     bool secondsGiven = false;
     std::string scene = "game";
     bool report = false;
+    bool soak = false;
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

@@ -85,9 +85,14 @@ int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
         host.frame();
         auto t1 = std::chrono::steady_clock::now();
         player.afterFrame(host, std::chrono::duration<double>(t1 - t0).count());
-        if (player.report(host).seconds >= seconds) break;
+        if (player.gameSeconds() >= seconds) break;
     }
-    if (cl.report) std::printf("%s\n", player.report(host).json().c_str());
+    if (cl.report || cl.soak) std::printf("%s\n", player.report(host).json().c_str());
+    if (cl.soak)
+        if (std::string problem = player.soakProblem(host); !problem.empty()) {
+            std::fprintf(stderr, "tumbo: soak failed: %s\n", problem.c_str());
+            return 1;
+        }
     return 0;
 }
 
@@ -183,7 +188,7 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
         auto logic0 = std::chrono::steady_clock::now();
         host.frame(dt);
         if (autoplay) player.afterFrame(host, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
-        if (autoplay && cl.secondsGiven && player.report(host).seconds >= cl.seconds) running = false;
+        if (autoplay && cl.secondsGiven && player.gameSeconds() >= cl.seconds) running = false;
         renderer.draw(host.world());
         SDL_RenderPresent(sdl);
         // Without vsync, hold to the frame rate the game asked for.

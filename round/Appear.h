@@ -245,6 +245,33 @@ public:
     void ExplodeTouch();     // sound and bookkeeping of one planet broken by a blast
     // ==== end combo
 
+    // ==== drag blocks, aliens, repel
+    void DragTap();     // a drag-block half broken by the rare blast counts toward the drag missions
+    void AlienTap();    // removes a tapped alien and its force field
+    void RepelOn();     // the repel power-up: no aliens until RepelOff
+    void RepelOff();    // the repel ends (at the next completed mission set)
+    void AstroidTap();  // one asteroid smashed in the current storm
+    // ==== end drag blocks
+
+    // ==== second-environment introduction
+    void DragTutorial();   // the drag-block lesson after the arrival screen
+    void AlienTutorial();  // the alien lesson, once the lesson's halves have met
+    void AlienTutPress();  // the lesson alien is gone: the environment's title and the explore button
+    // ==== end second-environment introduction
+
+    // ==== asteroid storm
+    void AstroidSpawn1();
+    void AstroidSpawn2();
+    void AstroidSpawn3();
+    void AstroidSpawn4();
+    void AstroidSpawn5();
+    void AstroidSpawn6();
+    void AstroidSpawn7();
+    void AstroidPause();    // the freeze two seconds into a storm, until the steel planet is touched
+    void AstroidEnd();      // the combo outline's trigger back on after the freeze
+    void AstroidDestroy();  // bursts at most one asteroid of each kind
+    // ==== end asteroid storm
+
 private:
     void countGoldMission();
     void countMission(int code, bool saveGoal);
@@ -259,3 +286,6 @@ void registerMissionOps(TypeBuilder<Appear>& t);   // scoring/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t); // round/RescueRuns.cpp
 void registerRoundEndOps(TypeBuilder<Appear>& t);  // round/RoundEnd.cpp
 void registerComboOps(TypeBuilder<Appear>& t);     // scoring/Combo.cpp
+void registerStormOps(TypeBuilder<Appear>& t);     // round/AsteroidStorm.cpp
+void registerTutorialOps(TypeBuilder<Appear>& t);  // tutorial/SecondEnvironment.cpp
+void registerSpecialPlanetOps(TypeBuilder<Appear>& t);  // scoring/SpecialPlanets.cpp

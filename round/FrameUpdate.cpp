@@ -123,9 +123,6 @@ void Appear::restartAfterExtraLife() {
     ExtraLifeTrigger = 0;
 }
 
-// The storm's start, second wave and end go here.
-void Appear::stormFrameSteps() {}
-
 // A storm cut short by a completed set: its spawners stop, its asteroids go.
 void Appear::endStormCutShort() {
     for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",

@@ -129,7 +129,8 @@ void Appear::RandomAppear() {
 
     randplanet = w.random().range(1, 25);
     if (Environment >= 2 && randplanet == 10 && !forcefieldCheck && PlanetsTappedAfterAlien >= 11 && AlienRepel == 0) {
-        w.instantiate("ForceField");
+        // The force field is looked up as "Forcefield(Clone)" (the alien tap, the repel).
+        if (GameObject* field = w.instantiate("ForceField")) field->name = "Forcefield(Clone)";
         forcefieldCheck = true;
         if (GameObject* alien = w.instantiate("Alien")) alien->localPosition = {x, y, -1};
         PlanetsTappedAfterAlien = 0;

@@ -117,6 +117,9 @@ void registerRoundComponents() {
     registerRescueRunOps(appear);
     registerRoundEndOps(appear);
     registerComboOps(appear);
+    registerStormOps(appear);
+    registerTutorialOps(appear);
+    registerSpecialPlanetOps(appear);
     appear
         .field("roundController", &Appear::roundController)
         .field("Trail", &Appear::Trail, "object")

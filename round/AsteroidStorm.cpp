@@ -1,0 +1,139 @@
+// The asteroid storm of the third environment: its start, second wave and end
+// in the frame update, the asteroid spawners, the freeze that waits for the
+// first touch on the steel planet, and the clearing of the storm's asteroids.
+#include "platform/StaticFields.h"
+#include "round/Appear.h"
+#include "round/Astroid.h"
+#include "round/SceneHelpers.h"
+#include "round/Steel.h"
+#include "round/Store.h"
+
+namespace {
+
+struct Stream {
+    const char* spawner;
+    double firstAfter, period;
+};
+// The opening wave of five kinds, then two faster kinds once 11 asteroids are smashed.
+constexpr Stream OpeningWave[] = {{"AstroidSpawn1", 2.7, 3.5},
+                                  {"AstroidSpawn2", 3.4, 3.5},
+                                  {"AstroidSpawn3", 4.1, 3.5},
+                                  {"AstroidSpawn4", 4.8, 3.5},
+                                  {"AstroidSpawn5", 5.5, 3.5}};
+constexpr Stream SecondWave[] = {{"AstroidSpawn6", 0.5, 3.1}, {"AstroidSpawn7", 1.5, 3.1}};
+
+constexpr const char* AsteroidInstances[] = {"Astroid(Clone)",  "Astroid2(Clone)", "Astroid3(Clone)", "Astroid4(Clone)",
+                                             "Astroid5(Clone)", "Astroid6(Clone)", "Astroid7(Clone)"};
+
+void spawnAsteroid(const char* templateName) {
+    // The power-up menu holds the storm: the repetition goes on, but nothing comes.
+    if (Appear::PausedAstroids != 0) return;
+    world().instantiate(templateName);
+}
+
+// The first asteroid of a kind that is not already on its way out.
+GameObject* firstLive(const char* name) {
+    for (GameObject* o : world().findAll(name))
+        if (!o->destroyed()) return o;
+    return nullptr;
+}
+
+void setPipeOutlineTrigger(bool enabled) {
+    if (GameObject* o = scene::find("pipe outline"); o && o->trigger) o->trigger->enabled = enabled;
+}
+
+}  // namespace
+
+void Appear::stormFrameSteps() {
+    World& w = world();
+    if (AstroidActive == 1 && DoOnce == 0 && PausedAstroids == 0) {
+        // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
+        AstroidCount = 0;
+        repeat("PlanetDestroy", 0, 0.2);
+        scene::hide("TouchBackground");
+        for (const char* t : {"AstroidTxt", "SteelPlanet", "AstroidTut", "AstroidArrow"}) w.instantiate(t);
+        for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
+        schedule("AstroidPause", 2);
+        schedule("DestroyTrail", 1);
+        w.destroy(runOnScreen(Spaceship));
+        DoOnce = 1;
+    }
+    if (AstroidCount > 10 && AstroidOnce == 0) {
+        for (const Stream& s : SecondWave) repeat(s.spawner, s.firstAfter, s.period);
+        AstroidOnce = 1;
+    }
+    if (AstroidCount > 30) {
+        // The storm is over: its streams stop, its last asteroids burst and the planets return.
+        for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
+                               "AstroidSpawn7", "AstroidSpawn1"})
+            cancel(op);
+        schedule("AstroidDestroy", 0);
+        AstroidActive = AstroidOnce = AstroidCount = 0;
+        scene::destroy("SteelPlanet(Clone)");
+        PlanetCount = 0;
+        store::setReal(keys::PlanetCount, PlanetCount);
+        scene::show("TouchBackground", {0.8f, 0.8f, 1});
+        DoOnce = 0;
+    }
+}
+
+void Appear::AstroidSpawn1() { spawnAsteroid("Astroid"); }
+void Appear::AstroidSpawn2() { spawnAsteroid("Astroid2"); }
+void Appear::AstroidSpawn3() { spawnAsteroid("Astroid3"); }
+void Appear::AstroidSpawn4() { spawnAsteroid("Astroid4"); }
+void Appear::AstroidSpawn5() { spawnAsteroid("Astroid5"); }
+void Appear::AstroidSpawn6() { spawnAsteroid("Astroid6"); }
+void Appear::AstroidSpawn7() { spawnAsteroid("Astroid7"); }
+
+// Two seconds into a storm the game stands still until the player touches the steel planet.
+void Appear::AstroidPause() {
+    world().destroy(runOnScreen(Spaceship));
+    // Not over the mission-complete screen; and only the steel planet's first touch ends the
+    // freeze, so there is none once the planet is gone (a storm cut short in its first seconds).
+    if (scene::exists("ContinueBtn(Clone)") || !scene::exists("SteelPlanet(Clone)")) return;
+    world().setTimeScale(0);
+    setPipeOutlineTrigger(false);
+}
+
+void Appear::AstroidEnd() { setPipeOutlineTrigger(true); }
+
+// One pass: the first asteroid of each kind bursts with a floating label and the break sounds.
+void Appear::AstroidDestroy() {
+    World& w = world();
+    for (const char* name : AsteroidInstances) {
+        GameObject* asteroid = firstLive(name);
+        if (!asteroid) continue;
+        const Vec3 at = asteroid->position();
+        if (!MissionPlanetDeathParticle.name.empty())
+            w.instantiate(MissionPlanetDeathParticle.name, at, object().rotation());
+        // The label keeps the model's text, the current multiplier.
+        if (GameObject* label = w.instantiate(ComboText.name, at, 0.0f)) {
+            textectile = ObjectRef{"", label->id()};
+            aimScoreLabel(label);
+        }
+        w.destroy(asteroid);
+        playSound(Thump);
+        PlanetBreakSound();
+    }
+}
+
+void registerStormOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::AstroidSpawn1>("AstroidSpawn1")
+        .op<&Appear::AstroidSpawn2>("AstroidSpawn2")
+        .op<&Appear::AstroidSpawn3>("AstroidSpawn3")
+        .op<&Appear::AstroidSpawn4>("AstroidSpawn4")
+        .op<&Appear::AstroidSpawn5>("AstroidSpawn5")
+        .op<&Appear::AstroidSpawn6>("AstroidSpawn6")
+        .op<&Appear::AstroidSpawn7>("AstroidSpawn7")
+        .op<&Appear::AstroidPause>("AstroidPause")
+        .op<&Appear::AstroidEnd>("AstroidEnd")
+        .op<&Appear::AstroidDestroy>("AstroidDestroy");
+
+    registerAstroidKinds();
+    ComponentRegistry::instance()
+        .add<Steel>("Steel")
+        .field("deathParticle", &Steel::deathParticle, "template")
+        .field("deathParticleTumbo", &Steel::deathParticleTumbo, "template");
+    StaticState::add(&Steel::resetProgramStart);
+    StaticFields::add("Steel.trailflag", &Steel::trailflag);
+}

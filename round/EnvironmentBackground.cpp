@@ -1,0 +1,15 @@
+#include "round/EnvironmentBackground.h"
+
+#include "round/Appear.h"
+
+const std::string& EnvironmentBackground::pictureFor(int environment) const {
+    if (environment >= 3) return Environment3;
+    if (environment == 2) return Environment2;
+    return Environment1;
+}
+
+void EnvironmentBackground::update() {
+    if (Appear::Environment == shown_) return;
+    shown_ = Appear::Environment;
+    if (object().sprite) object().sprite->picture = pictureFor(shown_);
+}

@@ -1,0 +1,64 @@
+#include "scoring/DragHalf.h"
+
+#include "platform/World.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+bool isDragBlockMission(int code) { return code == 2 || code == 9 || code == 16; }
+
+// A counted pair takes 2 off a drag-block goal, never below 0.
+int goalAfterPair(int goal) {
+    if (goal == 1) return 0;
+    if (goal > 1) return goal - 2;
+    return goal;
+}
+
+}  // namespace
+
+void DragHalf::onContact(GameObject& other) {
+    if (removed_) return;
+    World& w = world();
+    MissionCopies c = missionCopies();
+    FunctionCalled = store::getInt(keys::FunctionCalled);
+    c.FirstMissionPlanet = store::getInt(keys::FirstMissionPlanet);
+    c.SecondMissionPlanet = store::getInt(keys::SecondMissionPlanet);
+    c.ThirdMissionPlanet = store::getInt(keys::ThirdMissionPlanet);
+    if (other.tag != "Player") return;
+
+    // During the second environment's introduction the drag-block lesson ends here.
+    if (scene::exists("DragBlocktut(Clone)")) {
+        scene::destroy("DragTut(Clone)");
+        scene::destroy("DragArrow(Clone)");
+        schedule("AlienTutorial", 0);
+    }
+
+    // Only the first pair to meet between two spawner ticks counts.
+    if (FunctionCalled == 0) {
+        w.instantiate("DragBreakAudio");
+        c.PlanetCount = store::getReal(keys::PlanetCount) - 2;
+        store::setReal(keys::PlanetCount, c.PlanetCount);
+        struct Slot {
+            int& code;
+            int& goal;
+            const SavedKey& key;
+        };
+        Slot slots[] = {{c.FirstMissionPlanet, c.FirstMissionGoal, keys::FirstMissionGoal},
+                        {c.SecondMissionPlanet, c.SecondMissionGoal, keys::SecondMissionGoal},
+                        {c.ThirdMissionPlanet, c.ThirdMissionGoal, keys::ThirdMissionGoal}};
+        for (Slot& s : slots)
+            if (isDragBlockMission(s.code)) {
+                s.goal = goalAfterPair(store::getInt(s.key));
+                store::setInt(s.key, s.goal);
+            }
+        store::setInt(keys::FunctionCalled, 1);
+        w.destroy(&other);
+        w.destroy(&object());
+    }
+
+    if (!deathParticle.name.empty()) w.instantiate(deathParticle.name, object().position(), object().rotation());
+    removed_ = true;
+}
+
+void DragHalf::AlienTutorial() { world().invoke(&object(), "AlienTutorial", "Appear"); }

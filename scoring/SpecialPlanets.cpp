@@ -1,0 +1,93 @@
+// Drag blocks broken by the rare blast, the alien and its force field, the
+// repel power-up's effect, the asteroid counter, and the registration of the
+// drag components.
+#include "platform/StaticFields.h"
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "scoring/Drag.h"
+#include "scoring/DragCheck.h"
+#include "scoring/DragNew.h"
+
+void Appear::DragTap() {
+    struct Slot {
+        int& code;
+        int& goal;
+        const SavedKey& key;
+    };
+    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, keys::FirstMissionGoal},
+                    {SecondMissionPlanet, SecondMissionGoal, keys::SecondMissionGoal},
+                    {ThirdMissionPlanet, ThirdMissionGoal, keys::ThirdMissionGoal}};
+    for (Slot& s : slots)
+        if (s.code == 2 || s.code == 9 || s.code == 16) {
+            int goal = store::getInt(s.key);
+            if (goal > 0) goal -= 1;
+            s.goal = goal;
+            store::setInt(s.key, goal);
+        }
+}
+
+void Appear::AlienTap() {
+    World& w = world();
+    if (!PurpleDeathParticle.name.empty())
+        w.instantiate(PurpleDeathParticle.name, object().position(), object().rotation());
+    scene::destroy("Forcefield(Clone)");
+    forcefieldCheck = false;
+    w.instantiate("ForceFieldDeathParticle");
+    // During the second environment's introduction the alien lesson ends here.
+    if (scene::exists("AlienTut(Clone)")) {
+        scene::destroy("AlienTut(Clone)");
+        scene::destroy("AlienArrow(Clone)");
+        schedule("AlienTutPress", 0);
+    }
+    w.destroy(&object());
+}
+
+void Appear::RepelOn() {
+    AlienRepel = 1;
+    world().instantiate("RepelParticle");
+    scene::destroy("Forcefield(Clone)");
+    scene::destroy("Alien(Clone)");
+    forcefieldCheck = false;
+}
+
+void Appear::RepelOff() {
+    AlienRepel = 0;
+    scene::destroy("RepelParticle(Clone)");
+}
+
+void Appear::AstroidTap() { AstroidCount += 1; }
+
+namespace {
+
+template <class T>
+void registerDragClass(const std::string& name) {
+    ComponentRegistry::instance()
+        .add<T>(name)
+        .field("deathParticle", static_cast<TemplateRef T::*>(&T::deathParticle), "template")
+        .field("FunctionCalled", static_cast<int T::*>(&T::FunctionCalled))
+        .template op<&T::AlienTutorial>("AlienTutorial");
+    StaticFields::add(name + ".FirstMissionPlanet", &T::FirstMissionPlanet);
+    StaticFields::add(name + ".SecondMissionPlanet", &T::SecondMissionPlanet);
+    StaticFields::add(name + ".ThirdMissionPlanet", &T::ThirdMissionPlanet);
+    StaticFields::add(name + ".FirstMissionGoal", &T::FirstMissionGoal);
+    StaticFields::add(name + ".SecondMissionGoal", &T::SecondMissionGoal);
+    StaticFields::add(name + ".ThirdMissionGoal", &T::ThirdMissionGoal);
+    StaticFields::add(name + ".PlanetCount", &T::PlanetCount);
+}
+
+}  // namespace
+
+void registerSpecialPlanetOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::DragTap>("DragTap")
+        .op<&Appear::AlienTap>("AlienTap")
+        .op<&Appear::RepelOn>("RepelOn")
+        .op<&Appear::RepelOff>("RepelOff")
+        .op<&Appear::AstroidTap>("AstroidTap");
+
+    registerDragClass<DragNew>("DragNew");
+    registerDragClass<Drag>("Drag");
+    ComponentRegistry::instance().add<DragCheck>("DragCheck").op<&DragCheck::Checker>("Checker");
+    StaticState::add(&resetDragCopies<DragNew>);
+    StaticState::add(&Drag::resetProgramStart);
+}
