@@ -67,13 +67,23 @@ void Autoplay::drag(GameHost& host, Vec3 from, Vec3 to, int frames) {
 // planet is dragged onto the nearest asteroid, keeping clear of a rescue run.
 bool Autoplay::dragSomething(GameHost& host) {
     World& w = host.world();
+    // Each half goes onto its partner: its sibling in a block, or the nearest other half.
     for (GameObject* o : w.objects()) {
-        if (o->tag != "Player" || !live(o) || !o->trigger || !o->parent()) continue;
-        for (auto& sibling : o->parent()->children())
-            if (sibling.get() != o && sibling->tag == "Player" && live(sibling.get())) {
-                drag(host, touchPoint(*o), touchPoint(*sibling), 10);
-                return true;
+        if (o->tag != "Player" || !live(o) || !o->trigger || !o->trigger->enabled) continue;
+        GameObject* partner = nullptr;
+        float best = 1e9f;
+        for (GameObject* other : w.objects()) {
+            if (other == o || other->tag != "Player" || !live(other)) continue;
+            float d = (other->position() - o->position()).length() - (other->parent() == o->parent() && o->parent() ? 100 : 0);
+            if (d < best) {
+                best = d;
+                partner = other;
             }
+        }
+        if (partner) {
+            drag(host, touchPoint(*o), touchPoint(*partner), 10);
+            return true;
+        }
     }
     GameObject* steel = w.find("SteelPlanet(Clone)");
     if (!live(steel)) return false;
@@ -213,6 +223,8 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
     lastGameOverCheck_ = Appear::GameOverCheck;
     envReached_ = std::max(envReached_, Appear::Environment);
+    if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
+    lastStorm_ = Appear::AstroidActive == 1 || Appear::PausedAstroids == 1;
     bestScore_ = std::max(bestScore_, Appear::Score);
     if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
         lastProgress_ = seconds_;
@@ -238,6 +250,7 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.tumbonautsSaved = saved_;
     r.livesLost = livesLost_;
     r.roundsLost = roundsLost_;
+    r.storms = storms_;
     r.mostObjectsAlive = host.world().peakObjects();
     r.logicMsMedian = percentile(logicMs_, 0.5);
     r.logicMsP99 = percentile(logicMs_, 0.99);
@@ -272,10 +285,10 @@ std::string AutoplayReport::json() const {
     std::snprintf(buf, sizeof buf,
                   "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
                   "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-                  "\"roundsLost\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+                  "\"roundsLost\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
                   "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
                   seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
-                  roundsLost, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
+                  roundsLost, storms, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
                   objectsLateLeast);
     return buf;
 }

@@ -25,6 +25,7 @@ struct AutoplayReport {
     int tumbonautsSaved = 0;
     double livesLost = 0;
     int roundsLost = 0;
+    int storms = 0;
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
     double longestStallSeconds = 0;          // longest game time without progress
@@ -80,6 +81,7 @@ private:
     double livesLost_ = 0;
     int lastGameOverCheck_ = 0, roundsLost_ = 0;
     int envReached_ = 0, bestScore_ = 0;
+    int lastStorm_ = 0, storms_ = 0;
     // progress and object-count samples
     int lastScore_ = 0, lastLevel_ = 0;
     double lastProgress_ = 0, longestStall_ = 0;

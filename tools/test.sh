@@ -6,3 +6,7 @@ tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
+# The soak: autoplay for 30 minutes of game time per seed under the sanitizers.
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target tumbo
+ctest --preset asan -L soak
