@@ -272,6 +272,9 @@ public:
     void AstroidDestroy();  // bursts at most one asteroid of each kind
     // ==== end asteroid storm
 
+    // ==== slow time (powerups/PowerUpUses.cpp)
+    // ==== end slow time
+
 private:
     void countGoldMission();
     void countMission(int code, bool saveGoal);
@@ -286,6 +289,7 @@ void registerMissionOps(TypeBuilder<Appear>& t);   // scoring/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t); // round/RescueRuns.cpp
 void registerRoundEndOps(TypeBuilder<Appear>& t);  // round/RoundEnd.cpp
 void registerComboOps(TypeBuilder<Appear>& t);     // scoring/Combo.cpp
+void registerSlowTimeOps(TypeBuilder<Appear>& t);  // powerups/PowerUpUses.cpp
 void registerStormOps(TypeBuilder<Appear>& t);     // round/AsteroidStorm.cpp
 void registerTutorialOps(TypeBuilder<Appear>& t);  // tutorial/SecondEnvironment.cpp
 void registerSpecialPlanetOps(TypeBuilder<Appear>& t);  // scoring/SpecialPlanets.cpp

@@ -2,6 +2,7 @@
 // their class-wide state with the program-start reset and the script access.
 #include "menus/ScreenSizeGame.h"
 #include "menus/StartPlanets.h"
+#include "powerups/PowerUI.h"
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "scoring/Touch.h"
@@ -117,6 +118,7 @@ void registerRoundComponents() {
     registerRescueRunOps(appear);
     registerRoundEndOps(appear);
     registerComboOps(appear);
+    registerSlowTimeOps(appear);
     registerStormOps(appear);
     registerTutorialOps(appear);
     registerSpecialPlanetOps(appear);
@@ -190,6 +192,7 @@ void registerRoundComponents() {
     r.add<CoinLerp>("CoinLerp");
     r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
     r.add<ScreenSizeGame>("ScreenSizeGame");
+    registerPowerUps();
     r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
 
     StaticState::add(&Appear::resetProgramStart);

@@ -1,0 +1,6 @@
+#include "powerups/PowerUI.h"
+
+void registerPowerUps() {
+    auto t = ComponentRegistry::instance().add<PowerUI>("PowerUI");
+    registerPowerUpUseOps(t);
+}
