@@ -160,7 +160,9 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
     for (auto& [name, spec] : v.items()) {
         AnimationClip c;
         if (!spec.is_object()) return "clip \"" + name + "\": expected an object";
-        for (auto& [key, val] : spec.items()) {
+        for (auto& item : spec.items()) {
+            const std::string key = item.key();
+            const nlohmann::json& val = item.value();  // a plain reference: lambdas below capture it
             std::string where = "clip \"" + name + "\" key \"" + key + "\": ";
             auto numbers = [](const nlohmann::json& k, size_t n) {
                 if (!k.is_array() || k.size() != n) return false;

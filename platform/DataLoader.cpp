@@ -84,9 +84,11 @@ struct DataLoader::Impl {
     }
 
     void checkKeys(const json& o, const std::string& where, std::initializer_list<const char*> allowed) {
-        for (auto& [k, v] : o.items())
+        for (auto& item : o.items()) {
+            const std::string& k = item.key();
             if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }) == allowed.end())
                 error(where, "unknown key \"" + k + "\"");
+        }
     }
 
     void sprite(GameObject& obj, const json& s, const std::string& where) {
