@@ -165,6 +165,47 @@ GameObject* Autoplay::choosePlanet(GameHost& host) {
     return best;
 }
 
+// Power-ups when they help: a bomb on a crowded board or in a storm, slow time
+// when the board fills, repel when an alien is up. The menu opens with a tap on
+// the floating button; the power-up is pressed once the menu is there.
+bool Autoplay::usePowerUp(GameHost& host) {
+    World& w = host.world();
+    if (!wantedPowerUp_.empty()) {
+        GameObject* menu = w.find("PowerUI(Clone)");
+        GameObject* button = menu ? menu->findInTree(wantedPowerUp_) : nullptr;
+        if (live(button)) {
+            tap(host, *button);
+            wantedPowerUp_.clear();
+            powerUpCooldown_ = 600;
+            return true;
+        }
+        if (menu) return false;  // the menu is still opening
+        wantedPowerUp_.clear();
+    }
+    if (powerUpCooldown_ > 0 || Appear::StopPlanets == 1) return false;
+    GameObject* touch = w.find("Touch");
+    if (!live(touch)) return false;
+    int planets = 0;
+    for (GameObject* o : w.objects())
+        if (o->tag == "Planet" && live(o)) ++planets;
+    int coins = store::getInt(keys::TumboCoins);
+    auto affordable = [&](const SavedKey& stock, int price) { return store::getInt(stock) > 0 || coins >= price + 200; };
+    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, 100)) wantedPowerUp_ = "Outer Bomb";
+    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, 125)) wantedPowerUp_ = "Outer HourGlass";
+    else if (live(w.find("Alien(Clone)")) && Appear::AlienRepel == 0 && store::getInt(keys::Repels) > 0) wantedPowerUp_ = "Outer Alien";
+    if (wantedPowerUp_.empty()) return false;
+    tap(host, *touch);
+    return true;
+}
+
+// On the mission-complete screen, a bomb for later when the coins allow it.
+bool Autoplay::buyOnMissionScreen(GameHost& host) {
+    GameObject* buy = host.world().find("MissionBombBuyBtn");
+    if (!live(buy) || store::getInt(keys::TumboCoins) < 400 || store::getInt(keys::Bombs) >= 2) return false;
+    tap(host, *buy);
+    return true;
+}
+
 void Autoplay::beforeFrame(GameHost& host) {
     World& w = host.world();
     if (!gesture_.empty()) {
@@ -177,10 +218,12 @@ void Autoplay::beforeFrame(GameHost& host) {
         if (s.kind == Step::Up) w.pointerUp(x, y);
         return;
     }
+    if (powerUpCooldown_ > 0) --powerUpCooldown_;
     if (cooldown_ > 0) {
         --cooldown_;
         return;
     }
+    if (buyOnMissionScreen(host)) return;
     if (GameObject* b = chooseButton(host)) {
         tap(host, *b);
         return;
@@ -194,6 +237,7 @@ void Autoplay::beforeFrame(GameHost& host) {
         return;
     }
     if (w.timeScale() == 0) return;
+    if (usePowerUp(host)) return;
     if (GameObject* alien = w.find("Alien(Clone)"); live(alien)) {
         tap(host, *alien);
         return;

@@ -56,6 +56,8 @@ private:
     GameObject* chooseButton(GameHost& host);
     GameObject* choosePlanet(GameHost& host);
     bool dragSomething(GameHost& host);
+    bool usePowerUp(GameHost& host);
+    bool buyOnMissionScreen(GameHost& host);
     void tap(GameHost& host, const GameObject& target);
     void drag(GameHost& host, Vec3 from, Vec3 to, int frames);
 
@@ -66,6 +68,8 @@ private:
     };
     std::deque<Step> gesture_;
 
+    std::string wantedPowerUp_;  // the menu button to press once the menu is open
+    int powerUpCooldown_ = 0;    // frames before another power-up is considered
     int reaction_;
     int cooldown_ = 0;
     // Buttons are pressed after a moment, as a person reads the screen first.

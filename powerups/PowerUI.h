@@ -9,9 +9,52 @@ class Appear;
 class PowerUI : public ComponentOf<PowerUI> {
 public:
     // ==== purchases (powerups/PowerUpPurchases.cpp)
+    // Working copies of the saved stocks and coins; every operation reloads
+    // them from the store before it decides.
+    static int Bombs, Slows, Repels, Skips;
+    static int TumboCoins;
+    static void resetProgramStart();
+
+    ObjectRef BombAmountTxt, SlowAmountTxt, RepelAmountTxt, SkipAmountTxt;  // the menu's stock labels
+    ObjectRef TumbocoinsTxt;    // the items page's coin counter
+    ObjectRef ValueText;        // the label written last
+    ObjectRef animator;         // the object whose animator played last
+    TemplateRef PurplePlanet;   // scratch: the template loaded last
+    ObjectRef projectile;       // scratch: the instance made from it
+    ObjectRef anim;             // "GoldPrompt", whose clip the prompt plays
+    Appear* appear = nullptr;   // the round controller copy on the same object
+
+    // The Appear on this object (looked up on first use); null where there is none.
+    Appear* appearHere();
+
+    void onCreated() override;     // the menu (a template instance) sets up its stock display
+    void onSceneStart() override;  // the same for a PowerUI placed in a scene
+    void StockDisplay();
+
+    void Pausegame();
+    void unPausegame();
+    void BombBuy();
+    void SlowBuy();
+    void RepelBuy();
+    void SkipBuy();
+    void BombBuyMission();
+    void SlowBuyMission();
+    void RepelBuyMission();
+    void SkipBuyMission();
+    void BombBuyTitle();
+    void SlowBuyTitle();
+    void RepelBuyTitle();
+    void SkipBuyTitle();
     // ==== end purchases
 
     // ==== uses (powerups/PowerUpUses.cpp)
+    // Pressing a power-up: spend one unit, offer its buy panel, or say the
+    // player cannot pay. On the mission-complete screen they offer the
+    // power-up's buy button instead.
+    void BombUse();
+    void SlowUse();
+    void RepelUse();
+    void SkipUse();
     // ==== end uses
 };
 

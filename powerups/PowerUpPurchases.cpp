@@ -1,6 +1,272 @@
+// Buying power-ups: the menu's stock display, the purchase pause that holds the
+// round while a buy panel is open, and the three ways to buy (the in-round
+// panel, the mission-complete screen and the title screen's items page).
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/StaticFields.h"
+#include "powerups/BuyLerp.h"
+#include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "shop/ItemsShopPanels.h"
+
+int PowerUI::Bombs = 0;
+int PowerUI::Slows = 0;
+int PowerUI::Repels = 0;
+int PowerUI::Skips = 0;
+int PowerUI::TumboCoins = 0;
+
+void PowerUI::resetProgramStart() { Bombs = Slows = Repels = Skips = TumboCoins = 0; }
+
+namespace {
+
+// One column of the power-up table.
+struct PowerUpGoods {
+    int* stock;
+    const SavedKey& key;
+    int price;
+    const char* priceText;
+    const char* panel;          // in-round buy panel
+    const char* amountLabel;    // the menu's stock label
+    const char* buyBadge;       // the menu's badge, shown while the stock is 0
+    const char* missionButton;  // the mission-complete screen's buy button
+    Vec3 priceTextPos;          // where the price text sits on the mission-complete screen
+    const char* itemsLabel;     // the items page's stock label
+    const char* useOp;
+};
+
+const PowerUpGoods bomb{
+    &PowerUI::Bombs,     keys::Bombs,          100,         "- 100",  "BombUI", "BombAmount", "BombBuyBtn",
+    "MissionBombBuyBtn", {-1.7f, -4.705f, -2}, "BombValue", "BombUse"};
+const PowerUpGoods slow{
+    &PowerUI::Slows,     keys::Slows,      125,      "- 125", "SlowUI", "SlowAmount", "SlowBuyBtn", "MissionSlowBuyBtn",
+    {0.2f, -4.705f, -2}, "HourGlassValue", "SlowUse"};
+const PowerUpGoods repel{
+    &PowerUI::Repels,     keys::Repels,         150,          "- 150",   "RepelUI", "RepelAmount", "RepelBuyBtn",
+    "MissionRepelBuyBtn", {2.01f, -4.705f, -2}, "RepelValue", "RepelUse"};
+const PowerUpGoods skip{
+    &PowerUI::Skips,     keys::Skips,         350,         "- 350",  "SkipUI", "SkipAmount", "SkipBuyBtn",
+    "MissionSkipBuyBtn", {1.6f, -4.705f, -2}, "SkipValue", "SkipUse"};
+
+constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
+constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};
+constexpr Vec3 PausebtnScale{0.5186143f, 0.483871f, 1};
+constexpr Vec3 BackdropScale{0.8f, 0.8f, 1};
+
+bool missionCompleteShowing() {
+    GameObject* m = scene::find("missioncompleteTxt");
+    return m && m->localScale.x != 0;
+}
+
+// Plays a clip of the named object's animator; returns the object (or null).
+GameObject* playClip(const std::string& name, const std::string& clip) {
+    GameObject* o = scene::find(name);
+    if (!o) return nullptr;
+    if (auto* a = o->get<Animator>()) a->start(clip);
+    return o;
+}
+
+}  // namespace
+
+Appear* PowerUI::appearHere() {
+    appear = object().get<Appear>();
+    return appear;
+}
+
+// ---- stock display of the menu
+
+void PowerUI::onCreated() {
+    // The menu is a template instance: its creation is its scene start. Scene
+    // objects get theirs from onSceneStart.
+    const std::string& n = object().name;
+    const std::string clone = "(Clone)";
+    if (n.size() >= clone.size() && n.compare(n.size() - clone.size(), clone.size(), clone) == 0) StockDisplay();
+}
+
+void PowerUI::onSceneStart() { StockDisplay(); }
+
+void PowerUI::StockDisplay() {
+    struct Display {
+        const PowerUpGoods& goods;
+        ObjectRef& label;
+    };
+    for (Display d : {Display{bomb, BombAmountTxt}, Display{slow, SlowAmountTxt}, Display{repel, RepelAmountTxt},
+                      Display{skip, SkipAmountTxt}}) {
+        int& stock = *d.goods.stock;
+        stock = store::getInt(d.goods.key);
+        GameObject* label = scene::find(d.goods.amountLabel);
+        GameObject* badge = scene::find(d.goods.buyBadge);
+        // Where the menu is absent (a PowerUI serving a panel or a page) the
+        // display stops here and the rest of the component keeps working.
+        if (!label || !badge) return;
+        d.label = ObjectRef{label->name, label->id()};
+        if (stock == 0) label->hide();
+        if (stock >= 1) {
+            badge->hide();
+            scene::setText(label, std::to_string(stock));
+        }
+    }
+}
+
+// ---- purchase pause
+
+void PowerUI::Pausegame() {
+    Appear::StopPlanets = 1;
+    scene::hide("Pausebtn");
+    if (!missionCompleteShowing()) {
+        scene::show("PowerUpBackground", BackdropScale);
+        Appear::StopLerp = 1;
+        if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+    } else {
+        scene::show("DisableBackground", BackdropScale);
+    }
+}
+
+void PowerUI::unPausegame() {
+    if (missionCompleteShowing()) return;
+    Appear::StopPlanets = 0;
+    scene::show("Pausebtn", PausebtnScale);
+    scene::hide("PowerUpBackground");
+    Appear::StopLerp = 0;
+    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 0;
+}
+
+// ---- in-round panel and mission-complete screen
+
+namespace {
+
+void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
+    int& stock = *g.stock;
+    stock = store::getInt(g.key) + 1;
+    store::setInt(g.key, stock);
+    // The panel is opened, and the mission button shown, only while the coins
+    // cover the price, so the balance is not tested here.
+    PowerUI::TumboCoins = store::getInt(keys::TumboCoins) - g.price;
+    store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
+    world().instantiate("SoundGold");
+    scene::hide(g.buyBadge);
+    scene::setText(g.amountLabel, std::to_string(stock));
+    scene::show(g.amountLabel, AmountScale);
+    if (!missionCompleteShowing()) {
+        // The unit just bought is used at once, then the round resumes.
+        ui.schedule(g.useOp, 0);
+        scene::hide(g.panel);
+        ui.schedule("unPausegame", 0);
+    }
+    if (Appear* a = ui.appearHere()) a->schedule("ItemsCheck", 0);
+}
+
+void missionFeedback(PowerUI& ui, const PowerUpGoods& g) {
+    if (GameObject* price = scene::find("GoldStatusTxt")) {
+        scene::setText(price, g.priceText);
+        price->show(PriceTextScale);
+        price->localPosition = g.priceTextPos;
+        ui.ValueText = ObjectRef{price->name, price->id()};
+    }
+    if (GameObject* o = playClip("GoldStatusTxt", "notenoughgold")) ui.animator = ObjectRef{o->name, o->id()};
+    if (GameObject* o = playClip(g.amountLabel, "ItemAnim")) ui.animator = ObjectRef{o->name, o->id()};
+    if (PowerUI::TumboCoins < g.price) scene::hide(g.missionButton);
+}
+
+}  // namespace
+
+void PowerUI::BombBuy() { buyInRound(*this, bomb); }
+void PowerUI::SlowBuy() { buyInRound(*this, slow); }
+void PowerUI::RepelBuy() { buyInRound(*this, repel); }
+void PowerUI::SkipBuy() { buyInRound(*this, skip); }
+
+void PowerUI::BombBuyMission() {
+    // Only the bomb reloads the balance; the others judge it from the working
+    // copy the purchase just before has set.
+    TumboCoins = store::getInt(keys::TumboCoins);
+    missionFeedback(*this, bomb);
+}
+void PowerUI::SlowBuyMission() { missionFeedback(*this, slow); }
+void PowerUI::RepelBuyMission() { missionFeedback(*this, repel); }
+void PowerUI::SkipBuyMission() { missionFeedback(*this, skip); }
+
+// ---- items page
+
+namespace {
+
+void buyOnItemsPage(PowerUI& ui, const PowerUpGoods& g) {
+    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    if (PowerUI::TumboCoins < g.price) {
+        showNotEnoughGoldPrompt();
+        return;
+    }
+    *g.stock = store::getInt(g.key) + 1;
+    store::setInt(g.key, *g.stock);
+    PowerUI::TumboCoins -= g.price;
+    store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
+
+    scene::setText("TumboCoinsTxt", std::to_string(store::getInt(keys::TumboCoins)));
+    world().instantiate("SoundGold");
+    if (GameObject* value = scene::find(g.itemsLabel)) {
+        scene::setText(value, std::to_string(store::getInt(g.key)));
+        ui.ValueText = ObjectRef{value->name, value->id()};
+    }
+    if (GameObject* price = scene::find("GoldStatusTxt")) {
+        scene::setText(price, g.priceText);
+        price->show(PriceTextScale);
+    }
+    playClip("GoldStatusTxt", "notenoughgold");
+    if (GameObject* o = playClip(g.itemsLabel, "itembuyanim")) ui.animator = ObjectRef{o->name, o->id()};
+    for (const char* t : {"BuyCoinAnim", "BuyItemAnim"}) {
+        ui.PurplePlanet = TemplateRef{t};
+        if (GameObject* made = world().instantiate(t)) ui.projectile = ObjectRef{made->name, made->id()};
+    }
+}
+
+}  // namespace
+
+void PowerUI::BombBuyTitle() { buyOnItemsPage(*this, bomb); }
+void PowerUI::SlowBuyTitle() { buyOnItemsPage(*this, slow); }
+void PowerUI::RepelBuyTitle() { buyOnItemsPage(*this, repel); }
+void PowerUI::SkipBuyTitle() { buyOnItemsPage(*this, skip); }
+
+// ---- registration
 
 void registerPowerUps() {
-    auto t = ComponentRegistry::instance().add<PowerUI>("PowerUI");
+    auto& r = ComponentRegistry::instance();
+    auto t = r.add<PowerUI>("PowerUI");
+    t.field("BombAmountTxt", &PowerUI::BombAmountTxt, "object")
+        .field("SlowAmountTxt", &PowerUI::SlowAmountTxt, "object")
+        .field("RepelAmountTxt", &PowerUI::RepelAmountTxt, "object")
+        .field("SkipAmountTxt", &PowerUI::SkipAmountTxt, "object")
+        .field("TumbocoinsTxt", &PowerUI::TumbocoinsTxt, "object")
+        .field("anim", &PowerUI::anim, "object")
+        .op<&PowerUI::Pausegame>("Pausegame")
+        .op<&PowerUI::unPausegame>("unPausegame")
+        .op<&PowerUI::BombBuy>("BombBuy")
+        .op<&PowerUI::SlowBuy>("SlowBuy")
+        .op<&PowerUI::RepelBuy>("RepelBuy")
+        .op<&PowerUI::SkipBuy>("SkipBuy")
+        .op<&PowerUI::BombBuyMission>("BombBuyMission")
+        .op<&PowerUI::SlowBuyMission>("SlowBuyMission")
+        .op<&PowerUI::RepelBuyMission>("RepelBuyMission")
+        .op<&PowerUI::SkipBuyMission>("SkipBuyMission")
+        .op<&PowerUI::BombBuyTitle>("BombBuyTitle")
+        .op<&PowerUI::SlowBuyTitle>("SlowBuyTitle")
+        .op<&PowerUI::RepelBuyTitle>("RepelBuyTitle")
+        .op<&PowerUI::SkipBuyTitle>("SkipBuyTitle");
     registerPowerUpUseOps(t);
+
+    r.add<BuyCoinLerp>("BuyCoinLerp");
+    r.add<BuyItemLerp>("BuyItemLerp");
+    registerItemsShopPanels();
+
+    StaticState::add(&PowerUI::resetProgramStart);
+    StaticState::add(&BuyCoinLerp::resetProgramStart);
+    StaticState::add(&BuyItemLerp::resetProgramStart);
+    StaticFields::add("PowerUI.Bombs", &PowerUI::Bombs);
+    StaticFields::add("PowerUI.Slows", &PowerUI::Slows);
+    StaticFields::add("PowerUI.Repels", &PowerUI::Repels);
+    StaticFields::add("PowerUI.Skips", &PowerUI::Skips);
+    StaticFields::add("PowerUI.TumboCoins", &PowerUI::TumboCoins);
+    StaticFields::add("BuyCoinLerp.Cointo", &BuyCoinLerp::Cointo);
+    StaticFields::add("BuyItemLerp.Cointo", &BuyItemLerp::Cointo);
 }

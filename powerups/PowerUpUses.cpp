@@ -1,5 +1,199 @@
+// Using the power-ups: the four use operations of the power-up menu and the
+// round controller's slow-time start and end.
+#include <algorithm>
+#include <string>
+
+#include "menus/ScreenSizeGame.h"
+#include "platform/World.h"
+#include "powerups/MissionPowerIcons.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
+#include "round/SavedKeys.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
 
-void registerPowerUpUseOps(TypeBuilder<PowerUI>& t) { (void)t; }
-void registerSlowTimeOps(TypeBuilder<Appear>& t) { (void)t; }
+namespace {
+
+// What differs between the four power-ups when one is pressed.
+struct PowerUpKind {
+    const SavedKey& stockKey;
+    int& stock;              // PowerUI's working copy of the saved stock
+    int price;               // the balance that buys one more
+    const char* buyPanel;    // offered at stock 0
+    const char* buyBadge;    // the menu's badge shown once the last unit is gone
+    const char* amountLabel; // the menu's stock label
+    const char* missionBtn;  // the buy button of the mission-complete screen
+    const char* effect;      // the round-controller operation the use schedules; null for the bomb
+};
+
+const PowerUpKind Bomb{keys::Bombs,   PowerUI::Bombs,      100,          "BombUI",      "BombBuyBtn",
+                       "BombAmount",  "MissionBombBuyBtn", nullptr};
+const PowerUpKind Slow{keys::Slows,   PowerUI::Slows,      125,          "SlowUI",      "SlowBuyBtn",
+                       "SlowAmount",  "MissionSlowBuyBtn", "SlowTimePress"};
+const PowerUpKind Repel{keys::Repels, PowerUI::Repels,     150,          "RepelUI",     "RepelBuyBtn",
+                        "RepelAmount", "MissionRepelBuyBtn", "RepelOn"};
+const PowerUpKind Skip{keys::Skips,   PowerUI::Skips,      350,          "SkipUI",      "SkipBuyBtn",
+                       "SkipAmount",  "MissionSkipBuyBtn", "SkipMission"};
+
+const char* const MissionButtons[] = {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn",
+                                      "MissionSkipBuyBtn"};
+
+const Vec3 BuyPanelScale{0.8f, 0.73728f, 1};
+const Vec3 BuyBadgeScale{0.75f, 0.9f, 1};
+const Vec3 MissionButtonScale{0.165f, 0.192f, 0};
+const Vec3 PauseButtonScale{0.5186143f, 0.483871f, 1};
+
+bool shownByScale(const char* name) {
+    const GameObject* o = scene::find(name);
+    return o && o->localScale.x != 0;
+}
+
+bool missionCompleteShowing() { return shownByScale("missioncompleteTxt"); }
+
+// The continue offer of a lost round is the "ShopHearts" panel.
+bool continueOfferShowing() { return shownByScale("ContinueBtn") || shownByScale("ShopHearts(Clone)"); }
+
+// A fresh "Not enough gold!" text; earlier ones go first, so one is left however often it is asked for.
+void notEnoughGold() {
+    World& w = world();
+    for (GameObject* old : w.findAll("NotEnoughGoldTxt(Clone)")) w.destroy(old);
+    w.instantiate("NotEnoughGoldTxt");
+}
+
+void scheduleOnAppear(PowerUI& ui, const char* op) {
+    if (Appear* a = ui.appearHere()) a->schedule(op, 0);
+}
+
+// The bomb: a blast over the whole field breaks every planet, and a running storm's asteroids burst.
+void explodeBomb(PowerUI& ui) {
+    if (Appear::AstroidActive == 1) {
+        // One pass bursts one asteroid of each kind: run as many passes as the most numerous kind needs.
+        size_t passes = 0;
+        for (const char* n : {"Astroid(Clone)", "Astroid2(Clone)", "Astroid3(Clone)", "Astroid4(Clone)",
+                              "Astroid5(Clone)", "Astroid6(Clone)", "Astroid7(Clone)"})
+            passes = std::max(passes, world().findAll(n).size());
+        for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i) scheduleOnAppear(ui, "AstroidDestroy");
+    }
+    world().instantiate("BombParticle");
+    world().instantiate("ExplodeCircleBig");
+    world().instantiate("BombSound");
+}
+
+// The guided first round's bomb demonstration: the lesson moves on, nothing is spent.
+void guidedBomb(PowerUI& ui) {
+    for (const char* t : {"TutExplode", "TutMissions", "MissionsArrow", "TutNext"}) world().instantiate(t);
+    scene::destroy("TutPower(Clone)");
+    scene::destroy("PowerArrow(Clone)");
+    scheduleOnAppear(ui, "ItemsCheck");
+}
+
+// Spends a unit, or offers the buy panel, or refuses. Runs only when the round allows a use.
+void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
+    k.stock = store::getInt(k.stockKey);
+    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    const int coins = PowerUI::TumboCoins;
+    if (guided) {
+        guidedBomb(ui);
+        return;
+    }
+    if (&k == &Repel) {
+        if (coins < k.price && k.stock <= 0) {
+            notEnoughGold();
+            return;
+        }
+        if (Appear::AlienRepel == 1) return;  // a repel is already in force
+    }
+    if (coins >= k.price && k.stock == 0 && Appear::StopPlanets == 0) {
+        scene::show(k.buyPanel, BuyPanelScale);
+        ui.schedule("Pausegame", 0);
+    }
+    if (&k != &Repel && coins < k.price && k.stock <= 0) {
+        notEnoughGold();
+        return;
+    }
+
+    if (k.stock == 1) {
+        store::setInt(k.stockKey, 0);
+        scene::show(k.buyBadge, BuyBadgeScale);
+        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scene::hide(k.amountLabel);
+        scheduleOnAppear(ui, "ItemsCheck");
+    }
+    if (k.stock >= 1) {
+        k.stock -= 1;
+        store::setInt(k.stockKey, k.stock);
+        if (k.effect) {
+            scene::show("Pausebtn", PauseButtonScale);
+            scheduleOnAppear(ui, k.effect);
+        } else {
+            explodeBomb(ui);
+        }
+        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scheduleOnAppear(ui, "ItemsCheck");
+    }
+}
+
+// The press on the mission-complete screen offers the power-up's own buy button, or says it cannot be paid.
+void closingChecks(const PowerUpKind& k) {
+    const int coins = PowerUI::TumboCoins;
+    if (&k == &Skip && coins < k.price && k.stock <= 0) notEnoughGold();
+    if (!missionCompleteShowing()) return;
+    if (coins >= k.price) {
+        for (const char* b : MissionButtons)
+            if (std::string(b) != k.missionBtn) scene::hide(b);
+        scene::show(k.missionBtn, MissionButtonScale);
+    } else {
+        notEnoughGold();
+    }
+}
+
+void press(PowerUI& ui, const PowerUpKind& k) {
+    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    const bool guided = &k == &Bomb && scene::exists("TutPower(Clone)");
+    const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() &&
+                        store::getInt(keys::TutorialCheck) == 1;
+    if (inPlay || guided) useOrOffer(ui, k, guided);
+    closingChecks(k);
+}
+
+}  // namespace
+
+void PowerUI::BombUse() { press(*this, Bomb); }
+void PowerUI::SlowUse() { press(*this, Slow); }
+void PowerUI::RepelUse() { press(*this, Repel); }
+void PowerUI::SkipUse() { press(*this, Skip); }
+
+void Appear::SlowTimePress() {
+    World& w = world();
+    SlowTimeActive = 1;
+    w.setTimeScale(0.7f);
+    const bool tall = ScreenSizeGame::aspect >= 1.9f;
+    GameObject* tint = w.instantiate("SlowTimeBlue");
+    if (tint && tall) tint->localScale = {0.48f, 0.6f, 1};
+    // The hourglass counts 22 s of game time and runs SlowTimeOff when it is empty.
+    GameObject* hourglass = w.instantiate("HourGlassTimer");
+    if (hourglass && tall) hourglass->localPosition = {-0.77f, -5.85f, -4.1f};
+    scene::hide("Outer HourGlass BTN");
+    scene::hide("Outer HourGlass");
+}
+
+void Appear::SlowTimeOff() {
+    scene::destroy("SlowTimeBlue(Clone)");
+    scene::show("Outer HourGlass BTN", {0.18f, 0.18f, 1});
+    scene::show("Outer HourGlass", {0.18f, 0.18f, 1});
+    world().setTimeScale(1);
+    SlowTimeActive = 0;
+}
+
+void registerPowerUpUseOps(TypeBuilder<PowerUI>& t) {
+    t.op<&PowerUI::BombUse>("BombUse")
+        .op<&PowerUI::SlowUse>("SlowUse")
+        .op<&PowerUI::RepelUse>("RepelUse")
+        .op<&PowerUI::SkipUse>("SkipUse");
+    ComponentRegistry::instance().add<MissionPowerIcons>("MissionPowerIcons").field("shownScale",
+                                                                                  &MissionPowerIcons::shownScale);
+}
+
+void registerSlowTimeOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::SlowTimePress>("SlowTimePress").op<&Appear::SlowTimeOff>("SlowTimeOff");
+}

@@ -273,6 +273,8 @@ public:
     // ==== end asteroid storm
 
     // ==== slow time (powerups/PowerUpUses.cpp)
+    void SlowTimePress();  // game time at 0.7, the blue tint and the hourglass countdown
+    void SlowTimeOff();    // the hourglass ran out: back to full speed
     // ==== end slow time
 
 private:

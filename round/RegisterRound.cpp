@@ -5,6 +5,7 @@
 #include "powerups/PowerUI.h"
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "scoring/MenuCloser.h"
 #include "scoring/Touch.h"
 
 void Appear::resetProgramStart() {
@@ -190,6 +191,7 @@ void registerRoundComponents() {
         .op<&Appear::RareAddScore>("RareAddScore");
     r.add<Touch>("Touch");
     r.add<CoinLerp>("CoinLerp");
+    r.add<MenuCloser>("MenuCloser").field("seconds", &MenuCloser::seconds).op<&MenuCloser::CloseAfterUse>("CloseAfterUse").op<&MenuCloser::Close>("Close");
     r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
     r.add<ScreenSizeGame>("ScreenSizeGame");
     registerPowerUps();

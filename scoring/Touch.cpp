@@ -23,8 +23,10 @@ void Touch::onPress() {
 }
 
 void Touch::onDrag() {
+    // The button follows the pointer in x and y and keeps its depth.
     Vec3 pointer = world().pointerWorld();
-    object().setPosition(Vec3{pointer.x, pointer.y, 0} + offset);
+    float z = object().position().z;
+    object().setPosition({pointer.x + offset.x, pointer.y + offset.y, z});
 }
 
 void Touch::onRelease() {

@@ -37,6 +37,8 @@ TEST_F(GameData, EveryTemplateTheCodeCreatesExists) {
         // runs, lives and the round's end
         "ShieldParticle", "ShipDeathParticle", "ShopHearts", "GameOverTxt", "DoubleCoinsBoxtest", "GoldTrailGameOver",
         "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle1",
+        // power-ups
+        "SoundGold", "BuyCoinAnim", "BuyItemAnim", "BombParticle", "ExplodeCircleBig",
         // sounds
         "Thump", "Coinpickup", "Break1", "Break2", "Break3", "Break4", "Break5", "Break6", "Break 1", "Break 2", "Break 3",
         "Break 4", "Break 5", "Break 6",
@@ -53,7 +55,9 @@ TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
                            "DisableBackground", "missioncompleteTxt", "FirstMissionText", "SecondMissionText",
                            "ThirdMissionText", "CheckMark1", "CheckMark2", "CheckMark3", "Sheild", "BottomBlockBox",
                            "ScoreText", "HiScoreTxt", "LvlTxt", "TumboCoinsTxt", "BackgroundMusic",
-                           "CheckPS1", "CheckPS2", "CheckPS3", "TumboLeftText", "Heart1", "Heart2", "AboutUI"};
+                           "CheckPS1", "CheckPS2", "CheckPS3", "TumboLeftText", "Heart1", "Heart2", "AboutUI", "BombUI", "SlowUI",
+                           "RepelUI", "SkipUI", "MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn",
+                           "MissionSkipBuyBtn", "GoldStatusTxt"};
     for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
     ASSERT_NE(host.roundController(), nullptr);
     // The ship of the run template wears the skins: it must be there by name, with a picture.

@@ -1,0 +1,11 @@
+#include "powerups/MissionPowerIcons.h"
+
+#include "round/SceneHelpers.h"
+
+void MissionPowerIcons::update() {
+    const GameObject* screen = scene::find("missioncompleteTxt");
+    const bool showing = screen && screen->localScale.x != 0;
+    GameObject& row = object();
+    if (showing) row.show(shownScale);
+    else row.hide();
+}
