@@ -119,6 +119,11 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
     };
     const Want wants[] = {
         {"ShopHearts(Clone)", "ExtraLifePress", true},
+        // a power-up pressed with no stock opens its buy panel: buy it (it is used at once)
+        {"BombUI", "BombBuy", false},
+        {"SlowUI", "SlowBuy", false},
+        {"RepelUI", "RepelBuy", false},
+        {"SkipUI", "SkipBuy", false},
         {"ContinueBtn(Clone)", "ContinuePress", false},
         {"ExploreBtn(Clone)", "ExplorePress", false},
         {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false},
