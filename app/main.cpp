@@ -29,14 +29,19 @@ std::string defaultPrefsPath() {
     return p;
 }
 
-int runScreenshot(const CommandLine& cl, const char* argv0) {
+// A headless run of the app: the store in memory unless --prefs names a file.
+HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
     HostOptions o;
     o.prefsPath = cl.prefsPath;
     o.width = cl.width;
     o.height = cl.height;
     o.seed = cl.seed;
     o.argv0 = argv0;
-    GameHost host(o);
+    return o;
+}
+
+int runScreenshot(const CommandLine& cl, const char* argv0) {
+    GameHost host(headlessOptions(cl, argv0));
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
     if (!host.loadScene(cl.scene)) {
@@ -65,13 +70,7 @@ void fitWindow(int w, int h, int& outW, int& outH) {
 }
 
 int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
-    HostOptions o;
-    o.prefsPath = cl.prefsPath;
-    o.width = cl.width;
-    o.height = cl.height;
-    o.seed = cl.seed;
-    o.argv0 = argv0;
-    GameHost host(o);
+    GameHost host(headlessOptions(cl, argv0));
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
     host.loadScene("game");

@@ -6,9 +6,11 @@
 // and scene objects carry their own copy as a host for operations (planet
 // taps, buttons); since the operations work on the class-wide round state
 // below, they act on the round wherever they run.
+#include <array>
 #include <string>
 
 #include "platform/Component.h"
+#include "round/SavedKeys.h"
 
 class Appear : public ComponentOf<Appear> {
 public:
@@ -86,6 +88,22 @@ public:
 
     // Puts the round state back to its program-start values (a new run of the app).
     static void resetProgramStart();
+
+    // One mission slot's shared state, saved keys and scene names, for the code
+    // that walks the three slots.
+    struct MissionSlot {
+        int& code;
+        int& goal;
+        int& once;
+        const SavedKey& codeKey;
+        const SavedKey& goalKey;
+        const SavedKey& onceKey;
+        const char* labelName;
+        const char* checkName;
+    };
+    static std::array<MissionSlot, 3> missionSlots();
+    // Drag-block missions keep their count in the store.
+    static bool isDragBlockMission(int code) { return code == 2 || code == 9 || code == 16; }
 
     // ---- data fields
     bool roundController = false;  // runs the scene start and the frame update

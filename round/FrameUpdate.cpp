@@ -96,7 +96,7 @@ void Appear::keepMissionSlotsInStep() {
          keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
     for (Slot& s : slots) {
         // Drag-block missions are counted by the blocks themselves, in the store.
-        if (s.code == 2 || s.code == 9 || s.code == 16) s.goal = store::getInt(s.goalKey);
+        if (isDragBlockMission(s.code)) s.goal = store::getInt(s.goalKey);
         scene::setText(s.label.get(), std::to_string(s.goal));
         // Before the round's first draw the goals still hold the last round's values: nothing to mark.
         if (LevelCount > 0 && s.goal == 0 && s.once == 1) {

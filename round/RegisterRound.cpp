@@ -48,6 +48,15 @@ void Appear::resetProgramStart() {
     ExplodeShipEquipped = ShieldActive = Bombs = 0;
 }
 
+std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
+    return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
+              keys::FirstOnceCheck, "FirstMissionText", "CheckMark1"},
+             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet, keys::SecondMissionGoal,
+              keys::SecondOnceCheck, "SecondMissionText", "CheckMark2"},
+             {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
+              keys::ThirdOnceCheck, "ThirdMissionText", "CheckMark3"}}};
+}
+
 namespace {
 
 void registerStaticFields() {

@@ -1,12 +1,11 @@
 #include "scoring/DragHalf.h"
 
 #include "platform/World.h"
+#include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
 namespace {
-
-bool isDragBlockMission(int code) { return code == 2 || code == 9 || code == 16; }
 
 // A counted pair takes 2 off a drag-block goal, never below 0.
 int goalAfterPair(int goal) {
@@ -48,7 +47,7 @@ void DragHalf::onContact(GameObject& other) {
                         {c.SecondMissionPlanet, c.SecondMissionGoal, keys::SecondMissionGoal},
                         {c.ThirdMissionPlanet, c.ThirdMissionGoal, keys::ThirdMissionGoal}};
         for (Slot& s : slots)
-            if (isDragBlockMission(s.code)) {
+            if (Appear::isDragBlockMission(s.code)) {
                 s.goal = goalAfterPair(store::getInt(s.key));
                 store::setInt(s.key, s.goal);
             }

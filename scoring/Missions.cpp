@@ -30,7 +30,6 @@ const Family families[7] = {
 
 const Family& familyOf(int code) { return families[((code - 1) % 7 + 7) % 7]; }
 bool isTumbonautMission(int code) { return code == 6 || code == 13 || code == 20; }
-bool isDragBlockMission(int code) { return code == 2 || code == 9 || code == 16; }
 
 Appear* roundControllerCopy() {
     for (GameObject* o : world().objects())

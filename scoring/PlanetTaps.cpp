@@ -52,22 +52,12 @@ void Appear::PlanetBreakSound() {
 }
 
 void Appear::MarkFinishedMissions() {
-    struct Slot {
-        int& goal;
-        int& once;
-        const char* check;
-        const char* text;
-        const SavedKey& key;
-    };
-    Slot slots[] = {{FirstMissionGoal, FirstOnceCheck, "CheckMark1", "FirstMissionText", keys::FirstOnceCheck},
-                    {SecondMissionGoal, SecondOnceCheck, "CheckMark2", "SecondMissionText", keys::SecondOnceCheck},
-                    {ThirdMissionGoal, ThirdOnceCheck, "CheckMark3", "ThirdMissionText", keys::ThirdOnceCheck}};
-    for (Slot& s : slots)
+    for (MissionSlot& s : missionSlots())
         if (s.goal == 0 && s.once == 1) {
-            scene::show(s.check, {0.5f, 0.5f, 1});
-            scene::hide(s.text);
+            scene::show(s.checkName, {0.5f, 0.5f, 1});
+            scene::hide(s.labelName);
             s.once = 0;
-            store::setInt(s.key, 0);
+            store::setInt(s.onceKey, 0);
         }
 }
 
@@ -101,18 +91,10 @@ void Appear::AddScore() {
 }
 
 void Appear::countMission(int code, bool saveGoal) {
-    struct Slot {
-        int& planet;
-        int& goal;
-        const SavedKey& key;
-    };
-    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, keys::FirstMissionGoal},
-                    {SecondMissionPlanet, SecondMissionGoal, keys::SecondMissionGoal},
-                    {ThirdMissionPlanet, ThirdMissionGoal, keys::ThirdMissionGoal}};
-    for (Slot& s : slots)
-        if (s.planet == code && s.goal > 0) {
+    for (MissionSlot& s : missionSlots())
+        if (s.code == code && s.goal > 0) {
             s.goal -= 1;
-            if (saveGoal) store::setInt(s.key, s.goal);
+            if (saveGoal) store::setInt(s.goalKey, s.goal);
         }
 }
 

@@ -10,20 +10,12 @@
 #include "scoring/DragNew.h"
 
 void Appear::DragTap() {
-    struct Slot {
-        int& code;
-        int& goal;
-        const SavedKey& key;
-    };
-    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, keys::FirstMissionGoal},
-                    {SecondMissionPlanet, SecondMissionGoal, keys::SecondMissionGoal},
-                    {ThirdMissionPlanet, ThirdMissionGoal, keys::ThirdMissionGoal}};
-    for (Slot& s : slots)
-        if (s.code == 2 || s.code == 9 || s.code == 16) {
-            int goal = store::getInt(s.key);
+    for (MissionSlot& s : missionSlots())
+        if (isDragBlockMission(s.code)) {
+            int goal = store::getInt(s.goalKey);
             if (goal > 0) goal -= 1;
             s.goal = goal;
-            store::setInt(s.key, goal);
+            store::setInt(s.goalKey, goal);
         }
 }
 

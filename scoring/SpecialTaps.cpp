@@ -41,13 +41,8 @@ void Appear::GoldExplode() {
 }
 
 void Appear::countGoldMission() {
-    struct Slot {
-        int& planet;
-        int& goal;
-    };
-    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal}, {SecondMissionPlanet, SecondMissionGoal}, {ThirdMissionPlanet, ThirdMissionGoal}};
-    for (Slot& s : slots)
-        if ((s.planet == 5 || s.planet == 12 || s.planet == 19) && s.goal > 0) s.goal -= 1;
+    for (MissionSlot& s : missionSlots())
+        if ((s.code == 5 || s.code == 12 || s.code == 19) && s.goal > 0) s.goal -= 1;
 }
 
 void Appear::RarePlanetTap() {
