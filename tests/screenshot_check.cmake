@@ -1,5 +1,5 @@
-# Draws the game scene offscreen and fails when the picture is missing or blank.
-execute_process(COMMAND ${TUMBO} --screenshot ${OUT} --size ${SIZE} --seconds 10 --seed 4
+# Draws a scene offscreen and fails when the picture is missing or blank.
+execute_process(COMMAND ${TUMBO} --screenshot ${OUT} --size ${SIZE} --scene ${SCENE} --seconds 10 --seed 4
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "screenshot failed (${rc}): ${out}${err}")
