@@ -7,6 +7,7 @@
 #include "platform/StaticFields.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/NotEnoughGold.h"
+#include "powerups/PriceDisplay.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
@@ -109,6 +110,12 @@ void PowerUI::StockDisplay() {
             scene::setText(label, std::to_string(stock));
         }
     }
+    // A menu opened while slow time runs has no slow-time button to press again.
+    if (Appear::SlowTimeActive == 1)
+        for (const char* n : {"Outer HourGlass", "Outer HourGlass BTN"})
+            if (GameObject* o = object().findInTree(n)) o->hide();
+    // The buttons show at once what the balance pays for.
+    if (Appear* a = appearHere()) a->ItemsCheck();
 }
 
 // ---- purchase pause
@@ -255,6 +262,8 @@ void registerPowerUps() {
         .op<&PowerUI::SkipBuyTitle>("SkipBuyTitle");
     registerPowerUpUseOps(t);
 
+    r.add<PriceTag>("PriceTag").field("badge", &PriceTag::badge).field("shownScale", &PriceTag::shownScale);
+    r.add<Affordable>("Affordable").field("price", &Affordable::price);
     r.add<BuyCoinLerp>("BuyCoinLerp");
     r.add<BuyItemLerp>("BuyItemLerp");
     registerItemsShopPanels();

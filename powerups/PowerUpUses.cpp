@@ -134,9 +134,10 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
 }
 
 // The press on the mission-complete screen offers the power-up's own buy button, or says it cannot be paid.
-void closingChecks(const PowerUpKind& k) {
+// The skip's refusal is judged on the stock the press found, so the last skip, just used, is not refused.
+void closingChecks(const PowerUpKind& k, int stockBefore) {
     const int coins = PowerUI::TumboCoins;
-    if (&k == &Skip && coins < k.price && k.stock <= 0) notEnoughGold();
+    if (&k == &Skip && coins < k.price && stockBefore <= 0) notEnoughGold();
     if (!missionCompleteShowing()) return;
     if (coins >= k.price) {
         for (const char* b : MissionButtons)
@@ -147,13 +148,25 @@ void closingChecks(const PowerUpKind& k) {
     }
 }
 
+// A mission set is on the board: drawn, and not already finished (a finished one
+// completes in this frame's update anyway). Between a completion and the next
+// draw there is none, and a skip then has nothing to finish.
+bool setOnBoard() {
+    const bool finished =
+        Appear::FirstMissionGoal < 1 && Appear::SecondMissionGoal < 1 && Appear::ThirdMissionGoal < 1;
+    return Appear::MissionsUpdate == 1 && !finished;
+}
+
 void press(PowerUI& ui, const PowerUpKind& k) {
     PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    const int stockBefore = store::getInt(k.stockKey);
     const bool guided = &k == &Bomb && scene::exists("TutPower(Clone)");
     const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() &&
                         store::getInt(keys::TutorialCheck) == 1;
-    if (inPlay || guided) useOrOffer(ui, k, guided);
-    closingChecks(k);
+    // A skip with no set on the board uses nothing and offers nothing.
+    const bool canUse = &k != &Skip || setOnBoard();
+    if ((inPlay && canUse) || guided) useOrOffer(ui, k, guided);
+    closingChecks(k, stockBefore);
 }
 
 }  // namespace

@@ -2,14 +2,46 @@
 
 #include "platform/Animator.h"
 #include "platform/World.h"
+#include "round/Appear.h"
+#include "round/SceneHelpers.h"
+
+namespace {
+
+bool buyPanelOpen() {
+    for (const char* n : {"BombUI", "SlowUI", "RepelUI", "SkipUI"})
+        if (const GameObject* p = scene::find(n); p && p->localScale.x != 0) return true;
+    return false;
+}
+
+bool missionCompleteShowing() {
+    const GameObject* m = scene::find("missioncompleteTxt");
+    return m && m->localScale.x != 0;
+}
+
+}  // namespace
 
 void MenuCloser::CloseAfterUse() {
+    if (pressed_) return;
+    pressed_ = true;
+    setsAtPress_ = Appear::MissionCount;
+    if (!buyPanelOpen()) beginClosing();
+}
+
+void MenuCloser::update() {
+    // The purchase pause is over (bought, or the panel closed): the menu goes too.
+    if (pressed_ && !world().scheduler().has(this, "Close") && !buyPanelOpen()) beginClosing();
+}
+
+void MenuCloser::beginClosing() {
     if (world().scheduler().has(this, "Close")) return;
     if (auto* a = object().get<Animator>()) a->start("close");
     schedule("Close", seconds);
 }
 
 void MenuCloser::Close() {
-    world().invoke(&object(), "TouchAppear", "Appear");
+    pressed_ = false;
+    // A set completed since the press hid the button for its own screens, which bring it back.
+    if (Appear::MissionCount == setsAtPress_ && !missionCompleteShowing())
+        world().invoke(&object(), "TouchAppear", "Appear");
     world().destroy(&object());
 }

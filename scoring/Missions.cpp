@@ -131,6 +131,7 @@ void Appear::MissionCompleteInterface() {
 }
 
 void Appear::SkipMission() {
+    if (MissionsUpdate != 1) return;  // no set on the board: nothing to finish
     FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
     store::setInt(keys::FirstMissionGoal, 0);
     store::setInt(keys::SecondMissionGoal, 0);

@@ -55,7 +55,11 @@ void Appear::PowerBackgroundTouch() {
 
 void Appear::PowerUpTouch() {
     resumeFromMenu();
-    schedule("fade", 3);
+    // The fade goes on the button's own Appear: the menu this runs on closes
+    // soon after a use, and its scheduled calls go with it.
+    GameObject* button = scene::find("Touch");
+    Appear* own = button ? button->get<Appear>() : nullptr;
+    (own ? own : this)->schedule("fade", 3);
 }
 
 void Appear::TouchAppear() { scene::show("Touch", {0.7f, 0.7f, 1}); }
