@@ -36,7 +36,8 @@ TEST_F(GameData, EveryTemplateTheCodeCreatesExists) {
         "NewEnvParticle", "NewEnvParticle2", "CosmicTxt", "LifeTxt", "ExploreBtn",
         // runs, lives and the round's end
         "ShieldParticle", "ShipDeathParticle", "ShopHearts", "GameOverTxt", "DoubleCoinsBoxtest", "GoldTrailGameOver",
-        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle1",
+        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle",
+        "MissionPlanetDeathParticle1",
         // power-ups
         "SoundGold", "BuyCoinAnim", "BuyItemAnim", "BombParticle", "ExplodeCircleBig",
         // sounds
