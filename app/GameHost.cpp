@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "menus/ControlClick.h"
 #include "platform/Builtins.h"
 #include "round/Appear.h"
 
@@ -29,6 +30,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     else world_->setClock(systemClock_.get());
     world_->setUrlOpener(recordingUrls_.get());
     world_->setRewardedVideo(fakeVideo_.get());
+    world_->setPressHook(clickOnControlPress);
     output_ = std::make_unique<NullAudioOutput>();
 }
 

@@ -372,6 +372,7 @@ void World::deliverPointer() {
             touchPhase_ = TouchPhase::Began;
             GameObject* hit = hitTest(e.x, e.y);
             pressedId_ = hit ? hit->id() : 0;
+            if (hit && pressHook_) pressHook_(*hit);
             if (hit) {
                 for (size_t k = 0; k < hit->components_.size(); ++k) hit->components_[k]->onPress();
                 if (byId(hit->id())) runBindings(*hit, hit->onPress);

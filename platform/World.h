@@ -118,6 +118,8 @@ public:
     void pointerScreen(float& px, float& py) const { px = pointerX_; py = pointerY_; }
     GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
     GameObject* pressedObject() const { return byId(pressedId_); }
+    // Told first of every press that lands on an object (the game plays its control click there).
+    void setPressHook(std::function<void(GameObject&)> hook) { pressHook_ = std::move(hook); }
 
     // ---- one frame of `realSeconds`
     void frame(double realSeconds);
@@ -168,6 +170,8 @@ private:
     std::unique_ptr<FixedClock> ownClock_;
     std::unique_ptr<RecordingUrlOpener> ownUrl_;
     std::unique_ptr<FakeRewardedVideo> ownVideo_;
+
+    std::function<void(GameObject&)> pressHook_;
 
     int screenW_ = 1080, screenH_ = 1920;
     double time_ = 0, deltaTime_ = 0, realTime_ = 0;

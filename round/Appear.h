@@ -111,7 +111,7 @@ public:
     ObjectRef Trail, HiScoreTxt, ComboPipeText, ScoreText, LvlTxt, TumboCoinsTxt;
     ObjectRef FirstMissionText, SecondMissionText, ThirdMissionText;
     ObjectRef BackgroundMusic;
-    TemplateRef ComboText{"ComboText"}, CoinAnim{"CoinAnim"}, MissionPlanetDeathParticle;
+    TemplateRef ComboText{"ComboText"}, CoinAnim{"CoinAnim"}, MissionPlanetDeathParticle{"MissionPlanetDeathParticle"};
     TemplateRef PurpleDeathParticle, ComboLerp;
     // sounds: a scene object or a template of that name, played by making a copy
     std::string Break1 = "Break1", Break2 = "Break2", Break3 = "Break3", Break4 = "Break4", Break5 = "Break5",

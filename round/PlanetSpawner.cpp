@@ -69,8 +69,10 @@ void Appear::placePlanet(const std::string& templateName, float x, float y, bool
     if (!p) return;
     p->localPosition = {x, y, -1};
     if (jitter) {
+        // The object grows by j, and once more by j through its circle trigger, which
+        // sits on the same object: picture and touch area both grow by 2j.
         p->localScale += Vec3{j, j, 0};
-        if (p->trigger) p->trigger->scale += Vec3{j, j, 0};
+        if (p->trigger && p->trigger->shape == TriggerShape::Circle) p->localScale += Vec3{j, j, 0};
     }
 }
 

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "app/GameHost.h"
+#include "menus/ControlClick.h"
 
 namespace {
 
@@ -36,7 +39,8 @@ TEST_F(GameData, EveryTemplateTheCodeCreatesExists) {
         "NewEnvParticle", "NewEnvParticle2", "CosmicTxt", "LifeTxt", "ExploreBtn",
         // runs, lives and the round's end
         "ShieldParticle", "ShipDeathParticle", "ShopHearts", "GameOverTxt", "DoubleCoinsBoxtest", "GoldTrailGameOver",
-        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle1",
+        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle",
+        "MissionPlanetDeathParticle1",
         // power-ups
         "SoundGold", "BuyCoinAnim", "BuyItemAnim", "BombParticle", "ExplodeCircleBig",
         // sounds
@@ -73,6 +77,146 @@ TEST_F(GameData, EveryPictureTheCodeNamesExists) {
                               "DefaultTrail", "BronzeTrail", "SilverTrail", "GoldTrail", "RainbowTrail"};
     for (const char* p : pictures)
         EXPECT_TRUE(std::filesystem::exists(host.roots().pictures / (std::string(p) + ".svg"))) << "picture \"" << p << "\"";
+}
+
+// ---- touch areas of the controls
+
+// The scale the game shows an object at that the data keeps hidden (scale 0).
+const std::map<std::string, Vec3> ShownScales = {
+    // items page
+    {"TouchBackground", {0.8f, 0.8f, 1}},
+    {"BombUI", {0.8f, 0.7372769f, 1}},
+    {"SlowUI", {0.8f, 0.7372769f, 1}},
+    {"RepelUI", {0.8f, 0.7372769f, 1}},
+    {"SkipUI", {0.8f, 0.7372769f, 1}},
+    {"GoldPrompt", {1, 1, 1}},
+    // pause menu and about panel
+    {"PauseTxt", {0.035f, 0.035f, 1}},
+    {"PausePlay", {0.25f, 0.25f, 1}},
+    {"PauseRestart", {0.2f, 0.2f, 1}},
+    {"PauseMenu", {0.2f, 0.2f, 1}},
+    {"SoundOn", {0.16f, 0.16f, 1}},
+    {"SoundOff", {0.16f, 0.16f, 1}},
+    {"MusicOn", {0.16f, 0.16f, 1}},
+    {"MusicOff", {0.16f, 0.16f, 1}},
+    {"AboutUI", {0.483538f, 0.823608f, 1}},
+    // mission-complete screen
+    {"MissionBombBuyBtn", {0.165f, 0.192f, 0}},
+    {"MissionSlowBuyBtn", {0.165f, 0.192f, 0}},
+    {"MissionRepelBuyBtn", {0.165f, 0.192f, 0}},
+    {"MissionSkipBuyBtn", {0.165f, 0.192f, 0}},
+    {"MissionPowerUps", {0.9f, 0.9f, 1}},
+};
+
+// A finger needs 9 mm: on a 68 mm-wide phone that is 9/68 (about 13 %) of the screen width.
+constexpr float FingerShareOfWidth = 9.0f / 68.0f;
+
+// Every control of every scene and template, as shown on a 1080x1920 screen:
+// where it is (the scene, or the template it belongs to) and its touch area in
+// the world.
+class ControlAreas : public ::testing::Test {
+protected:
+    GameHost host{HostOptions{}};
+    struct Control {
+        std::string where, name;
+        WorldShape area;
+    };
+    std::vector<Control> controls;
+    std::vector<std::string> problems;
+
+    void SetUp() override {
+        ASSERT_TRUE(host.load().empty());
+        host.prefs().setInt("TutorialCheck", 1);
+        for (const char* scene : {"title", "items", "game"}) {
+            ASSERT_TRUE(host.loadScene(scene));
+            host.frame();
+            for (GameObject* o : host.world().objects())
+                if (isControl(*o)) measure(scene, *o);
+        }
+        for (const auto& [name, proto] : host.world().templates()) {
+            std::unique_ptr<GameObject> copy = proto->clone();
+            std::function<void(GameObject&)> walk = [&](GameObject& o) {
+                if (isControl(o)) measure(name, o);
+                for (auto& c : o.children()) walk(*c);
+            };
+            walk(*copy);
+        }
+    }
+
+    void measure(const std::string& where, GameObject& control) {
+        for (GameObject* o = &control; o; o = o->parent()) {
+            if (o->localScale.x != 0 && o->localScale.y != 0) continue;
+            auto shown = ShownScales.find(o->name);
+            if (shown == ShownScales.end()) {
+                problems.push_back(where + ": control \"" + control.name + "\" hidden by \"" + o->name +
+                                   "\", whose shown scale the table lacks");
+                return;
+            }
+            o->localScale = shown->second;
+        }
+        auto area = control.worldTrigger();
+        if (!area) {
+            problems.push_back(where + ": control \"" + control.name + "\" has no touch area");
+            return;
+        }
+        controls.push_back({where, control.name, *area});
+    }
+
+    const Control* find(const std::string& where, const std::string& name) const {
+        for (const Control& c : controls)
+            if (c.where == where && c.name == name) return &c;
+        return nullptr;
+    }
+
+    // The smaller of the area's width and height, in world units.
+    static float narrowest(const WorldShape& s) {
+        return s.shape == TriggerShape::Circle ? 2 * s.radius : 2 * std::min(s.halfW, s.halfH);
+    }
+};
+
+TEST_F(ControlAreas, EveryControlTakesAFinger) {
+    for (auto& p : problems) ADD_FAILURE() << p;
+    const float needed = FingerShareOfWidth * 2 * host.world().halfWidth();
+    ASSERT_GT(controls.size(), 40u);
+    for (const Control& c : controls)
+        EXPECT_GE(narrowest(c.area), needed) << c.where << ": control \"" << c.name << "\" is "
+                                             << narrowest(c.area) << " units across";
+}
+
+// Controls that are on screen together must not reach into each other, or a
+// tap on one picture could land on its neighbour.
+TEST_F(ControlAreas, NeighboursDoNotOverlap) {
+    struct Group {
+        std::vector<std::pair<const char*, const char*>> members;  // where, name
+    };
+    const Group together[] = {
+        {{{"game", "Pausebtn"}, {"game", "Touch"}}},
+        {{{"game", "PausePlay"}, {"game", "PauseRestart"}, {"game", "PauseMenu"}, {"game", "SoundOff"},
+          {"game", "MusicOff"}, {"game", "PauseAboutBtn"}}},
+        {{{"game", "SoundOn"}, {"game", "MusicOn"}, {"game", "PauseMenu"}, {"game", "PauseAboutBtn"}}},
+        {{{"game", "VelkoBtn"}, {"game", "MyBtn"}, {"game", "AboutCloseBtn"}}},
+
+        {{{"PowerUI", "Outer Bomb"}, {"PowerUI", "Outer HourGlass BTN"}, {"PowerUI", "Outer Alien"},
+          {"PowerUI", "Outer Skip"}}},
+        {{{"items", "BombUIBuyBtn"}, {"items", "BombUIClose"}}},
+        {{{"items", "ItemsBombBtn"}, {"items", "ItemsSlowBtn"}, {"items", "ItemsRepelBtn"}, {"items", "ItemsSkipBtn"}}},
+        {{{"PlayAgainBtn", "PlayAgainBtn"}, {"GameOverMenuBtn", "GameOverMenuButton"}}},
+    };
+    // The mission-complete screen offers one buy button at a time.
+    std::vector<Group> groups(std::begin(together), std::end(together));
+    for (const char* buy : {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn", "MissionSkipBuyBtn"})
+        groups.push_back({{{"game", "MissionPowerBomb"}, {"game", "MissionPowerHourGlass"}, {"game", "MissionPowerRepel"},
+                           {"game", "MissionPowerSkip"}, {"ContinueBtn", "ContinueBtn"}, {"game", buy}}});
+    for (const Group& g : groups)
+        for (size_t i = 0; i < g.members.size(); ++i) {
+            const Control* a = find(g.members[i].first, g.members[i].second);
+            ASSERT_NE(a, nullptr) << g.members[i].first << ": " << g.members[i].second;
+            for (size_t k = i + 1; k < g.members.size(); ++k) {
+                const Control* b = find(g.members[k].first, g.members[k].second);
+                ASSERT_NE(b, nullptr) << g.members[k].first << ": " << g.members[k].second;
+                EXPECT_FALSE(shapesOverlap(a->area, b->area)) << "\"" << a->name << "\" and \"" << b->name << "\"";
+            }
+        }
 }
 
 // A damaged data file is reported with its name and stops the load.
