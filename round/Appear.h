@@ -27,6 +27,9 @@ public:
     static inline int multiplyer = 1;
     static inline int HighestCombo = 1;
     static inline int StopPlanets = 0;
+    // 1 while the stop in force is the one a lost ship set: only then may the
+    // ship's burst release it (menus/StartPlanets).
+    static inline int StopPlanetsByLoss = 0;
     static inline int SlowTimeActive = 0;
     static inline int masgoof = 0, onetime = 0, masgoof1 = 0, onetime1 = 0;
     static inline int trailflag = 0;
@@ -85,6 +88,17 @@ public:
     static inline int RandomTopRange = 0;
     static inline int ExplodeShipEquipped = 0, ShieldActive = 0;
     static inline int Bombs = 0;
+
+    // Stops planets and runs for a screen or menu; a lost ship's pending release no longer applies.
+    static void holdPlanets() {
+        StopPlanets = 1;
+        StopPlanetsByLoss = 0;
+    }
+    // A lost ship stops planets and runs; the stop is the loss's own unless another one is in force.
+    static void holdPlanetsForLoss() {
+        if (StopPlanets == 0) StopPlanetsByLoss = 1;
+        StopPlanets = 1;
+    }
 
     // Puts the round state back to its program-start values (a new run of the app).
     static void resetProgramStart();

@@ -182,7 +182,7 @@ void Appear::completeMissionSet() {
     GameObject* button = w.instantiate("ContinueBtn");
     if (button && wide) button->localScale = {1.2f, 1.2f, 1};
 
-    StopPlanets = 1;
+    holdPlanets();
     schedule("MissionCompleteInterface", 1);
     w.instantiate("MissionCompleteAudio");
     scene::hide("TouchBackground");

@@ -14,7 +14,7 @@ void Appear::resetProgramStart() {
     Spaceship = PausedAstroids = Score = HiScore = TumboCoins = ThisRoundCoins = ThisRoundCoinsEnd = 0;
     multiplyer = 1;
     HighestCombo = 1;
-    StopPlanets = SlowTimeActive = masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
+    StopPlanets = StopPlanetsByLoss = SlowTimeActive = masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
     Heart = 3;
     HeartCheck = TumboCount = 0;
     PlanetCount = 0;
@@ -69,6 +69,7 @@ void registerStaticFields() {
              {"HiScore", &Appear::HiScore}, {"TumboCoins", &Appear::TumboCoins}, {"ThisRoundCoins", &Appear::ThisRoundCoins},
              {"ThisRoundCoinsEnd", &Appear::ThisRoundCoinsEnd}, {"multiplyer", &Appear::multiplyer},
              {"HighestCombo", &Appear::HighestCombo}, {"StopPlanets", &Appear::StopPlanets},
+             {"StopPlanetsByLoss", &Appear::StopPlanetsByLoss},
              {"SlowTimeActive", &Appear::SlowTimeActive}, {"masgoof", &Appear::masgoof}, {"onetime", &Appear::onetime},
              {"masgoof1", &Appear::masgoof1}, {"onetime1", &Appear::onetime1}, {"trailflag", &Appear::trailflag},
              {"trailPlanetCollisionFlag", &Appear::trailPlanetCollisionFlag}, {"HeartCheck", &Appear::HeartCheck},
