@@ -131,6 +131,9 @@ void Appear::PlanetDestroy() {
 }
 
 void Appear::GameOver() {
+    // The loss may be noticed more than once (the frame update, each contact that
+    // took a life): one lost round gets one offer, and none over the game-over screen.
+    if (timerend != 0 || scene::exists("ShopHearts(Clone)")) return;
     world().instantiate("ShopHearts");
     scene::show("DisableBackground", {0.8f, 0.8f, 1});
     GameOverCheck = 1;
