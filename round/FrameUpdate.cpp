@@ -132,6 +132,7 @@ void Appear::endStormCutShort() {
     AstroidActive = AstroidOnce = AstroidCount = 0;
     DoOnce = 0;
     for (const char* n : {"SteelPlanet(Clone)", "AstroidTut(Clone)", "AstroidArrow(Clone)"}) scene::destroy(n);
+    AstroidEnd();
 }
 
 // All three goals are used up: the mission-complete screen, a harder game and the next set.
