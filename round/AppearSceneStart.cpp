@@ -56,6 +56,9 @@ void Appear::onSceneStart() {
     ThisRoundCoins = 0;
     OnlyOnce = 0;
     multiplyer = 1;
+    // The maximum-combo announcement belongs to a round: a round left at x20 must not
+    // keep the next round's first climb from showing it.
+    oncemultiplier = 0;
     Heart = 6;
     store::setReal(keys::Heart, 6);
     PlanetCount = 0;
