@@ -73,6 +73,9 @@ public:
     static inline int RareCount = 0;
     static inline int MissionsCompleted = 0;
     static inline int MissionsUpdate = 0;
+    // 1 while a set drawn behind the open mission-complete screen waits for the
+    // screen's continue press to show its icons, goals and level.
+    static inline int SetWaitsForContinue = 0;
     static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
     static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
     static inline int StopLerp = 0;
@@ -205,6 +208,8 @@ public:
     void ExplorePress();
     void EnableBackground();
     void Startbtnpress();
+    // Shows the drawn set's icons and goals and the level in the top bar.
+    void showMissionSlots();
     // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.
     static double spawnPeriod();
     static double runPeriod();

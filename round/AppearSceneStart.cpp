@@ -154,14 +154,22 @@ void Appear::onSceneStart() {
     const GameObject* label = w.findTemplate(ComboText.name);
     GameObject* made = label ? w.instantiate(*label, from, nullQ) : nullptr;
     textectile = ObjectRef{"", made ? made->id() : 0};
+    // Only a start for the glide: nothing was scored, so it shows nothing over the opening texts.
+    scene::setText(made, "");
     GameObject* coin = w.instantiate(CoinAnim.name);
     AnyP = ObjectRef{"", coin ? coin->id() : 0};
+    // Nor is a coin collected: the coin stays out of sight instead of sliding beside the coin icon.
+    if (coin) coin->hide();
 
     MissionsCompleted = 0;
+    SetWaitsForContinue = 0;
     for (const char* n : {"red planet", "DisableBackground", "missioncompleteTxt", "redplanet2", "redplanet3", "redplanet4",
                           "redplanet5", "gold planet", "Tumbonaut", "FirstMissionText", "CheckMark1", "SecondMissionText",
                           "CheckMark2", "ThirdMissionText", "CheckMark3"})
         scene::hide(n);
+    // The level shows from the first set's draw on; before it there is no level to show.
+    scene::hide("LevelLabel");
+    if (GameObject* level = LvlTxt.get()) level->hide();
 }
 
 void Appear::onAppQuit() {

@@ -41,7 +41,8 @@ void Appear::frameUpdate() {
     scene::setText(ScoreText.get(), std::to_string(Score));
     if (GameObject* model = w.templateForEdit(ComboText.name); model && model->label)
         model->label->text = "+" + std::to_string(multiplyer);
-    scene::setText(LvlTxt.get(), std::to_string(LevelCount));
+    // A set drawn behind the mission-complete screen is the player's level once it shows.
+    scene::setText(LvlTxt.get(), std::to_string(LevelCount - SetWaitsForContinue));
 
     if (Heart <= 4 && GameOverCheck == 0) {
         schedule("GameOver", 0);

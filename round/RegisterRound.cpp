@@ -34,7 +34,7 @@ void Appear::resetProgramStart() {
     OnlyOnce = ExtraLifeTrigger = DoubleCoinsCounter = GameOverCheck = AstroidActive = AstroidOnce = 0;
     StopAstroidSpawn = StopAlien = 0;
     Pipefill = 0;
-    timerend = Sound = Music = AlienRepel = RareCount = MissionsCompleted = MissionsUpdate = 0;
+    timerend = Sound = Music = AlienRepel = RareCount = MissionsCompleted = MissionsUpdate = SetWaitsForContinue = 0;
     FirstMissionPlanet = SecondMissionPlanet = ThirdMissionPlanet = 0;
     FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
     StopLerp = HeatCheck = 0;
@@ -85,6 +85,7 @@ void registerStaticFields() {
              {"timerend", &Appear::timerend}, {"Sound", &Appear::Sound}, {"Music", &Appear::Music},
              {"AlienRepel", &Appear::AlienRepel}, {"RareCount", &Appear::RareCount},
              {"MissionsCompleted", &Appear::MissionsCompleted}, {"MissionsUpdate", &Appear::MissionsUpdate},
+             {"SetWaitsForContinue", &Appear::SetWaitsForContinue},
              {"FirstMissionPlanet", &Appear::FirstMissionPlanet}, {"SecondMissionPlanet", &Appear::SecondMissionPlanet},
              {"ThirdMissionPlanet", &Appear::ThirdMissionPlanet}, {"FirstMissionGoal", &Appear::FirstMissionGoal},
              {"SecondMissionGoal", &Appear::SecondMissionGoal}, {"ThirdMissionGoal", &Appear::ThirdMissionGoal},
