@@ -85,7 +85,8 @@ void Appear::onSceneStart() {
     HiScore = store::getInt(keys::HiScore, 0);
     scene::setText(HiScoreTxt.get(), "Best: " + std::to_string(HiScore));
 
-    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = StopPlanets = StopPlanetsByLoss = 0;
+    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = 0;
+    StopPlanets = StopPlanetsByLoss = 0;
     PausedAstroids = AlienRepel = timerend = AdsWatched = masgoof = onetime = masgoof1 = 0;
     ThisRoundCoinsEnd = ThisRoundCoins = onetime1 = GoldTappedAfter = 0;
 

@@ -14,7 +14,8 @@ void Appear::resetProgramStart() {
     Spaceship = PausedAstroids = Score = HiScore = TumboCoins = ThisRoundCoins = ThisRoundCoinsEnd = 0;
     multiplyer = 1;
     HighestCombo = 1;
-    StopPlanets = StopPlanetsByLoss = SlowTimeActive = masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
+    StopPlanets = StopPlanetsByLoss = SlowTimeActive = 0;
+    masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
     Heart = 3;
     HeartCheck = TumboCount = 0;
     PlanetCount = 0;
