@@ -2,4 +2,10 @@
 
 #include "round/Appear.h"
 
-void StartPlanets::GoPlanets() { Appear::StopPlanets = 0; }
+// A screen or menu that stopped play in the meantime has taken the stop over;
+// it is then theirs to release.
+void StartPlanets::GoPlanets() {
+    if (Appear::StopPlanetsByLoss != 1) return;
+    Appear::StopPlanets = 0;
+    Appear::StopPlanetsByLoss = 0;
+}

@@ -121,7 +121,7 @@ void PowerUI::StockDisplay() {
 // ---- purchase pause
 
 void PowerUI::Pausegame() {
-    Appear::StopPlanets = 1;
+    Appear::holdPlanets();
     scene::hide("Pausebtn");
     if (!missionCompleteShowing()) {
         scene::show("PowerUpBackground", BackdropScale);

@@ -27,6 +27,9 @@ public:
     static inline int multiplyer = 1;
     static inline int HighestCombo = 1;
     static inline int StopPlanets = 0;
+    // 1 while the stop in force is the one a lost ship set: only then may the
+    // ship's burst release it (menus/StartPlanets).
+    static inline int StopPlanetsByLoss = 0;
     static inline int SlowTimeActive = 0;
     static inline int masgoof = 0, onetime = 0, masgoof1 = 0, onetime1 = 0;
     static inline int trailflag = 0;
@@ -70,6 +73,9 @@ public:
     static inline int RareCount = 0;
     static inline int MissionsCompleted = 0;
     static inline int MissionsUpdate = 0;
+    // 1 while a set drawn behind the open mission-complete screen waits for the
+    // screen's continue press to show its icons, goals and level.
+    static inline int SetWaitsForContinue = 0;
     static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
     static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
     static inline int StopLerp = 0;
@@ -85,6 +91,17 @@ public:
     static inline int RandomTopRange = 0;
     static inline int ExplodeShipEquipped = 0, ShieldActive = 0;
     static inline int Bombs = 0;
+
+    // Stops planets and runs for a screen or menu; a lost ship's pending release no longer applies.
+    static void holdPlanets() {
+        StopPlanets = 1;
+        StopPlanetsByLoss = 0;
+    }
+    // A lost ship stops planets and runs; the stop is the loss's own unless another one is in force.
+    static void holdPlanetsForLoss() {
+        if (StopPlanets == 0) StopPlanetsByLoss = 1;
+        StopPlanets = 1;
+    }
 
     // Puts the round state back to its program-start values (a new run of the app).
     static void resetProgramStart();
@@ -191,6 +208,8 @@ public:
     void ExplorePress();
     void EnableBackground();
     void Startbtnpress();
+    // Shows the drawn set's icons and goals and the level in the top bar.
+    void showMissionSlots();
     // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.
     static double spawnPeriod();
     static double runPeriod();

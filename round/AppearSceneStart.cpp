@@ -56,6 +56,9 @@ void Appear::onSceneStart() {
     ThisRoundCoins = 0;
     OnlyOnce = 0;
     multiplyer = 1;
+    // The maximum-combo announcement belongs to a round: a round left at x20 must not
+    // keep the next round's first climb from showing it.
+    oncemultiplier = 0;
     Heart = 6;
     store::setReal(keys::Heart, 6);
     PlanetCount = 0;
@@ -82,7 +85,8 @@ void Appear::onSceneStart() {
     HiScore = store::getInt(keys::HiScore, 0);
     scene::setText(HiScoreTxt.get(), "Best: " + std::to_string(HiScore));
 
-    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = StopPlanets = 0;
+    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = 0;
+    StopPlanets = StopPlanetsByLoss = 0;
     PausedAstroids = AlienRepel = timerend = AdsWatched = masgoof = onetime = masgoof1 = 0;
     ThisRoundCoinsEnd = ThisRoundCoins = onetime1 = GoldTappedAfter = 0;
 
@@ -151,14 +155,22 @@ void Appear::onSceneStart() {
     const GameObject* label = w.findTemplate(ComboText.name);
     GameObject* made = label ? w.instantiate(*label, from, nullQ) : nullptr;
     textectile = ObjectRef{"", made ? made->id() : 0};
+    // Only a start for the glide: nothing was scored, so it shows nothing over the opening texts.
+    scene::setText(made, "");
     GameObject* coin = w.instantiate(CoinAnim.name);
     AnyP = ObjectRef{"", coin ? coin->id() : 0};
+    // Nor is a coin collected: the coin stays out of sight instead of sliding beside the coin icon.
+    if (coin) coin->hide();
 
     MissionsCompleted = 0;
+    SetWaitsForContinue = 0;
     for (const char* n : {"red planet", "DisableBackground", "missioncompleteTxt", "redplanet2", "redplanet3", "redplanet4",
                           "redplanet5", "gold planet", "Tumbonaut", "FirstMissionText", "CheckMark1", "SecondMissionText",
                           "CheckMark2", "ThirdMissionText", "CheckMark3"})
         scene::hide(n);
+    // The level shows from the first set's draw on; before it there is no level to show.
+    scene::hide("LevelLabel");
+    if (GameObject* level = LvlTxt.get()) level->hide();
 }
 
 void Appear::onAppQuit() {

@@ -73,6 +73,7 @@ void Appear::stormFrameSteps() {
         PlanetCount = 0;
         store::setReal(keys::PlanetCount, PlanetCount);
         scene::show("TouchBackground", {0.8f, 0.8f, 1});
+        AstroidEnd();
         DoOnce = 0;
     }
 }
@@ -95,6 +96,9 @@ void Appear::AstroidPause() {
     setPipeOutlineTrigger(false);
 }
 
+// The combo outline catches orbs again. The steel planet's press runs it (the touch that
+// ends the freeze), and every end of a storm, so that a freeze ended another way (a
+// skip, resuming from the pause menu) does not leave the orbs uncaught.
 void Appear::AstroidEnd() { setPipeOutlineTrigger(true); }
 
 // One pass: the first asteroid of each kind bursts with a floating label and the break sounds.

@@ -41,7 +41,8 @@ void Appear::frameUpdate() {
     scene::setText(ScoreText.get(), std::to_string(Score));
     if (GameObject* model = w.templateForEdit(ComboText.name); model && model->label)
         model->label->text = "+" + std::to_string(multiplyer);
-    scene::setText(LvlTxt.get(), std::to_string(LevelCount));
+    // A set drawn behind the mission-complete screen is the player's level once it shows.
+    scene::setText(LvlTxt.get(), std::to_string(LevelCount - SetWaitsForContinue));
 
     if (Heart <= 4 && GameOverCheck == 0) {
         schedule("GameOver", 0);
@@ -132,6 +133,7 @@ void Appear::endStormCutShort() {
     AstroidActive = AstroidOnce = AstroidCount = 0;
     DoOnce = 0;
     for (const char* n : {"SteelPlanet(Clone)", "AstroidTut(Clone)", "AstroidArrow(Clone)"}) scene::destroy(n);
+    AstroidEnd();
 }
 
 // All three goals are used up: the mission-complete screen, a harder game and the next set.
@@ -182,7 +184,7 @@ void Appear::completeMissionSet() {
     GameObject* button = w.instantiate("ContinueBtn");
     if (button && wide) button->localScale = {1.2f, 1.2f, 1};
 
-    StopPlanets = 1;
+    holdPlanets();
     schedule("MissionCompleteInterface", 1);
     w.instantiate("MissionCompleteAudio");
     scene::hide("TouchBackground");

@@ -73,6 +73,8 @@ void Appear::ContinuePress() {
     }
     scene::hide("missioncompleteTxt");
     for (const char* n : {"ComboBack(Clone)", "PlanetsTappedTxt(Clone)", "TumboSavedTxt(Clone)"}) scene::destroy(n);
+    // The next set, if drawn while the screen was open, shows now.
+    if (SetWaitsForContinue == 1) showMissionSlots();
     schedule("EnableBackground", 0);
     for (const char* n : {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn", "MissionSkipBuyBtn"})
         scene::hide(n);

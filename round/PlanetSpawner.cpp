@@ -79,7 +79,13 @@ void Appear::placePlanet(const std::string& templateName, float x, float y, bool
 void Appear::RandomAppear() {
     World& w = world();
     Heart = store::getReal(keys::Heart);
-    if (Heart <= 4) cancelAll();  // the round is lost; this call still goes on
+    if (Heart <= 4) {
+        // The round is lost: this host's calls stop (this call still goes on). A
+        // continue offer the frame update has just asked for is not one of them.
+        const bool offerDue = world().scheduler().has(this, "GameOver");
+        cancelAll();
+        if (offerDue) schedule("GameOver", 0);
+    }
 
     float x = w.random().range(-1.7f, 1.7f);
     float y = w.random().range(-3.75f, 2.8f);

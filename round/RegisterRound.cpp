@@ -14,7 +14,8 @@ void Appear::resetProgramStart() {
     Spaceship = PausedAstroids = Score = HiScore = TumboCoins = ThisRoundCoins = ThisRoundCoinsEnd = 0;
     multiplyer = 1;
     HighestCombo = 1;
-    StopPlanets = SlowTimeActive = masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
+    StopPlanets = StopPlanetsByLoss = SlowTimeActive = 0;
+    masgoof = onetime = masgoof1 = onetime1 = trailflag = trailPlanetCollisionFlag = 0;
     Heart = 3;
     HeartCheck = TumboCount = 0;
     PlanetCount = 0;
@@ -34,7 +35,7 @@ void Appear::resetProgramStart() {
     OnlyOnce = ExtraLifeTrigger = DoubleCoinsCounter = GameOverCheck = AstroidActive = AstroidOnce = 0;
     StopAstroidSpawn = StopAlien = 0;
     Pipefill = 0;
-    timerend = Sound = Music = AlienRepel = RareCount = MissionsCompleted = MissionsUpdate = 0;
+    timerend = Sound = Music = AlienRepel = RareCount = MissionsCompleted = MissionsUpdate = SetWaitsForContinue = 0;
     FirstMissionPlanet = SecondMissionPlanet = ThirdMissionPlanet = 0;
     FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
     StopLerp = HeatCheck = 0;
@@ -69,6 +70,7 @@ void registerStaticFields() {
              {"HiScore", &Appear::HiScore}, {"TumboCoins", &Appear::TumboCoins}, {"ThisRoundCoins", &Appear::ThisRoundCoins},
              {"ThisRoundCoinsEnd", &Appear::ThisRoundCoinsEnd}, {"multiplyer", &Appear::multiplyer},
              {"HighestCombo", &Appear::HighestCombo}, {"StopPlanets", &Appear::StopPlanets},
+             {"StopPlanetsByLoss", &Appear::StopPlanetsByLoss},
              {"SlowTimeActive", &Appear::SlowTimeActive}, {"masgoof", &Appear::masgoof}, {"onetime", &Appear::onetime},
              {"masgoof1", &Appear::masgoof1}, {"onetime1", &Appear::onetime1}, {"trailflag", &Appear::trailflag},
              {"trailPlanetCollisionFlag", &Appear::trailPlanetCollisionFlag}, {"HeartCheck", &Appear::HeartCheck},
@@ -84,6 +86,7 @@ void registerStaticFields() {
              {"timerend", &Appear::timerend}, {"Sound", &Appear::Sound}, {"Music", &Appear::Music},
              {"AlienRepel", &Appear::AlienRepel}, {"RareCount", &Appear::RareCount},
              {"MissionsCompleted", &Appear::MissionsCompleted}, {"MissionsUpdate", &Appear::MissionsUpdate},
+             {"SetWaitsForContinue", &Appear::SetWaitsForContinue},
              {"FirstMissionPlanet", &Appear::FirstMissionPlanet}, {"SecondMissionPlanet", &Appear::SecondMissionPlanet},
              {"ThirdMissionPlanet", &Appear::ThirdMissionPlanet}, {"FirstMissionGoal", &Appear::FirstMissionGoal},
              {"SecondMissionGoal", &Appear::SecondMissionGoal}, {"ThirdMissionGoal", &Appear::ThirdMissionGoal},

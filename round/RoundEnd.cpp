@@ -131,6 +131,9 @@ void Appear::PlanetDestroy() {
 }
 
 void Appear::GameOver() {
+    // The loss may be noticed more than once (the frame update, each contact that
+    // took a life): one lost round gets one offer, and none over the game-over screen.
+    if (timerend != 0 || scene::exists("ShopHearts(Clone)")) return;
     world().instantiate("ShopHearts");
     scene::show("DisableBackground", {0.8f, 0.8f, 1});
     GameOverCheck = 1;
@@ -145,7 +148,12 @@ void Appear::ExtraLifePress() {
     if (TumboCoins < 500) return;
     Heart = 5;
     store::setReal(keys::Heart, 5);
-    // A running storm is dropped; the next frame update restarts play.
+    // A running storm is dropped; the next frame update restarts play. The storm hid
+    // the background that takes misses: it comes back with the storm's end.
+    if (DoOnce == 1) {
+        scene::show("TouchBackground", {0.8f, 0.8f, 1});
+        AstroidEnd();
+    }
     AstroidActive = AstroidCount = DoOnce = 0;
     ExtraLifeTrigger = 1;
     GameOverCheck = 0;

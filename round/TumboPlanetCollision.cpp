@@ -36,7 +36,7 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
         appear->repeat("PlanetDestroy", 0, 0.001);
     }
     loseLives(1);
-    Appear::StopPlanets = 1;
+    Appear::holdPlanetsForLoss();
     trailflag = 0;
     // The board clear belongs to the ship's copy: it ends when the run goes.
     w.destroy(run(), 0.02);
@@ -60,7 +60,7 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
         appear->repeat("PlanetDestroy", 0, 0.001);
         appear->schedule("backgroundTouch", 0);
     }
-    Appear::StopPlanets = 1;
+    Appear::holdPlanetsForLoss();
     loseLives(0.5f);
     trailflag = 0;
     Vec3 at = object().position();

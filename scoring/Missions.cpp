@@ -31,6 +31,11 @@ const Family families[7] = {
 const Family& familyOf(int code) { return families[((code - 1) % 7 + 7) % 7]; }
 bool isTumbonautMission(int code) { return code == 6 || code == 13 || code == 20; }
 
+bool missionCompleteShowing() {
+    const GameObject* screen = scene::find("missioncompleteTxt");
+    return screen && screen->localScale.x != 0;
+}
+
 Appear* roundControllerCopy() {
     for (GameObject* o : world().objects())
         if (auto* a = o->get<Appear>(); a && a->roundController) return a;
@@ -104,24 +109,52 @@ void Appear::Missions() {
         if (isDragBlockMission(s.code)) store::setInt(s.codeKey, 2);
     }
 
-    const float x = ScreenSizeGame::aspect >= 1.9f ? -2.6f : -2.99f;
-    for (Slot& s : slots) {
-        if (GameObject* icon = s.icon.get()) {
-            icon->show({0.07f, 0.07f, 1});
-            icon->localPosition = {x, s.y, 0};
-        }
-        scene::show(s.labelName, {0.008f, 0.008f, s.labelZScale});
-    }
-
     for (Slot& s : slots) {
         if (isTumbonautMission(s.code)) {
             const GameObject* left = TumboLeftText.get();
             scene::setText(s.label.get(), left && left->label ? left->label->text : "");
-            if (GameObject* icon = s.icon.get()) icon->show({0.065f, 0.065f, 1});
         } else {
             scene::setText(s.label.get(), std::to_string(s.goal));
         }
     }
+
+    // Drawn 2 s after a completion, the set would show behind a mission-complete
+    // screen the player has not closed yet: its continue press shows it.
+    if (missionCompleteShowing()) {
+        SetWaitsForContinue = 1;
+        return;
+    }
+    showMissionSlots();
+}
+
+void Appear::showMissionSlots() {
+    if (!roundController)
+        if (Appear* round = roundControllerCopy()) return round->showMissionSlots();
+    SetWaitsForContinue = 0;
+    struct Place {
+        const ObjectRef& icon;
+        int code;
+        int once;
+        const char* labelName;
+        float y;
+        float labelZScale;
+    };
+    const Place places[] = {{FirstMission, FirstMissionPlanet, FirstOnceCheck, "FirstMissionText", 5.91f, 1},
+                            {SecondMission, SecondMissionPlanet, SecondOnceCheck, "SecondMissionText", 5.2f, 0},
+                            {ThirdMission, ThirdMissionPlanet, ThirdOnceCheck, "ThirdMissionText", 4.45f, 0}};
+    const float x = ScreenSizeGame::aspect >= 1.9f ? -2.6f : -2.99f;
+    for (const Place& p : places) {
+        if (GameObject* icon = p.icon.get()) {
+            // The Tumbonaut icon is drawn a little smaller.
+            const float scale = isTumbonautMission(p.code) ? 0.065f : 0.07f;
+            icon->show({scale, scale, 1});
+            icon->localPosition = {x, p.y, 0};
+        }
+        // A slot already marked finished keeps its check mark in place of its goal.
+        if (p.once == 1) scene::show(p.labelName, {0.008f, 0.008f, p.labelZScale});
+    }
+    scene::show("LevelLabel", {1, 1, 1});
+    if (GameObject* level = LvlTxt.get()) level->show({1, 1, 1});
 }
 
 void Appear::MissionCompleteInterface() {

@@ -58,7 +58,7 @@ float Touch::menuHeight(float y) { return y >= 1.68f ? 1.68f : y <= -3.36f ? -3.
 void Touch::openMenu() {
     World& w = world();
     for (const char* n : {"PowerUI(Clone)", "Outer Bomb", "Outer HourGlass", "Outer Alien", "Outer Skip"}) scene::destroy(n);
-    Appear::StopPlanets = 1;
+    Appear::holdPlanets();
     scene::hide("Touch");
     scene::hide("Pausebtn");
     GameObject* menu = nullptr;
