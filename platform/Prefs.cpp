@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -37,30 +40,19 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-std::string quoted(const std::string& key) { return "\"" + printable(key) + "\""; }
+// A key or value quoted in a message is cut to a readable length.
+std::string shortened(const std::string& s) {
+    constexpr size_t Limit = 40;
+    return s.size() <= Limit ? s : s.substr(0, Limit) + "...";
+}
+
+std::string quoted(const std::string& key) { return "\"" + shortened(printable(key)) + "\""; }
 
 // nlohmann messages start with "[json.exception.xxx] "; the rest is the useful part.
 std::string jsonErrorText(const json::exception& e) {
     std::string what = e.what();
     auto end = what.find("] ");
     return printable(end == std::string::npos ? what : what.substr(end + 2));
-}
-
-// Reads the whole file. Returns the error text on failure.
-std::optional<std::string> readFile(const fs::path& file, std::string& out) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        return "cannot be opened: " + errnoText(err);
-    }
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool failed = std::ferror(f);
-    int err = errno;
-    std::fclose(f);
-    if (failed) return "cannot be read: " + errnoText(err);
-    return std::nullopt;
 }
 
 // Checks the parsed document and fills `values`. Returns what is wrong, if anything.
@@ -78,7 +70,7 @@ std::optional<std::string> decode(const json& doc, std::map<std::string, std::va
     auto version = doc.find("version");
     if (version == doc.end()) return std::string("\"version\" is missing");
     if (!version->is_number_integer() || version->get<std::int64_t>() != FormatVersion)
-        return "unsupported \"version\" " + printable(version->dump());
+        return "unsupported \"version\" " + shortened(printable(version->dump()));
 
     // "ints" and "reals" may be left out of a hand-edited file; an absent
     // section simply holds nothing.
@@ -109,22 +101,6 @@ std::optional<std::string> decode(const json& doc, std::map<std::string, std::va
     return std::nullopt;
 }
 
-// Reads and checks the prefs file, filling `values`. Returns what is wrong, if anything.
-std::optional<std::string> findProblem(const fs::path& file, const fs::file_status& status,
-                                       const std::error_code& statusError,
-                                       std::map<std::string, std::variant<int, float>>& values) {
-    if (statusError) return "cannot be examined: " + statusError.message();
-    if (fs::is_directory(status)) return std::string("it is a folder");
-    std::string text;
-    if (auto readError = readFile(file, text)) return readError;
-    if (text.empty()) return std::string("the file is empty");
-    try {
-        return decode(json::parse(text), values);
-    } catch (const json::exception& e) {
-        return "not valid JSON: " + jsonErrorText(e);
-    }
-}
-
 // "<name>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3"... if that name is taken.
 fs::path asideName(const fs::path& file) {
     std::time_t now = std::time(nullptr);
@@ -140,12 +116,17 @@ fs::path asideName(const fs::path& file) {
     return candidate;
 }
 
+struct WriteFailure {
+    std::string what;
+    int err = 0;  // errno of the step that failed
+};
+
 // fsync of a folder: makes a rename inside it durable.
-std::optional<std::string> syncFolder(const fs::path& dir) {
+std::optional<WriteFailure> syncFolder(const fs::path& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) {
         int err = errno;
-        return "cannot open folder " + dir.string() + ": " + errnoText(err);
+        return WriteFailure{"cannot open folder " + dir.string() + ": " + errnoText(err), err};
     }
     int rc = ::fsync(fd);
     int err = errno;
@@ -153,8 +134,191 @@ std::optional<std::string> syncFolder(const fs::path& dir) {
     // Some file systems cannot sync a folder at all; the rename is then as
     // durable as that file system allows, which is not a write failure.
     if (rc != 0 && err != EINVAL && err != ENOTSUP)
-        return "cannot sync folder " + dir.string() + ": " + errnoText(err);
+        return WriteFailure{"cannot sync folder " + dir.string() + ": " + errnoText(err), err};
     return std::nullopt;
+}
+
+// True when arrays and objects nest deeper than `limit` (brackets inside
+// strings do not count). Checked before parsing, so a damaged file cannot
+// exhaust the stack of anything that walks the parsed document.
+bool nestsDeeperThan(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Parses and checks the file's text, filling `values`. Returns what is wrong, if anything.
+std::optional<std::string> findProblem(const std::string& text,
+                                       std::map<std::string, std::variant<int, float>>& values) {
+    if (text.empty()) return std::string("the file is empty");
+    if (nestsDeeperThan(text, Prefs::MaxNesting))
+        return "nested deeper than " + std::to_string(Prefs::MaxNesting) + " levels";
+    try {
+        return decode(json::parse(text), values);
+    } catch (const json::exception& e) {
+        return "not valid JSON: " + jsonErrorText(e);
+    }
+}
+
+// The file a path names once symlinks are followed (the path itself if it is
+// no link). A loop ends after a few rounds; opening the result then fails.
+fs::path followLinks(const fs::path& path) {
+    fs::path current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(current, ec))) break;
+        fs::path next = fs::read_symlink(current, ec);
+        if (ec) break;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current;
+}
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    return "it is not a file";
+}
+
+bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes "<file>.tmp-<pid>-<n>" files that a save killed midway left beside
+// the store. Only regular files of that exact pattern go, and none of a
+// process still running (this process is never mid-save while it loads).
+void removeStaleTemps(const fs::path& file) {
+    fs::path dir = file.parent_path();
+    if (dir.empty()) dir = ".";
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const char* p = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        pid_t pid = 0;
+        unsigned long counter = 0;
+        auto [afterPid, pidError] = std::from_chars(p, last, pid);
+        if (pidError != std::errc() || pid <= 0 || afterPid == last || *afterPid != '-') continue;
+        auto [afterCounter, counterError] = std::from_chars(afterPid + 1, last, counter);
+        if (counterError != std::errc() || afterCounter != last) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+        if (pid != ::getpid() && processRunning(pid)) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+// Reads the regular file `target` without ever blocking on a FIFO. Returns
+// what stopped it, if anything.
+std::optional<std::string> readRegularFile(const fs::path& target, std::string& out) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        return "it cannot be opened: " + errnoText(err);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::string("it changed while it was opened");
+    }
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int err = errno;
+            ::close(fd);
+            return "it cannot be read: " + errnoText(err);
+        }
+    }
+    ::close(fd);
+    return std::nullopt;
+}
+
+// The file's text, written in one pass in the layout of a two-space indented
+// dump (building it as an ordered JSON document would search the keys once
+// per key). Throws a JSON exception for a key that is not valid UTF-8.
+std::string encode(const std::map<std::string, std::variant<int, float>>& values) {
+    std::string ints, reals;
+    auto add = [](std::string& section, const std::string& key, const std::string& value) {
+        section += section.empty() ? "\n    " : ",\n    ";
+        section += json(key).dump();
+        section += ": ";
+        section += value;
+    };
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            add(ints, key, std::to_string(*i));
+        } else {
+            // JSON has no NaN or infinity; such a value lives in memory only,
+            // so the file stays loadable.
+            float f = std::get<float>(value);
+            if (std::isfinite(f)) add(reals, key, json(static_cast<double>(f)).dump());
+        }
+    }
+    auto object = [](const std::string& body) { return body.empty() ? std::string("{}") : "{" + body + "\n  }"; };
+    return std::string("{\n  \"format\": ") + json(FormatTag).dump() + ",\n  \"version\": " +
+           std::to_string(FormatVersion) + ",\n  \"ints\": " + object(ints) + ",\n  \"reals\": " + object(reals) +
+           "\n}\n";
+}
+
+// Replaces `target` with `text`: a new temporary file beside it, fsync,
+// rename over it, fsync of the folder. On failure the old file is untouched
+// and no temporary file is left.
+std::optional<WriteFailure> writeAtomically(const fs::path& target, const std::string& text) {
+    fs::path dir = target.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) return WriteFailure{"cannot create folder " + dir.string() + ": " + ec.message(), ec.value()};
+    } else {
+        dir = ".";
+    }
+
+    fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
+    // "x": never reuse a file someone else created under this name.
+    std::FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) {
+        int err = errno;
+        return WriteFailure{"cannot create " + temp.string() + ": " + errnoText(err), err};
+    }
+
+    std::optional<WriteFailure> failure;
+    auto failedTo = [&](const char* step) {
+        int err = errno;
+        failure = WriteFailure{std::string("cannot ") + step + " " + temp.string() + ": " + errnoText(err), err};
+    };
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+        failedTo("write");
+    else if (::fsync(::fileno(f)) != 0)
+        failedTo("sync");
+    if (std::fclose(f) != 0 && !failure) failedTo("close");
+    if (!failure && std::rename(temp.c_str(), target.c_str()) != 0) failedTo("rename");
+    if (failure) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return failure;
+    }
+    return syncFolder(dir);
 }
 
 } // namespace
@@ -167,24 +331,51 @@ std::string Prefs::load() {
     values_.clear();
     dirty_ = false;
     dirtySince_ = -1;
-    writable_ = true;
+    refusal_.clear();
+    saveProblem_.clear();
+    failureReported_ = false;
     if (file_.empty()) return "";
 
-    std::error_code ec;
-    auto status = fs::status(file_, ec);
-    if (status.type() == fs::file_type::not_found) return "";
+    const fs::path target = followLinks(file_);
+    const std::string name = "prefs file " + file_.string();
+    const std::string linked = target == file_ ? "" : "; the link leads to " + target.string();
+    // Nothing is moved or written: whatever is there may be the player's.
+    auto refuse = [&](const std::string& why, const std::string& problem) {
+        refusal_ = problem;
+        return name + " " + why + linked + "; it is left as it is; starting with defaults and not saving changes";
+    };
 
-    std::optional<std::string> problem = findProblem(file_, status, ec, values_);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        int err = errno;
+        if (err != ENOENT && err != ENOTDIR)
+            return refuse("cannot be examined (" + errnoText(err) + ")", "save file can't be read");
+        // No file yet (a dangling link gets the file it names on the first save).
+        removeStaleTemps(target);
+        if (target != file_) removeStaleTemps(file_);
+        return "";
+    }
+    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file (" + kindOf(st.st_mode) + ")", "save path is not a file");
+
+    removeStaleTemps(target);
+    if (target != file_) removeStaleTemps(file_);
+
+    std::string text;
+    if (auto readError = readRegularFile(target, text))
+        return refuse("cannot be read (" + *readError + ")", "save file can't be read");
+
+    std::optional<std::string> problem = findProblem(text, values_);
     if (!problem) return "";
 
     values_.clear();
-    std::string message = "prefs file " + file_.string() + " is damaged (" + *problem + "); ";
-    fs::path aside = asideName(file_);
-    fs::rename(file_, aside, ec);
+    std::string message = name + " is damaged (" + *problem + ")" + linked + "; ";
+    fs::path aside = asideName(target);
+    std::error_code ec;
+    fs::rename(target, aside, ec);
     if (ec) {
         // Writing defaults now would destroy whatever is left of the player's
         // progress, so this store stays read-only until the next load.
-        writable_ = false;
+        refusal_ = "save file is damaged";
         message += "it could not be moved aside to " + aside.string() + " (" + ec.message() +
                    "), so it will not be written over; starting with defaults and not saving changes";
     } else {
@@ -239,6 +430,11 @@ void Prefs::deleteAll() {
     markDirty();
 }
 
+bool Prefs::eraseAllNow() {
+    deleteAll();
+    return flush();
+}
+
 void Prefs::markDirty() { dirty_ = true; }
 
 void Prefs::tick(double realSeconds) {
@@ -250,6 +446,38 @@ void Prefs::tick(double realSeconds) {
     if (!flush()) dirtySince_ = realSeconds;
 }
 
+std::string Prefs::saveNotice() const {
+    return saveProblem_.empty() ? std::string() : "Progress can't be saved: " + saveProblem_;
+}
+
+std::string Prefs::saveProblemFor(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return "disk full";
+        case EROFS: return "disk read-only";
+        case EACCES:
+        case EPERM: return "folder read-only";
+        case EFBIG: return "file too large";
+        case EIO: return "disk error";
+        case ENOENT:
+        case ENOTDIR:
+        case EEXIST: return "folder missing";
+        case ENAMETOOLONG: return "name too long";
+        default: return "write error";
+    }
+}
+
+bool Prefs::failed(const std::string& message, const std::string& problem) {
+    lastError_ = message;
+    saveProblem_ = problem;
+    if (!failureReported_) {
+        failureReported_ = true;
+        if (report_) report_(message);
+        else std::fprintf(stderr, "tumbo: %s\n", message.c_str());
+    }
+    return false;
+}
+
 bool Prefs::flush() {
     if (!dirty_) return true;
     if (file_.empty()) {
@@ -257,79 +485,22 @@ bool Prefs::flush() {
         dirtySince_ = -1;
         return true;
     }
-    if (!writable_) {
-        lastError_ = "not writing prefs file " + file_.string() +
-                     ": it is damaged and could not be moved aside";
-        return false;
-    }
+    if (!refusal_.empty()) return failed("not writing prefs file " + file_.string() + ": " + refusal_, refusal_);
 
     std::string text;
     try {
-        nlohmann::ordered_json doc;
-        doc["format"] = FormatTag;
-        doc["version"] = FormatVersion;
-        doc["ints"] = nlohmann::ordered_json::object();
-        doc["reals"] = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : values_) {
-            if (const int* i = std::get_if<int>(&value)) {
-                doc["ints"][key] = *i;
-            } else {
-                // JSON has no NaN or infinity; such a value lives in memory only,
-                // so the file stays loadable.
-                float f = std::get<float>(value);
-                if (std::isfinite(f)) doc["reals"][key] = static_cast<double>(f);
-            }
-        }
-        text = doc.dump(2) + "\n";
-    } catch (const nlohmann::ordered_json::exception& e) {
+        text = encode(values_);
+    } catch (const json::exception& e) {
         // A key that is not valid UTF-8 cannot be written as JSON.
-        lastError_ = "cannot write prefs file " + file_.string() + ": " + jsonErrorText(e);
-        return false;
+        return failed("cannot write prefs file " + file_.string() + ": " + jsonErrorText(e), "a key can't be written");
     }
-
-    auto fail = [this](const std::string& what) {
-        lastError_ = "cannot write prefs file " + file_.string() + ": " + what;
-        return false;
-    };
-
-    fs::path dir = file_.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return fail("cannot create folder " + dir.string() + ": " + ec.message());
-    } else {
-        dir = ".";
-    }
-
-    fs::path temp = file_.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                    std::to_string(++tempCounter);
-    // "x": never reuse a file someone else created under this name.
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) {
-        int err = errno;
-        return fail("cannot create " + temp.string() + ": " + errnoText(err));
-    }
-
-    std::optional<std::string> error;
-    auto failedTo = [&](const char* step) {
-        int err = errno;
-        error = std::string("cannot ") + step + " " + temp.string() + ": " + errnoText(err);
-    };
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
-        failedTo("write");
-    else if (::fsync(::fileno(f)) != 0)
-        failedTo("sync");
-    if (std::fclose(f) != 0 && !error) failedTo("close");
-    if (!error && std::rename(temp.c_str(), file_.c_str()) != 0) failedTo("rename");
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return fail(*error);
-    }
-    if (auto syncError = syncFolder(dir)) return fail(*syncError);
+    if (auto failure = writeAtomically(followLinks(file_), text))
+        return failed("cannot write prefs file " + file_.string() + ": " + failure->what, saveProblemFor(failure->err));
 
     dirty_ = false;
     dirtySince_ = -1;
     lastError_.clear();
+    saveProblem_.clear();
+    failureReported_ = false;
     return true;
 }

@@ -3,10 +3,15 @@
 //
 // Reads of absent keys give the caller's default; writes are seen at once.
 // The file is written atomically (temporary file beside it, fsync, rename,
-// fsync of the folder) shortly after a change and at once on flush(). A file
-// that cannot be read is set aside under a new name and reported; defaults are
-// never written over a file that failed to read.
+// fsync of the folder) shortly after a change and at once on flush(). A
+// symlink at the path is followed: the file it names is the one replaced.
+// A regular file that cannot be parsed is set aside under a new name and
+// reported; defaults are never written over a file that failed to read, and
+// anything that is not a regular file (a folder, a FIFO, a device) is left
+// alone and never written. A save that fails is reported once, shown to the
+// player through saveNotice(), and retried until it succeeds.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -17,10 +22,10 @@ public:
     explicit Prefs(std::filesystem::path file = {});
     ~Prefs();
 
-    // Loads the file. Returns an empty string on success or when the file does
-    // not exist yet; otherwise a message naming the file and what is wrong
-    // (the damaged file has then been moved aside, or the store refuses to
-    // write if it could not be moved).
+    // Loads the file, after removing temporary files that killed saves left
+    // beside it. Returns an empty string on success or when the file does not
+    // exist yet; otherwise a message naming the file and what is wrong (a
+    // damaged file has then been moved aside, or the store refuses to write).
     std::string load();
 
     int getInt(const std::string& key, int def = 0) const;
@@ -29,9 +34,12 @@ public:
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void deleteAll();
+    // Erasing all progress: every key goes and the empty store is written at
+    // once, like a scene change. False (and retried later) if the write failed.
+    bool eraseAllNow();
 
     // Called every frame with the real (wall) clock in seconds: writes the file
-    // when changes have waited DelaySeconds.
+    // when changes have waited DelaySeconds, and retries a failed write as often.
     void tick(double realSeconds);
     // Writes now if anything changed. Returns false (and sets lastError) on failure.
     bool flush();
@@ -40,15 +48,33 @@ public:
     const std::filesystem::path& path() const { return file_; }
     bool dirty() const { return dirty_; }
 
+    // While saves fail: the player's notice, "Progress can't be saved: <reason>";
+    // "" once a save succeeds (and always for a store in memory).
+    std::string saveNotice() const;
+    // The reason part of the notice for a failed system call's errno.
+    static std::string saveProblemFor(int err);
+    // Where the first failure of a run of failed saves is reported (the full
+    // message, naming the file); stderr unless replaced.
+    void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+
     static constexpr double DelaySeconds = 0.3;
+    // Deeper nesting of arrays and objects marks a file as damaged; the store's
+    // own files nest two levels.
+    static constexpr int MaxNesting = 16;
 
 private:
     using Value = std::variant<int, float>;
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
-    bool writable_ = true;
     double dirtySince_ = -1;
     std::string lastError_;
+    // Set when the store must never write: why, in the player's words.
+    std::string refusal_;
+    std::string saveProblem_;
+    bool failureReported_ = false;
+    std::function<void(const std::string&)> report_;
+
     void markDirty();
+    bool failed(const std::string& message, const std::string& problem);
 };

@@ -11,6 +11,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +23,9 @@ constexpr float CapHeightPerPixel = 0.72f;
 constexpr int MaxFontPixels = 512;        // larger text is drawn scaled up
 constexpr int MinBucket = 16, MaxBucket = 2048;
 constexpr long TextFramesToKeep = 120;    // unused text textures go after this many frames
+// The engine's notice: text height and distance from the bottom edge, as
+// fractions of the screen height.
+constexpr float NoticeTextPerScreen = 0.018f, NoticeMarginPerScreen = 0.03f;
 
 struct Point {
     float x, y;
@@ -181,7 +185,32 @@ void Renderer::draw(const World& w) {
         if (it.object->sprite) drawSprite(w, *it.object);
         if (it.object->label) drawLabel(w, *it.object);
     }
+    drawNotice(w);
     dropUnused();
+}
+
+// What the engine tells the player over any scene (saves failing): one small
+// line of light text on a dark translucent strip, centred near the bottom edge.
+void Renderer::drawNotice(const World& w) {
+    std::string notice = w.prefs().saveNotice();
+    if (notice.empty()) return;
+    int px = std::max(10, static_cast<int>(std::lround(w.screenHeight() * NoticeTextPerScreen)));
+    const TextTexture* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px);
+    if (!t || !t->texture) return;
+    float pad = px * 0.6f;
+    float boxW = t->w + 2 * pad, boxH = t->h + pad;
+    // A narrow screen shrinks the whole notice rather than cutting it.
+    float k = std::min(1.0f, 0.94f * w.screenWidth() / boxW);
+    boxW *= k;
+    boxH *= k;
+    SDL_FRect box{(w.screenWidth() - boxW) / 2, w.screenHeight() * (1 - NoticeMarginPerScreen) - boxH, boxW, boxH};
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 170);
+    SDL_RenderFillRectF(sdl_, &box);
+    SDL_FRect textBox{box.x + pad * k, box.y + pad * k / 2, t->w * k, t->h * k};
+    SDL_SetTextureColorMod(t->texture, 255, 224, 150);
+    SDL_SetTextureAlphaMod(t->texture, 255);
+    SDL_RenderCopyF(sdl_, t->texture, nullptr, &textBox);
 }
 
 void Renderer::dropUnused() {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a World with SDL2: sprites from SVG pictures, text labels and
-// particles, far to near. Pictures are rasterised once per size bucket and
-// text once per (text, size), so steady scenes create no textures per frame.
+// particles, far to near, then the engine's own notice (saves failing) on
+// top. Pictures are rasterised once per size bucket and text once per
+// (text, size), so steady scenes create no textures per frame.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -67,6 +68,7 @@ private:
     void drawSprite(const World& w, const GameObject& o);
     void drawLabel(const World& w, const GameObject& o);
     void drawParticles(const World& w, const Particles& p);
+    void drawNotice(const World& w);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.
     void copyQuad(const World& w, SDL_Texture* tex, Vec3 center, float width, float height, float deg, Color color,
                   float fx, float fy, float shift);

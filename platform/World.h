@@ -42,6 +42,7 @@ public:
     // ---- services the app wires in (all optional; defaults are harmless doubles)
     void setPrefs(Prefs* p) { prefs_ = p; }
     Prefs& prefs();
+    const Prefs& prefs() const { return *prefs_; }
     void setAudio(Mixer* m, const SoundBank* bank) { mixer_ = m; bank_ = bank; }
     Mixer* mixer() { return mixer_; }
     const SoundBank* soundBank() const { return bank_; }

@@ -40,9 +40,12 @@ TEST(PrefsKill, KilledWhileSavingLeavesAReadableStore) {
             EXPECT_GT(fs::file_size(file), 0u);
             EXPECT_TRUE(reread.hasKey("Key0") || !reread.hasKey("Heart"));
         }
-        // The store found nothing to set aside.
-        for (auto& e : fs::directory_iterator(dir))
+        // The store found nothing to set aside, and the killed writer's
+        // temporary file is gone instead of piling up.
+        for (auto& e : fs::directory_iterator(dir)) {
             EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+        }
     }
     fs::remove_all(dir);
 }

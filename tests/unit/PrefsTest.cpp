@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <vector>
 
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,9 +40,33 @@ protected:
         file = dir / "prefs.json";
     }
     void TearDown() override {
+        if (droppedRoot) {
+            // Back to root (the saved user id) to clean up.
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
+    }
+
+    // Folder permissions do not stop root, and CI runs as root: there the test
+    // continues as the unprivileged user "nobody", who is given the folder and
+    // what is in it. Root keeps its saved user id, so TearDown can return.
+    void actAsUnprivilegedUser() {
+        if (::geteuid() != 0) return;
+        const passwd* nobody = ::getpwnam("nobody");
+        uid_t uid = nobody ? nobody->pw_uid : 65534;
+        gid_t gid = nobody ? nobody->pw_gid : 65534;
+        ASSERT_EQ(::lchown(dir.c_str(), uid, gid), 0) << std::strerror(errno);
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            ASSERT_EQ(::lchown(e.path().c_str(), uid, gid), 0) << e.path() << ": " << std::strerror(errno);
+        ASSERT_EQ(::setegid(gid), 0) << std::strerror(errno);
+        ASSERT_EQ(::seteuid(uid), 0) << std::strerror(errno);
+        droppedRoot = true;
+    }
+    void setFolderWritable(bool writable) {
+        fs::permissions(dir, writable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
     }
 
     static void writeBytes(const fs::path& p, const std::string& bytes) {
@@ -53,6 +85,7 @@ protected:
 
     fs::path dir;
     fs::path file;
+    bool droppedRoot = false;
 };
 
 const std::string ValidPrefs =
@@ -320,7 +353,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"OverflowingReal", prefsWith(R"("reals":{"Heart":1e999})"), "not valid JSON"},
         DamagedCase{"RealBeyondFloat", prefsWith(R"("reals":{"Heart":1e300})"), "float range"},
         DamagedCase{"KeyInBothSections", prefsWith(R"("ints":{"Heart":1},"reals":{"Heart":6.0})"),
-                    "both"}),
+                    "both"},
+        DamagedCase{"DeeplyNestedVersion",
+                    R"({"format":"tumbo-prefs","version":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
+                    "nested deeper than"},
+        DamagedCase{"DeeplyNestedObjects", prefsWith(R"("ints":)" + [] {
+                        std::string s;
+                        for (int i = 0; i < 60000; ++i) s += R"({"a":)";
+                        return s + "1" + std::string(60000, '}');
+                    }()),
+                    "nested deeper than"},
+        DamagedCase{"BracketsInsideAStringAreNotNesting",
+                    prefsWith(R"("ints":{")" + std::string(100, '[') + R"(\"":"x"})"), "not an integer"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SecondDamagedFileGetsItsOwnAsideName) {
@@ -336,14 +380,267 @@ TEST_F(PrefsFileTest, SecondDamagedFileGetsItsOwnAsideName) {
     EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(PrefsFileTest, FolderItselfAtThePathIsDamaged) {
-    fs::create_directories(file / "inside");
+// Something other than a regular file at the store's path is never moved,
+// read or written: the store runs on defaults and saves nothing.
+struct RefusedCase {
+    const char* name;
+    void (*make)(const fs::path& at);
+    const char* kind;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsRefusedTest : public PrefsFileTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(PrefsRefusedTest, IsLeftAloneAndNothingIsSaved) {
+    const RefusedCase& c = GetParam();
+    c.make(file);
+    const std::vector<std::string> before = entries();
+    {
+        Prefs prefs(file);
+        std::string message = prefs.load();
+        EXPECT_NE(message.find("prefs file " + file.string() + " is not a regular file (" + c.kind + ")"),
+                  std::string::npos)
+            << message;
+        EXPECT_NE(message.find("not saving"), std::string::npos) << message;
+        EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+        prefs.setInt("TumboCoins", 1);
+        EXPECT_EQ(prefs.getInt("TumboCoins"), 1);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_NE(prefs.saveNotice(), "");
+        prefs.tick(0);
+        prefs.tick(1000);
+        EXPECT_FALSE(prefs.eraseAllNow());
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PrefsRefusedTest,
+    ::testing::Values(
+        RefusedCase{"Folder",
+                    [](const fs::path& at) {
+                        fs::create_directories(at / "inside");
+                        std::ofstream(at / "inside" / "keep.txt") << "keep";
+                    },
+                    "it is a folder"},
+        RefusedCase{"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "it is a FIFO"},
+        RefusedCase{"Socket",
+                    [](const fs::path& at) {
+                        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        ASSERT_GE(fd, 0);
+                        sockaddr_un addr{};
+                        addr.sun_family = AF_UNIX;
+                        ASSERT_LT(at.string().size(), sizeof addr.sun_path);
+                        std::strcpy(addr.sun_path, at.c_str());
+                        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                        ::close(fd);
+                    },
+                    "it is a socket"},
+        RefusedCase{"SymlinkToAFolder",
+                    [](const fs::path& at) {
+                        fs::create_directories(at.parent_path() / "home");
+                        fs::create_directory_symlink("home", at);
+                    },
+                    "it is a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, SymlinkIsFollowedAndTheFileItNamesIsReplaced) {
+    fs::create_directories(dir / "real");
+    writeBytes(dir / "real" / "prefs.json", ValidPrefs);
+    fs::create_symlink(fs::path("real") / "prefs.json", file);
+    {
+        Prefs prefs(file);
+        ASSERT_EQ(prefs.load(), "");
+        EXPECT_EQ(prefs.getInt("TumboCoins"), 3000);
+        prefs.setInt("TumboCoins", 5);
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"prefs.json", "real"}));
+    std::vector<std::string> inner;
+    for (const auto& e : fs::directory_iterator(dir / "real")) inner.push_back(e.path().filename().string());
+    EXPECT_EQ(inner, std::vector<std::string>{"prefs.json"});
+    Prefs reader(dir / "real" / "prefs.json");
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 5);
+}
+
+TEST_F(PrefsFileTest, DanglingSymlinkGetsTheFileItNames) {
+    fs::create_symlink(fs::path("real") / "prefs.json", file);
+    {
+        Prefs prefs(file);
+        ASSERT_EQ(prefs.load(), "");
+        prefs.setInt("TumboCoins", 5);
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    EXPECT_TRUE(fs::is_symlink(file));
+    Prefs reader(dir / "real" / "prefs.json");
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getInt("TumboCoins"), 5);
+}
+
+TEST_F(PrefsFileTest, DamagedFileBehindASymlinkIsSetAsideBesideIt) {
+    fs::create_directories(dir / "real");
+    writeBytes(dir / "real" / "prefs.json", "garbage");
+    fs::create_symlink(fs::path("real") / "prefs.json", file);
     Prefs prefs(file);
     std::string message = prefs.load();
-    EXPECT_NE(message.find("is damaged (it is a folder)"), std::string::npos) << message;
+    EXPECT_NE(message.find("is damaged"), std::string::npos) << message;
+    EXPECT_TRUE(fs::is_symlink(file));
+    prefs.setInt("TumboCoins", 5);
+    ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    std::vector<std::string> inner;
+    for (const auto& e : fs::directory_iterator(dir / "real")) inner.push_back(e.path().filename().string());
+    std::sort(inner.begin(), inner.end());
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_EQ(inner[0], "prefs.json");
+    EXPECT_EQ(inner[1].rfind("prefs.json.damaged-", 0), 0u) << inner[1];
+    EXPECT_EQ(readBytes(dir / "real" / inner[1]), "garbage");
+}
+
+TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess) {
+    writeBytes(file, ValidPrefs);
+    actAsUnprivilegedUser();
+    Prefs prefs(file);
+    std::vector<std::string> reports;
+    prefs.setReporter([&](const std::string& m) { reports.push_back(m); });
+    ASSERT_EQ(prefs.load(), "");
+    EXPECT_EQ(prefs.saveNotice(), "");
+
+    setFolderWritable(false);
     prefs.setInt("TumboCoins", 1);
-    EXPECT_TRUE(prefs.flush()) << prefs.lastError();
-    EXPECT_EQ(entries().size(), 2u);
+    double now = 100;
+    for (int i = 0; i < 10; ++i, now += Prefs::DelaySeconds) prefs.tick(now);
+    ASSERT_EQ(reports.size(), 1u) << "reported once, not once per attempt";
+    EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(std::strerror(EACCES)), std::string::npos) << reports[0];
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: folder read-only");
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(readBytes(file), ValidPrefs) << "the last good file stays";
+    EXPECT_EQ(entries(), std::vector<std::string>{"prefs.json"});
+
+    // The retries go on by themselves: no new change is needed.
+    setFolderWritable(true);
+    prefs.tick(now);
+    prefs.tick(now + Prefs::DelaySeconds);
+    EXPECT_FALSE(prefs.dirty()) << prefs.lastError();
+    EXPECT_EQ(prefs.saveNotice(), "");
+    EXPECT_EQ(reports.size(), 1u);
+    {
+        Prefs reader(file);
+        ASSERT_EQ(reader.load(), "");
+        EXPECT_EQ(reader.getInt("TumboCoins"), 1);
+    }
+
+    // A failure after a success is news again.
+    setFolderWritable(false);
+    prefs.setInt("TumboCoins", 2);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_NE(prefs.saveNotice(), "");
+    setFolderWritable(true);
+}
+
+TEST(PrefsSaveProblem, NamesTheReasonInThePlayersWords) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOSPC, "disk full"}, {EDQUOT, "disk full"}, {EACCES, "folder read-only"},
+        {EPERM, "folder read-only"}, {EROFS, "disk read-only"}};
+    for (const auto& [err, reason] : cases) EXPECT_EQ(Prefs::saveProblemFor(err), reason) << err;
+}
+
+TEST_F(PrefsFileTest, StaleTempFilesAreRemovedAtLoad) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), self = std::to_string(::getpid());
+
+    const std::vector<std::string> stale = {"prefs.json.tmp-" + dead + "-1", "prefs.json.tmp-" + dead + "-22",
+                                            "prefs.json.tmp-" + self + "-7"};
+    std::vector<std::string> kept = {
+        "prefs.json",
+        "prefs.json.tmp-1-3",  // process 1 is running
+        "other.json.tmp-" + dead + "-1",
+        "xprefs.json.tmp-" + dead + "-1",
+        "prefs.json.tmp-" + dead,
+        "prefs.json.tmp-" + dead + "-1.bak",
+        "prefs.json.tmp-x-1",
+        "prefs.json.tmp--1",
+    };
+    writeBytes(file, ValidPrefs);
+    for (const auto& n : stale) writeBytes(dir / n, "{");
+    for (const auto& n : kept)
+        if (n != "prefs.json") writeBytes(dir / n, "{");
+    fs::create_directory(dir / ("prefs.json.tmp-" + dead + "-9"));  // not a file of ours
+    kept.push_back("prefs.json.tmp-" + dead + "-9");
+    std::sort(kept.begin(), kept.end());
+
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    EXPECT_EQ(prefs.getInt("TumboCoins"), 3000);
+    EXPECT_EQ(entries(), kept);
+}
+
+TEST_F(PrefsFileTest, EraseAllNowWritesTheEmptyStoreAtOnce) {
+    writeBytes(file, ValidPrefs);
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    ASSERT_TRUE(prefs.eraseAllNow()) << prefs.lastError();
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_FALSE(reader.hasKey("TumboCoins"));
+    EXPECT_FALSE(reader.hasKey("Heart"));
+}
+
+TEST_F(PrefsFileTest, EraseAllNowThatCannotBeWrittenKeepsTryingAndErasesInMemory) {
+    writeBytes(file, ValidPrefs);
+    actAsUnprivilegedUser();
+    Prefs prefs(file);
+    prefs.setReporter([](const std::string&) {});
+    ASSERT_EQ(prefs.load(), "");
+    setFolderWritable(false);
+    EXPECT_FALSE(prefs.eraseAllNow());
+    EXPECT_FALSE(prefs.hasKey("TumboCoins"));
+    EXPECT_EQ(readBytes(file), ValidPrefs);
+    setFolderWritable(true);
+    prefs.tick(0);
+    prefs.tick(Prefs::DelaySeconds);
+    EXPECT_FALSE(prefs.dirty()) << prefs.lastError();
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_FALSE(reader.hasKey("TumboCoins"));
+}
+
+TEST_F(PrefsFileTest, SavedFileKeepsItsLayout) {
+    {
+        Prefs prefs(file);
+        prefs.load();
+        prefs.setInt("TumboCoins", 3000);
+        prefs.setInt("A \"quoted\" key", -1);
+        prefs.setFloat("Heart", 6.5f);
+        ASSERT_TRUE(prefs.flush()) << prefs.lastError();
+    }
+    EXPECT_EQ(readBytes(file), R"({
+  "format": "tumbo-prefs",
+  "version": 1,
+  "ints": {
+    "A \"quoted\" key": -1,
+    "TumboCoins": 3000
+  },
+  "reals": {
+    "Heart": 6.5
+  }
+}
+)");
+    Prefs empty(dir / "empty.json");
+    empty.load();
+    empty.deleteAll();
+    ASSERT_TRUE(empty.flush());
+    EXPECT_EQ(readBytes(dir / "empty.json"),
+              "{\n  \"format\": \"tumbo-prefs\",\n  \"version\": 1,\n  \"ints\": {},\n  \"reals\": {}\n}\n");
 }
 
 // Ways the damaged file can fail to move aside; the store must then never write.
@@ -360,8 +657,8 @@ TEST_P(PrefsUnmovableTest, DamagedFileIsNeverWrittenOver) {
     const std::string damaged = R"({"format":"tumbo-prefs","version":1,"ints":{"TumboCoins":)";
     writeBytes(target, damaged);
     if (GetParam() == Unmovable::ReadOnlyFolder) {
-        if (::geteuid() == 0) GTEST_SKIP() << "root can rename inside a read-only folder";
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        actAsUnprivilegedUser();
+        setFolderWritable(false);
     }
     {
         Prefs prefs(target);

@@ -14,6 +14,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -393,6 +394,58 @@ TEST_F(RendererTest, ScreenshotToAnUnwritablePlaceSaysWhere) {
     fs::path out = dir / "no-such-folder" / "shot.png";
     std::string error = saveScreenshot(world, dir, out);
     EXPECT_NE(error.find(out.string()), std::string::npos) << error;
+}
+
+// ---- the engine's notice
+
+TEST_F(RendererTest, FailingSavesShowANoticeNearTheBottomUntilASaveSucceeds) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    addSprite("Red", {0, 3}, 1);
+    auto lowerHalfLit = [this] {
+        std::optional<Bounds> b;
+        for (int y = image->h / 2; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                Rgb c = pixel(x, y);
+                if (c.r + c.g + c.b < 96) continue;
+                if (!b) b = Bounds{x, y, x, y};
+                b->minX = std::min(b->minX, x);
+                b->maxX = std::max(b->maxX, x);
+                b->minY = std::min(b->minY, y);
+                b->maxY = std::max(b->maxY, y);
+            }
+        return b;
+    };
+    ASSERT_EQ(shoot(), "");
+    EXPECT_FALSE(lowerHalfLit()) << "no notice while saving works";
+
+    // The store's folder cannot be made: a plain file stands in its way.
+    write("blocker", "x");
+    Prefs failing(dir / "blocker" / "prefs.json");
+    failing.setReporter([](const std::string&) {});
+    ASSERT_EQ(failing.load(), "");
+    failing.setInt("TumboCoins", 1);
+    ASSERT_FALSE(failing.flush());
+    struct Restore {
+        World& w;
+        Prefs* own;
+        ~Restore() { w.setPrefs(own); }
+    } restore{world, &world.prefs()};
+    world.setPrefs(&failing);
+
+    ASSERT_EQ(shoot(), "");
+    auto notice = lowerHalfLit();
+    ASSERT_TRUE(notice) << "the notice is drawn";
+    EXPECT_GT(notice->minY, image->h * 3 / 4) << "near the bottom edge";
+    EXPECT_LT(notice->maxY, image->h);
+    EXPECT_LT(notice->maxY - notice->minY, image->h / 10) << "one small line";
+    EXPECT_LE(std::abs((notice->minX + notice->maxX) - image->w), 8) << "centred";
+    EXPECT_GT(notice->maxX - notice->minX, image->w / 3) << "the whole sentence, not a speck";
+    EXPECT_TRUE(near(at({0, 3}), Red)) << "drawn over the scene, which stays";
+
+    fs::remove(dir / "blocker");
+    ASSERT_TRUE(failing.flush()) << failing.lastError();
+    ASSERT_EQ(shoot(), "");
+    EXPECT_FALSE(lowerHalfLit()) << "gone once a save succeeds";
 }
 
 // ---- caches
