@@ -30,7 +30,8 @@ void Touch::onDrag() {
 }
 
 void Touch::onRelease() {
-    if (world().time() - starttime < TapSeconds) {
+    // Exact at frame boundaries: a release nine frames after the press is 0.15 s, a drag.
+    if (world().secondsSince(starttime) < TapSeconds) {
         openMenu();
         return;
     }
