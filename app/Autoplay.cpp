@@ -127,6 +127,8 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         {"ContinueBtn(Clone)", "ContinuePress", false},
         {"ExploreBtn(Clone)", "ExplorePress", false},
         {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false},
+        // a round paused when the window went away: resume it
+        {"PausePlay", "PausePress", false},
     };
     for (const Want& want : wants) {
         GameObject* button = buttonRunning(w.find(want.root), want.op);

@@ -61,8 +61,16 @@ bool GameHost::loadScene(const std::string& nameOrIndex) {
 
 void GameHost::frame(double seconds) {
     world_->makeCurrent();
-    world_->frame(seconds);
+    if (!away_) world_->frame(seconds);
     if (output_) output_->pump(mixer_);
+}
+
+void GameHost::setAway(bool away) {
+    if (away == away_) return;
+    world_->makeCurrent();
+    away_ = away;
+    if (away) world_->appPause();
+    mixer_.setPaused(away);
 }
 
 GameObject* GameHost::roundController() const {

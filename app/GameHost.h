@@ -42,7 +42,15 @@ public:
     // Scene by name ("title", "game") or index; false when unknown.
     bool loadScene(const std::string& nameOrIndex);
     // Advances one frame of 1/60 s (or `seconds`), pumping the audio output.
+    // While the app is away no frame runs: game time stands still.
     void frame(double seconds = 1.0 / 60.0);
+    // The app goes away (window hidden, minimised or unfocused, app in the
+    // background) or comes back. Going away runs the components' app-pause
+    // handlers (a round in play opens its pause menu; the store is saved) and
+    // silences the sound; coming back lets time and sound run again, and a
+    // paused round stays paused until the player resumes it.
+    void setAway(bool away);
+    bool away() const { return away_; }
     void setAudioOutput(std::unique_ptr<AudioOutput> out) { output_ = std::move(out); }
 
     // The round controller of the game scene, if it is running.
@@ -61,6 +69,7 @@ private:
     std::unique_ptr<RecordingUrlOpener> recordingUrls_;
     std::unique_ptr<FakeRewardedVideo> fakeVideo_;
     std::unique_ptr<World> world_;
+    bool away_ = false;
 };
 
 // Registers every component type the data may name (engine and game).

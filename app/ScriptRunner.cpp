@@ -258,6 +258,15 @@ const std::map<std::string, ExpectRule>& expectRules() {
                            return numberError(a[1]);
                        }}},
         {"opened", {1, 1, "expect opened \"URL\"", nullptr}},
+        {"clock", {2, 2, "expect clock OP SECONDS",
+                   [](const Args& a) {
+                       if (std::string e = operatorError(a[0]); !e.empty()) return e;
+                       return numberError(a[1]);
+                   }}},
+        {"sound", {1, 1, "expect sound on|paused",
+                   [](const Args& a) {
+                       return a[0] == "on" || a[0] == "paused" ? "" : inQuotes(a[0]) + " is not on or paused";
+                   }}},
     };
     return rules;
 }
@@ -307,6 +316,11 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
         {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
+        {"focus", {1, 1, "focus lost|gained",
+                   [](const Args& a) {
+                       return a[0] == "lost" || a[0] == "gained" ? "" : inQuotes(a[0]) + " is not lost or gained";
+                   },
+                   false}},
     };
     return rules;
 }
@@ -642,6 +656,10 @@ private:
             return "";
         }
         if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0]);
+        if (v == "focus") {
+            host_->setAway(a[0] == "lost");
+            return "";
+        }
         return "cannot run " + inQuotes(v);  // the parser knows every verb; kept for safety
     }
 
@@ -659,6 +677,11 @@ private:
         if (kind == "pref") return expectPref(a);
         if (kind == "state") return expectState(a);
         if (kind == "timescale") return compareNumbers(world().timeScale(), a[0], a[1], true);
+        if (kind == "clock") return compareNumbers(world().time(), a[0], a[1], true);
+        if (kind == "sound") {
+            bool paused = host_->mixer().paused();
+            return paused == (a[0] == "paused") ? "" : std::string("actual ") + (paused ? "paused" : "on");
+        }
         if (kind == "opened") {
             const auto& urls = host_->recordedUrls()->opened;
             if (urls.empty()) return "actual: no address opened";

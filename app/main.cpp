@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "app/AppPresence.h"
 #include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/CommandLine.h"
@@ -58,6 +60,20 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     std::printf("wrote %s (%dx%d, %.1f s into the %s scene)\n", cl.screenshot.c_str(), cl.width, cl.height, frames / 60.0,
                 cl.scene.c_str());
     return 0;
+}
+
+// What a window event says about the window being in front of the player.
+std::optional<PresenceChange> presenceChange(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN: return PresenceChange::Shown;
+        case SDL_WINDOWEVENT_HIDDEN: return PresenceChange::Hidden;
+        case SDL_WINDOWEVENT_MINIMIZED: return PresenceChange::Minimised;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: return PresenceChange::Restored;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return PresenceChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST: return PresenceChange::FocusLost;
+        default: return std::nullopt;
+    }
 }
 
 // The largest window of the game's shape that fits the desktop.
@@ -141,7 +157,11 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     host.loadScene(autoplay ? "game" : "title");
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true, paused = false;
+    bool running = true;
+    AppPresence presence;
+    auto notePresence = [&](PresenceChange c) {
+        if (presence.note(c)) host.setAway(presence.away());
+    };
     Autoplay player;
     while (running) {
         SDL_Event e;
@@ -158,24 +178,10 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT) host.world().pointerUp(e.button.x, e.button.y);
                     break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    host.world().appPause();
-                    host.mixer().setPaused(true);
-                    paused = true;
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    host.mixer().setPaused(false);
-                    paused = false;
-                    break;
+                case SDL_APP_WILLENTERBACKGROUND: notePresence(PresenceChange::Background); break;
+                case SDL_APP_DIDENTERFOREGROUND: notePresence(PresenceChange::Foreground); break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        if (!paused) host.world().appPause();
-                        host.mixer().setPaused(true);
-                        paused = true;
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                        host.mixer().setPaused(false);
-                        paused = false;
-                    }
+                    if (auto change = presenceChange(e.window.event)) notePresence(*change);
                     break;
                 default: break;
             }
@@ -183,6 +189,15 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = (now - last) / freq;
         last = now;
+        if (host.away()) {
+            // Nothing runs while away: keep the picture (for a window uncovered
+            // meanwhile) and wait for events instead of spinning.
+            host.frame(dt);
+            renderer.draw(host.world());
+            SDL_RenderPresent(sdl);
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
         if (autoplay) player.beforeFrame(host);
         auto logic0 = std::chrono::steady_clock::now();
         host.frame(dt);

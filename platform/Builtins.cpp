@@ -33,6 +33,11 @@ bool SoundSource::playing() const {
     return m && voice_ && m->playing(voice_);
 }
 
+void SoundSource::setPitch(float p) {
+    pitch = p;
+    if (Mixer* m = world().mixer(); m && voice_) m->setPitch(voice_, pitch);
+}
+
 void SoundSource::update() {
     if (Mixer* m = world().mixer(); m && voice_) {
         m->setVolume(voice_, volume);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameClock.h"
 #include "platform/Math.h"
 #include "platform/Presentation.h"
 #include "platform/Trigger.h"
@@ -91,5 +92,5 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool destroyed_ = false;
     bool inWorld_ = false;
-    std::optional<double> destroyAt_;
+    std::optional<gameclock::Ticks> destroyAt_;  // game clock of a delayed removal
 };

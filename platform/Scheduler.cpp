@@ -10,9 +10,11 @@ void Scheduler::schedule(Component* owner, const std::string& op, double delay, 
     if (!owner) return;
     // A negative delay runs at the next pass, like a delay of 0.
     if (delay < 0) delay = 0;
-    // A period of 0 or less cannot repeat; it becomes one frame.
+    // A period of 0 or less cannot repeat; it becomes one frame. A positive one
+    // is at least one tick.
     if (repeating && period <= 0) period = MinPeriod;
-    calls_.push_back({owner, op, now_ + delay, period, repeating, nextSeq_++, false});
+    gameclock::Ticks every = repeating ? std::max<gameclock::Ticks>(1, gameclock::fromSeconds(period)) : 0;
+    calls_.push_back({owner, op, now_ + gameclock::fromSeconds(delay), every, repeating, nextSeq_++, false});
 }
 
 void Scheduler::cancel(Component* owner, const std::string& op) {
@@ -41,12 +43,13 @@ void Scheduler::compact() {
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
 
-void Scheduler::runDue(double now) {
+void Scheduler::runDue(double nowSeconds) {
+    const gameclock::Ticks now = gameclock::fromSeconds(nowSeconds);
     now_ = now;
     running_ = true;
     // The due calls, earliest first, then in scheduling order. Calls made while
     // the pass runs are appended to calls_ and wait for the next pass.
-    using Entry = std::tuple<double, std::uint64_t, size_t>;
+    using Entry = std::tuple<gameclock::Ticks, std::uint64_t, size_t>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> due;
     for (size_t i = 0; i < calls_.size(); ++i)
         if (!calls_[i].cancelled && calls_[i].due <= now) due.emplace(calls_[i].due, calls_[i].seq, i);
@@ -58,9 +61,10 @@ void Scheduler::runDue(double now) {
         Component* owner = c.owner;
         std::string op = c.op;
         if (c.repeating) {
+            // Once a pass: the next run is the first beat after now, so a repeat
+            // that fell behind skips what it missed instead of catching up.
             c.due += c.period;
-            // A repeat that fell behind catches up within the pass, in due order.
-            if (c.due <= now) due.emplace(c.due, c.seq, index);
+            if (c.due <= now) c.due += ((now - c.due) / c.period + 1) * c.period;
         } else {
             c.cancelled = true;
         }

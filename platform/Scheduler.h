@@ -1,9 +1,12 @@
 #pragma once
 // Scheduled calls in game time: each call names an operation of the component
-// that owns it and dies with that component.
+// that owns it and dies with that component. Times are whole clock ticks, so a
+// call is due exactly at the frame its delay ends.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/GameClock.h"
 
 class Component;
 
@@ -17,10 +20,12 @@ public:
     void cancelAll(Component* owner);
     void clear();
     // The game clock that new calls count their delay from.
-    void setNow(double now) { now_ = now; }
+    void setNow(double now) { now_ = gameclock::fromSeconds(now); }
 
     // Runs every call due at `now`, in due-time order, then scheduling order.
-    // Calls scheduled while the pass runs wait for the next pass.
+    // Calls scheduled while the pass runs wait for the next pass. A repeating
+    // call runs at most once a pass: one that fell behind (a period shorter
+    // than the frame, or a long frame) drops the runs it missed.
     void runDue(double now);
 
     bool has(const Component* owner, const std::string& op) const;
@@ -29,11 +34,13 @@ public:
     struct Call {
         Component* owner;
         std::string op;
-        double due;
-        double period;
+        gameclock::Ticks due;
+        gameclock::Ticks period;
         bool repeating;
         std::uint64_t seq;
         bool cancelled;
+        double dueSeconds() const { return gameclock::toSeconds(due); }
+        double periodSeconds() const { return gameclock::toSeconds(period); }
     };
     const std::vector<Call>& calls() const { return calls_; }
 
@@ -41,6 +48,6 @@ private:
     std::vector<Call> calls_;
     std::uint64_t nextSeq_ = 1;
     bool running_ = false;
-    double now_ = 0;
+    gameclock::Ticks now_ = 0;
     void compact();
 };

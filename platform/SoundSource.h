@@ -19,6 +19,9 @@ public:
     void play();
     void stop();
     bool playing() const;
+    // Sets the pitch, for the voice that is playing too (before its next sample).
+    void setPitch(float p);
+    VoiceId voice() const { return voice_; }
     int timesPlayed() const { return timesPlayed_; }
 
 private:

@@ -176,7 +176,7 @@ void World::destroy(GameObject* obj, double delay) {
         obj->destroyed_ = true;
         return;
     }
-    double at = time_ + delay;
+    gameclock::Ticks at = ticks_ + gameclock::fromSeconds(delay);
     if (!obj->destroyAt_ || at < *obj->destroyAt_) obj->destroyAt_ = at;
 }
 
@@ -202,12 +202,12 @@ void World::endOfFrameRemovals() {
     std::vector<GameObject*> doomed;
     for (GameObject* o : all_) {
         if (!o->inWorld_) continue;
-        bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= time_ + 1e-9);
+        bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= ticks_);
         if (!due) continue;
         // Skip objects whose ancestor goes too: removing the ancestor takes them.
         bool ancestorDoomed = false;
         for (GameObject* p = o->parent_; p; p = p->parent_)
-            if (p->destroyed_ || (p->destroyAt_ && *p->destroyAt_ <= time_ + 1e-9)) ancestorDoomed = true;
+            if (p->destroyed_ || (p->destroyAt_ && *p->destroyAt_ <= ticks_)) ancestorDoomed = true;
         if (!ancestorDoomed) doomed.push_back(o);
     }
     if (doomed.empty()) return;
@@ -271,10 +271,10 @@ void World::loadSceneNow(int index) {
 void World::frame(double realSeconds) {
     realTime_ += realSeconds;
     double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
-    deltaTime_ = dt * timeScale_;
-    time_ += deltaTime_;
+    deltaTicks_ = std::llround(static_cast<double>(gameclock::fromSeconds(dt)) * timeScale_);
+    ticks_ += deltaTicks_;
     ++frameCount_;
-    scheduler_.setNow(time_);
+    scheduler_.setNow(time());
     inFrame_ = true;
 
     deliverContacts();
@@ -288,7 +288,7 @@ void World::frame(double realSeconds) {
     }
 
     // Game-time scale 0 holds every scheduled call, even one made with delay 0.
-    if (timeScale_ > 0) scheduler_.runDue(time_);
+    if (timeScale_ > 0) scheduler_.runDue(time());
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
@@ -361,7 +361,6 @@ void World::deliverPointer() {
     } else if (touchPhase_ == TouchPhase::Began || touchPhase_ == TouchPhase::Moved) {
         touchPhase_ = TouchPhase::Stationary;
     }
-    bool draggedThisFrame = false;
     while (!pointerEvents_.empty()) {
         PointerEvent e = pointerEvents_.front();
         pointerEvents_.pop_front();
@@ -380,10 +379,9 @@ void World::deliverPointer() {
             // A press and release in the same frame still count as a drag-free tap.
         } else if (e.kind == PointerEvent::Move) {
             if (touchPhase_ != TouchPhase::Began) touchPhase_ = TouchPhase::Moved;
-            if (GameObject* p = byId(pressedId_)) {
+            // A drag is a move of the held pointer: a finger held still drags nothing.
+            if (GameObject* p = byId(pressedId_))
                 for (size_t k = 0; k < p->components_.size(); ++k) p->components_[k]->onDrag();
-                draggedThisFrame = true;
-            }
         } else {
             touchPhase_ = TouchPhase::Ended;
             if (GameObject* p = byId(pressedId_)) {
@@ -395,10 +393,6 @@ void World::deliverPointer() {
             pressedId_ = 0;
         }
     }
-    // While held, the pressed object hears about the pointer every frame.
-    if (!draggedThisFrame && touchPhase_ != TouchPhase::Ended && touchPhase_ != TouchPhase::None)
-        if (GameObject* p = byId(pressedId_))
-            for (size_t k = 0; k < p->components_.size(); ++k) p->components_[k]->onDrag();
 }
 
 bool World::invoke(GameObject* obj, const std::string& op, const std::string& componentType) {

@@ -99,8 +99,13 @@ public:
     void loadSceneNow(int index);
 
     // ---- time
-    double time() const { return time_; }                 // game clock
-    double deltaTime() const { return deltaTime_; }       // this frame, scaled
+    // The game clock counts whole ticks (platform/GameClock.h); seconds derive from them.
+    double time() const { return gameclock::toSeconds(ticks_); }            // game clock
+    gameclock::Ticks timeTicks() const { return ticks_; }
+    double deltaTime() const { return gameclock::toSeconds(deltaTicks_); }  // this frame, scaled
+    // Game time since the clock read `then`, exact at frame boundaries (nine frames
+    // after a press is exactly 0.15).
+    double secondsSince(double then) const { return gameclock::toSeconds(ticks_ - gameclock::fromSeconds(then)); }
     double realTime() const { return realTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -175,7 +180,8 @@ private:
     std::function<void(GameObject&)> pressHook_;
 
     int screenW_ = 1080, screenH_ = 1920;
-    double time_ = 0, deltaTime_ = 0, realTime_ = 0;
+    gameclock::Ticks ticks_ = 0, deltaTicks_ = 0;
+    double realTime_ = 0;
     float timeScale_ = 1;
     int targetFps_ = 60;
     long frameCount_ = 0;

@@ -147,6 +147,7 @@ public:
     void onSceneStart() override;
     void update() override;
     void onAppQuit() override;
+    void onAppPause() override;  // the app goes away: a round in play pauses
 
     // ---- round state and scene start
     void SoundOff();

@@ -58,6 +58,20 @@ void Appear::PausePress() {
     }
 }
 
+// The app goes away (window hidden, minimised or unfocused): a round in play
+// opens its pause menu, so that coming back the player resumes by choice. Where
+// the player could not pause, nothing opens: a pause already on, the power-up
+// menu (it hides the pause button and holds play itself), the continue offer
+// and the game-over screen, and play that already stands still (the storm's
+// freeze, a video). The host stops game time while away in every case.
+void Appear::onAppPause() {
+    if (!roundController || isPaused || GameOverCheck != 0 || timerend != 0) return;
+    if (world().timeScale() == 0) return;
+    GameObject* pauseButton = world().find("Pausebtn");
+    if (!pauseButton || !pauseButton->shown()) return;
+    PausePress();
+}
+
 void Appear::ContinueBtn() {
     world().setTimeScale(playSpeed());
     object().hide();

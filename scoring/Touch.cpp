@@ -30,7 +30,8 @@ void Touch::onDrag() {
 }
 
 void Touch::onRelease() {
-    if (world().time() - starttime < TapSeconds) {
+    // Exact at frame boundaries: a release nine frames after the press is 0.15 s, a drag.
+    if (world().secondsSince(starttime) < TapSeconds) {
         openMenu();
         return;
     }
@@ -87,8 +88,16 @@ void CoinLerp::update() {
     o.setPosition(moveTowards(o.position(), Cointo, 30 * static_cast<float>(world().deltaTime())));
 }
 
-void pitch::update() {
+void pitch::onCreated() {
+    GameObject& self = object();
+    if (!hmm.name.empty() && (self.name == hmm.name || self.name == hmm.name + "(Clone)")) hmm = ObjectRef{"", self.id()};
+    follow();
+}
+
+void pitch::update() { follow(); }
+
+void pitch::follow() {
     float s = world().timeScale();
     if (GameObject* o = hmm.get())
-        if (auto* src = o->get<SoundSource>()) src->pitch = s == 0 ? 1.0f : s;
+        if (auto* src = o->get<SoundSource>()) src->setPitch(s == 0 ? 1.0f : s);
 }

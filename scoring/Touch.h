@@ -37,9 +37,16 @@ public:
     void update() override;
 };
 
-// Keeps a sound source's pitch equal to the game-time scale (1 while paused).
+// Keeps a sound source's pitch equal to the game-time scale (1 while paused),
+// from its first sample: a sound made in slow time plays low at once.
 class pitch : public ComponentOf<pitch> {
 public:
+    // The sound object tuned. In a sound template it names the template itself,
+    // and each copy then tunes its own source.
     ObjectRef hmm;
+    void onCreated() override;
     void update() override;
+
+private:
+    void follow();
 };

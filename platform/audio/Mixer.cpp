@@ -73,6 +73,12 @@ void Mixer::setPitch(VoiceId v, float pitch) {
         if (voice.id == v) voice.pitch = safePitch(pitch);
 }
 
+float Mixer::pitch(VoiceId v) const {
+    for (const Voice& voice : voices_)
+        if (voice.id == v) return voice.pitch;
+    return 0;
+}
+
 int Mixer::activeVoices() const { return static_cast<int>(voices_.size()); }
 
 void Mixer::stopAll() { voices_.clear(); }

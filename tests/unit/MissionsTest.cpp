@@ -38,7 +38,7 @@ protected:
         std::vector<Repeat> out;
         for (const auto& c : world().scheduler().calls())
             if (!c.cancelled && c.repeating && c.owner == &round() && c.op == op)
-                out.push_back({c.due - world().time(), c.period});
+                out.push_back({c.dueSeconds() - world().time(), c.periodSeconds()});
         std::sort(out.begin(), out.end());
         return out;
     }

@@ -173,32 +173,54 @@ TEST_F(SchedulerTest, RepeatRunsAfterTheDelayThenEveryPeriod) {
 struct PeriodCase {
     const char* name;
     double period;
-    int minRunsInOneSecond, maxRunsInOneSecond;
+    int runsInOneSecond;
 };
 
 void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerPeriodTest : public SchedulerTest, public ::testing::WithParamInterface<PeriodCase> {};
 
-// Counted over one second of game time in frames of a quarter second, so a call
-// can be due more than once in a frame. Rounding of the summed period may
-// gain or lose the last run.
+// Counted over one second of game time in frames of 1/60 s. The clock counts
+// whole ticks, so the count is exact; a repeat runs at most once a frame.
 TEST_P(SchedulerPeriodTest, PeriodSetsTheRunsPerSecond) {
     const PeriodCase& c = GetParam();
     p->repeat("A", 0, c.period);
-    frames(4, 0.25);
-    int runs = static_cast<int>(log_.size());
-    EXPECT_GE(runs, c.minRunsInOneSecond);
-    EXPECT_LE(runs, c.maxRunsInOneSecond);
+    frames(60, 1.0 / 60);
+    EXPECT_EQ(static_cast<int>(log_.size()), c.runsInOneSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SchedulerPeriodTest,
-                         ::testing::Values(PeriodCase{"Quarter", 0.25, 5, 5},
+                         ::testing::Values(PeriodCase{"Quarter", 0.25, 5},  // at 0 (in frame 1), 0.25, 0.5, 0.75 and 1
+                                           PeriodCase{"Tenth", 0.1, 11},
                                            // 0 and less cannot repeat: one frame (1/60 s) instead.
-                                           PeriodCase{"Zero", 0, 60, 61}, PeriodCase{"Negative", -1, 60, 61},
-                                           // A short positive period is kept as given.
-                                           PeriodCase{"Hundredth", 0.01, 100, 101}),
+                                           PeriodCase{"Zero", 0, 60}, PeriodCase{"Negative", -1, 60},
+                                           // Shorter than a frame: once a frame, never a burst.
+                                           PeriodCase{"Hundredth", 0.01, 60},
+                                           PeriodCase{"Thousandth", 0.001, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchedulerTest, RepeatThatFellBehindRunsOnceAPassAndKeepsItsBeat) {
+    // Quarter-second frames against a 0.1 s period: one run a frame, not two or three.
+    p->repeat("A", 0, 0.1);
+    frames(2, 0.25);
+    EXPECT_EQ(log_, (Log{"A:P@1", "A:P@2"}));
+    // Back at short frames it keeps to its beat of 0.1 s: next at 0.6, then 0.7.
+    frames(4, 0.05);
+    EXPECT_EQ(log_, (Log{"A:P@1", "A:P@2", "A:P@4", "A:P@6"}));
+}
+
+TEST_F(SchedulerTest, DelaysEndExactlyAtFrameBoundariesWhateverTheClockReads) {
+    // Nine frames of 1/60 s are 0.15 s, at any clock value.
+    for (int start = 0; start < 240; ++start) {
+        log_.clear();
+        p->schedule("A", 0.15);
+        frames(8, 1.0 / 60);
+        ASSERT_EQ(log_, Log{}) << "ran early after " << start << " frames";
+        frames(1, 1.0 / 60);
+        ASSERT_EQ(log_.size(), 1u) << "not due in the ninth frame after " << start << " frames";
+        frames(start % 7, 1.0 / 60);
+    }
+}
 
 TEST_F(SchedulerTest, CancelStopsOneOperationOfOneComponent) {
     p->schedule("A", 0.1);
@@ -210,7 +232,8 @@ TEST_F(SchedulerTest, CancelStopsOneOperationOfOneComponent) {
     EXPECT_TRUE(w.scheduler().has(p, "B"));
     EXPECT_TRUE(w.scheduler().has(q, "A"));
     w.frame(0.25);
-    EXPECT_EQ(log_, (Log{"B:P@1", "A:Q@1", "B:P@1"}));
+    // B is due at 0.1 and 0.2, but a repeat runs once a pass.
+    EXPECT_EQ(log_, (Log{"B:P@1", "A:Q@1"}));
 
     log_.clear();
     p->cancelAll();

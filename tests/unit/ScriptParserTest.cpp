@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValidCase{"size 1080x2280", "size", {"1080x2280"}},
         ValidCase{"seed 7", "seed", {"7"}},
+        ValidCase{"focus lost", "focus", {"lost"}},
+        ValidCase{"focus gained", "focus", {"gained"}},
+        ValidCase{"expect clock == 2.55", "expect", {"clock", "==", "2.55"}},
+        ValidCase{"expect sound paused", "expect", {"sound", "paused"}},
         ValidCase{"clock 10:05", "clock", {"10:05"}},
         ValidCase{"clock 9:30", "clock", {"9:30"}},
         ValidCase{"pref TumboCoins 3000", "pref", {"TumboCoins", "3000"}},
@@ -140,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Unknown verbs and checks
         InvalidCase{"jump 3", "unknown command \"jump\""},
         InvalidCase{"Wait 1", "unknown command"},
+        InvalidCase{"focus", "usage: focus"},
+        InvalidCase{"focus away", "\"away\" is not lost or gained"},
+        InvalidCase{"expect sound loud", "\"loud\" is not on or paused"},
+        InvalidCase{"expect clock 2", "usage: expect clock"},
         InvalidCase{"expect banana X", "unknown check \"banana\""},
         // Missing or extra arguments
         InvalidCase{"wait", "usage: wait"},

@@ -536,6 +536,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorldFrameTimeTest,
                                            FrameTimeCase{1.0, 0.5f, 1.0 / 6}, FrameTimeCase{0.2, 2, 0.4},
                                            FrameTimeCase{0.1, 0, 0}));
 
+TEST_F(WorldTest, GameClockIsExactAtFrameBoundaries) {
+    // Nine frames after any frame are exactly 0.15 s, at full and at slow speed.
+    struct Speed {
+        float scale;
+        double nineFrames;
+    };
+    for (Speed speed : {Speed{1.0f, 0.15}, Speed{0.7f, 0.105}}) {
+        const float scale = speed.scale;
+        w.setTimeScale(scale);
+        for (int start = 0; start < 300; ++start) {
+            double pressedAt = w.time();
+            for (int f = 0; f < 9; ++f) w.frame(1.0 / 60);
+            ASSERT_EQ(w.secondsSince(pressedAt), speed.nineFrames) << "after " << start << " frames at " << scale;
+        }
+    }
+    w.setTimeScale(1);
+    long before = w.timeTicks();
+    for (int f = 0; f < 6000; ++f) w.frame(1.0 / 60);
+    EXPECT_EQ(w.timeTicks() - before, 100 * gameclock::PerSecond);
+}
+
 TEST_F(WorldTest, OneFrameRunsContactsPointerUpdatesScheduledCallsThenRemovals) {
     auto near = object("Near", {0, 0, -1});
     addProbe(*near);
@@ -700,6 +721,32 @@ TEST_F(WorldPointerTest, DragAndReleaseGoToThePressedObjectAndClickNeedsBothOnIt
     release({0.2f, 0.2f, 0});
     w.frame(0.1);
     EXPECT_EQ(pointerLog(), (std::vector<std::string>{"press:A", "release:A", "click:A"}));
+}
+
+TEST_F(WorldPointerTest, DragRunsOnlyInFramesThePointerMoved) {
+    load(button("A", {0, 0, 0}));
+    auto drags = [&] { return w.find("A")->get<WorldProbe>()->drags; };
+    press({0, 0, 0});
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 0) << "the press frame is no drag";
+    w.frame(0.1);
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 0) << "a finger held still is no drag";
+    move({0.2f, 0, 0});
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 1);
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 1);
+    move({0.3f, 0, 0});
+    w.frame(0.1);
+    release({0.3f, 0, 0});
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 2);
+    // A press and release in one frame is a tap, with no drag.
+    press({0, 0, 0});
+    release({0, 0, 0});
+    w.frame(0.1);
+    EXPECT_EQ(drags(), 2);
 }
 
 TEST_F(WorldPointerTest, ClickOnAnObjectHiddenBeforeReleaseDoesNotRun) {
