@@ -94,6 +94,14 @@ size_t tooDeepAt(const std::string& text) {
     return std::string::npos;
 }
 
+// A parser message for the console: printable and of a readable length.
+std::string cut(std::string why) {
+    if (why.size() > 160) why = why.substr(0, 157) + "...";
+    for (char& c : why)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    return why;
+}
+
 // Parses a data file; on failure returns the file, line, column and what is wrong.
 std::string parseJson(const std::string& text, const std::string& file, json& out) {
     if (size_t deep = tooDeepAt(text); deep != std::string::npos)
@@ -105,11 +113,19 @@ std::string parseJson(const std::string& text, const std::string& file, json& ou
         std::string why = e.what();
         if (size_t p = why.find("column "); p != std::string::npos)
             if (size_t colon = why.find(": ", p); colon != std::string::npos) why = why.substr(colon + 2);
-        if (why.size() > 160) why = why.substr(0, 157) + "...";
-        for (char& c : why)
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+        why = cut(why);
         // e.byte counts from 1 and points just past the byte that failed.
         return at(file, text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON: " + why;
+    } catch (const json::exception& e) {
+        // A number too large for a double: the message quotes it, which finds its place.
+        std::string why = e.what();
+        if (size_t p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
+        std::string where = file;
+        if (size_t q = why.find('\''); q != std::string::npos)
+            if (size_t q2 = why.find('\'', q + 1); q2 != std::string::npos)
+                if (size_t found = text.find(why.substr(q + 1, q2 - q - 1)); found != std::string::npos)
+                    where = at(file, text, found);
+        return where + ": not valid JSON: " + cut(why);
     }
     return "";
 }

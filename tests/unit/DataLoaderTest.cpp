@@ -391,6 +391,14 @@ TEST_F(DataLoaderTest, SyntaxErrorGivesLineAndColumn) {
     }
 }
 
+// A number beyond a double is a JSON error too, with its place (the parser throws another kind for it).
+TEST_F(DataLoaderTest, NumberTooLargeForJsonIsRefusedWithItsPlace) {
+    auto errors = loadTemplates("{\"templates\": [\n{\"name\": \"Bad\", \"pos\": [1e3200, 0]}]}", "templates/big.json");
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].find("templates/big.json: line 2, column 25: not valid JSON"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1e3200"), std::string::npos) << errors[0];
+}
+
 // Children nest by recursion; a file nested this deep is refused before it is walked.
 TEST_F(DataLoaderTest, DeeplyNestedChildrenAreRefusedNotCrashed) {
     const int depth = 20000;
