@@ -79,6 +79,10 @@ int runBenchReport(const char* argv0) {
         for (auto& m : e) std::fprintf(stderr, "%s\n", m.c_str());
         return 2;
     }
+    if (!host.world().sceneByName("game")) {
+        std::fprintf(stderr, "tumbo: there is no scene \"game\" to measure\n");
+        return 2;
+    }
     fillBusyBoard(host);
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);

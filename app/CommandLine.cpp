@@ -97,8 +97,9 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         } else if (a == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return std::nullopt;
-            if (!parseDouble(v, c.seconds) || c.seconds < 0 || c.seconds > 1e6) {
-                error = std::string("--seconds: \"") + v + "\" is not a number of seconds";
+            // NaN fails every comparison: only a finite number in range passes.
+            if (!parseDouble(v, c.seconds) || !(c.seconds >= 0 && c.seconds <= 1e6)) {
+                error = std::string("--seconds: \"") + v + "\" is not a number of seconds from 0 to 1000000";
                 return std::nullopt;
             }
             c.secondsGiven = true;

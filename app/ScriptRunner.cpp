@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -66,6 +67,15 @@ bool isOperator(const std::string& s) {
 }
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+// Limits of what a script may ask for. Longer runs are typing errors that
+// would keep the suite busy for hours.
+constexpr double MaxWaitSeconds = 86400;      // a day of game time
+constexpr long long MaxFrames = 86400LL * 60;  // a day of game time at 60 frames a second
+constexpr size_t MaxLineLength = 4096;
+
+// A text for a message, cut to `most` characters.
+std::string cut(const std::string& s, size_t most) { return s.size() <= most ? s : s.substr(0, most - 3) + "..."; }
 
 // Integers print without a decimal point, reals with up to six significant digits.
 std::string fmt(double v) {
@@ -192,6 +202,20 @@ std::string checkNonNegative(const std::string& a, bool integer) {
     return "";
 }
 
+std::string checkSeconds(const std::string& a) {
+    if (std::string e = checkNonNegative(a, false); !e.empty()) return e;
+    if (real(a) > MaxWaitSeconds) return inQuotes(a) + " is too long: at most 86400 seconds (a day of game time)";
+    return "";
+}
+
+std::string checkFrames(const std::string& a) {
+    if (std::string e = checkNonNegative(a, true); !e.empty()) return e;
+    long long n = 0;
+    parseInt(a, n);
+    if (n > MaxFrames) return inQuotes(a) + " is too many: at most " + std::to_string(MaxFrames) + " frames (a day of game time)";
+    return "";
+}
+
 std::string checkQueue(const Args& a) {
     if (a[0] != "int" && a[0] != "real") return inQuotes(a[0]) + " is not int or real";
     return firstNumberError(a, 1, a[0] == "int");
@@ -299,8 +323,8 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"scene", {1, 1, "scene NAME", nullptr, true}},
         {"queue", {2, Many, "queue int|real VALUE...", checkQueue, true}},
         {"set", {2, 4, "set FIELD VALUE", checkSet, true}},
-        {"wait", {1, 1, "wait SECONDS", [](const Args& a) { return checkNonNegative(a[0], false); }, false}},
-        {"frames", {1, 1, "frames N", [](const Args& a) { return checkNonNegative(a[0], true); }, false}},
+        {"wait", {1, 1, "wait SECONDS", [](const Args& a) { return checkSeconds(a[0]); }, false}},
+        {"frames", {1, 1, "frames N", [](const Args& a) { return checkFrames(a[0]); }, false}},
         {"tap", {1, 1, "tap NAME", nullptr, false}},
         {"tapat", {2, 2, "tapat X Y", [](const Args& a) { return firstNumberError(a, 0); }, false}},
         {"press", {1, 1, "press NAME", nullptr, false}},
@@ -308,7 +332,7 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"drag", {4, 4, "drag NAME X Y SECONDS",
                   [](const Args& a) {
                       if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-                      return checkNonNegative(a[3], false);
+                      return checkSeconds(a[3]);
                   },
                   false}},
         {"call", {2, 2, "call NAME OPERATION", nullptr, false}},
@@ -350,7 +374,12 @@ ParseResult parseScript(const std::string& text) {
         c.line = number;
         std::vector<std::string> words;
         size_t end = 0;
-        std::string error = tokenize(line, words, end);
+        std::string error;
+        if (line.size() > MaxLineLength)
+            error = "the line is " + std::to_string(line.size()) + " characters long (at most " +
+                    std::to_string(MaxLineLength) + ")";
+        else
+            error = tokenize(line, words, end);
         c.text = trim(line.substr(0, end));
         if (error.empty() && words.empty()) continue;
         if (error.empty()) {
@@ -361,8 +390,9 @@ ParseResult parseScript(const std::string& text) {
         if (!error.empty()) {
             result.commands.clear();
             result.errorLine = number;
-            result.errorText = trim(line);
-            result.error = error;
+            // A message shows the start of a long line, and of a long word in it.
+            result.errorText = cut(trim(line.substr(0, std::min(line.size(), MaxLineLength))), 80);
+            result.error = cut(error, 160);
             return result;
         }
         if (c.verb == "scene") sceneSeen = true;
@@ -838,13 +868,21 @@ private:
 }  // namespace
 
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        out << path << ": cannot read the script: it is a folder\n";
+        return 2;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         out << path << ": cannot read the script\n";
         return 2;
     }
     std::ostringstream text;
-    text << in.rdbuf();
+    if (in.peek() != std::ifstream::traits_type::eof() && !(text << in.rdbuf())) {
+        out << path << ": cannot read the script\n";
+        return 2;
+    }
     ParseResult parsed = parseScript(text.str());
     if (!parsed.ok()) {
         out << path << ":" << parsed.errorLine << ": " << parsed.errorText << ": " << parsed.error << "\n";

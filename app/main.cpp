@@ -23,6 +23,14 @@ int reportLoadErrors(const std::vector<std::string>& errors) {
     return 2;
 }
 
+// A missing scene stops the start in every mode, before any window opens.
+bool sceneExists(GameHost& host, const std::string& name) {
+    if (host.world().sceneByName(name)) return true;
+    std::fprintf(stderr, "tumbo: there is no scene \"%s\" (no file in %s names it)\n", name.c_str(),
+                 (host.roots().data / "scenes").c_str());
+    return false;
+}
+
 std::string defaultPrefsPath() {
     char* dir = SDL_GetPrefPath("Tumbo", "Tumbo");
     if (!dir) return {};
@@ -46,10 +54,7 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     GameHost host(headlessOptions(cl, argv0));
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
-    if (!host.loadScene(cl.scene)) {
-        std::fprintf(stderr, "tumbo: there is no scene \"%s\"\n", cl.scene.c_str());
-        return 2;
-    }
+    if (!sceneExists(host, cl.scene) || !host.loadScene(cl.scene)) return 2;
     long frames = std::lround((cl.secondsGiven ? cl.seconds : 3.0) * 60);
     for (long i = 0; i < frames; ++i) host.frame();
     std::string err = saveScreenshot(host.world(), host.roots().pictures, cl.screenshot);
@@ -89,7 +94,7 @@ int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
     GameHost host(headlessOptions(cl, argv0));
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
-    host.loadScene("game");
+    if (!sceneExists(host, "game") || !host.loadScene("game")) return 2;
     Autoplay player;
     double seconds = cl.secondsGiven ? cl.seconds : 600;
     // Game time, not frames: a pause (time scale 0) would otherwise never end the run.
@@ -125,7 +130,16 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     o.argv0 = argv0;
     GameHost host(o);
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
-    if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
+    // A player starts at the title; the autoplay goes straight to a round.
+    const std::string firstScene = autoplay ? "game" : "title";
+    if (auto e = host.load(); !e.empty()) {
+        SDL_Quit();
+        return reportLoadErrors(e);
+    }
+    if (!sceneExists(host, firstScene)) {
+        SDL_Quit();
+        return 2;
+    }
     if (auto out = openSdlAudioOutput()) host.setAudioOutput(std::move(out));
     SdlUrlOpener opener;
     host.world().setUrlOpener(&opener);
@@ -153,8 +167,7 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     SDL_GetRendererInfo(sdl, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-    // A player starts at the title; the autoplay goes straight to a round.
-    host.loadScene(autoplay ? "game" : "title");
+    host.loadScene(firstScene);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;

@@ -1,11 +1,14 @@
 #include "platform/DataLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/Animator.h"
 #include "platform/Builtins.h"
+#include "platform/Renderer.h"
 #include "platform/World.h"
 #include "platform/audio/Audio.h"
 
@@ -35,6 +38,103 @@ std::vector<fs::path> jsonFilesIn(const fs::path& dir) {
     return out;
 }
 
+// Deeper documents are refused before parsing: objects nest two levels per
+// child ("children", then the child), and the data needs far fewer.
+constexpr int MaxJsonDepth = 100;
+// Places and sizes beyond these are typing errors (the screen is about 13
+// units tall); they would overflow on the way to the screen.
+constexpr float MaxCoordinate = 10000;
+constexpr float MaxScale = 1000;
+
+// A value for a message, cut to a readable length.
+std::string shortDump(const json& v) {
+    std::string s = v.dump();
+    return s.size() <= 60 ? s : s.substr(0, 57) + "...";
+}
+
+std::string number(float limit) { return std::to_string(static_cast<long>(limit)); }
+
+// Line and column (from 1) of a byte offset into `text`.
+std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+std::string at(const std::string& file, const std::string& text, size_t offset) {
+    auto [line, column] = lineAndColumn(text, offset);
+    return file + ": line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where `text` nests deeper than MaxJsonDepth, or npos. Brackets inside strings do not count.
+size_t tooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// A parser message for the console: printable and of a readable length.
+std::string cut(std::string why) {
+    if (why.size() > 160) why = why.substr(0, 157) + "...";
+    for (char& c : why)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+    return why;
+}
+
+// Parses a data file; on failure returns the file, line, column and what is wrong.
+std::string parseJson(const std::string& text, const std::string& file, json& out) {
+    if (size_t deep = tooDeepAt(text); deep != std::string::npos)
+        return at(file, text, deep) + ": nested more than " + std::to_string(MaxJsonDepth) + " levels deep";
+    try {
+        out = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The library's own text after its position, e.g. "syntax error while parsing value - ...".
+        std::string why = e.what();
+        if (size_t p = why.find("column "); p != std::string::npos)
+            if (size_t colon = why.find(": ", p); colon != std::string::npos) why = why.substr(colon + 2);
+        why = cut(why);
+        // e.byte counts from 1 and points just past the byte that failed.
+        return at(file, text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON: " + why;
+    } catch (const json::exception& e) {
+        // A number too large for a double: the message quotes it, which finds its place.
+        std::string why = e.what();
+        if (size_t p = why.find("] "); p != std::string::npos) why = why.substr(p + 2);
+        std::string where = file;
+        if (size_t q = why.find('\''); q != std::string::npos)
+            if (size_t q2 = why.find('\'', q + 1); q2 != std::string::npos)
+                if (size_t found = text.find(why.substr(q + 1, q2 - q - 1)); found != std::string::npos)
+                    where = at(file, text, found);
+        return where + ": not valid JSON: " + cut(why);
+    }
+    return "";
+}
+
+void addNamesInTree(const GameObject& o, std::set<std::string>& names) {
+    names.insert(o.name);
+    for (const auto& c : o.children()) addNamesInTree(*c, names);
+}
+
 bool isNumberArray(const json& v, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
@@ -56,24 +156,31 @@ struct DataLoader::Impl {
 
     void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
 
-    Vec3 vec(const json& v, const std::string& where, const char* field, Vec3 def) {
-        if (v.is_number()) return {v.get<float>(), v.get<float>(), 1};
-        if (isNumberArray(v, 2)) return {v[0].get<float>(), v[1].get<float>(), def.z};
-        if (isNumberArray(v, 3)) return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        error(where, std::string("field \"") + field + "\": expected [x, y] or [x, y, z], got " + v.dump());
-        return def;
+    Vec3 vec(const json& v, const std::string& where, const char* field, Vec3 def, float limit = MaxCoordinate) {
+        if (!isNumberArray(v, 2) && !isNumberArray(v, 3)) {
+            error(where, std::string("field \"") + field + "\": expected [x, y] or [x, y, z], got " + shortDump(v));
+            return def;
+        }
+        for (auto& e : v)
+            if (!(std::abs(e.get<double>()) <= limit)) {
+                error(where, std::string("field \"") + field + "\": " + shortDump(e) + " is out of range (-" + number(limit) + " to " +
+                                 number(limit) + ")");
+                return def;
+            }
+        if (v.size() == 2) return {v[0].get<float>(), v[1].get<float>(), def.z};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
     Color color(const json& v, const std::string& where, const char* field) {
         if (isNumberArray(v, 4) || isNumberArray(v, 3)) {
             for (auto& e : v)
                 if (e.get<float>() < 0 || e.get<float>() > 255) {
-                    error(where, std::string("field \"") + field + "\": channels go from 0 to 255, got " + v.dump());
+                    error(where, std::string("field \"") + field + "\": channels go from 0 to 255, got " + shortDump(v));
                     return {};
                 }
             return Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v.size() > 3 ? v[3].get<int>() : 255);
         }
-        error(where, std::string("field \"") + field + "\": expected [r, g, b, a] from 0 to 255, got " + v.dump());
+        error(where, std::string("field \"") + field + "\": expected [r, g, b, a] from 0 to 255, got " + shortDump(v));
         return {};
     }
 
@@ -129,7 +236,8 @@ struct DataLoader::Impl {
             else lb.text = s["text"];
         }
         if (s.contains("size")) {
-            if (!s["size"].is_number() || s["size"].get<float>() <= 0) error(where + " > label", "\"size\": expected a positive number");
+            if (!s["size"].is_number() || !(s["size"].get<double>() > 0 && s["size"].get<double>() <= MaxCoordinate))
+                error(where + " > label", "\"size\": expected a positive number up to " + number(MaxCoordinate));
             else lb.size = s["size"];
         }
         if (s.contains("color")) lb.color = color(s["color"], where + " > label", "color");
@@ -158,14 +266,15 @@ struct DataLoader::Impl {
             t.width = v.x;
             t.height = v.y;
         } else if (s.contains("circle")) {
-            if (!s["circle"].is_number() || s["circle"].get<float>() <= 0) error(w, "\"circle\": expected a positive radius");
+            if (!s["circle"].is_number() || !(s["circle"].get<double>() > 0 && s["circle"].get<double>() <= MaxCoordinate))
+                error(w, "\"circle\": expected a positive radius up to " + number(MaxCoordinate));
             else t.radius = s["circle"];
             t.shape = TriggerShape::Circle;
         } else {
             error(w, "expected \"box\": [w, h] or \"circle\": radius");
         }
         if (s.contains("offset")) t.offset = vec(s["offset"], w, "offset", {});
-        if (s.contains("scale")) t.scale = vec(s["scale"], w, "scale", {1, 1, 1});
+        if (s.contains("scale")) t.scale = vec(s["scale"], w, "scale", {1, 1, 1}, MaxScale);
         auto flag = [&](const char* k, bool& out) {
             if (!s.contains(k)) return;
             if (!s[k].is_boolean()) error(w, std::string("\"") + k + "\": expected true or false");
@@ -201,11 +310,12 @@ struct DataLoader::Impl {
                 if (b.contains("target")) bd.target = b["target"];
                 if (b.contains("component")) bd.component = b["component"];
             } else {
-                error(where, "a binding is an operation name or {\"op\": ..., \"target\": ...}, got " + b.dump());
+                error(where, "a binding is an operation name or {\"op\": ..., \"target\": ...}, got " + shortDump(b));
                 continue;
             }
             out.push_back(bd);
             bindings.push_back({where, &obj, bd});
+            if (!bd.target.empty()) targetRefs.push_back({file + ": " + where, bd.target});
         }
     }
 
@@ -243,11 +353,30 @@ struct DataLoader::Impl {
     }
 
     std::vector<std::pair<std::string, std::string>> templateRefs, objectRefs;
+    std::vector<std::pair<std::string, std::string>> targetRefs;  // (file: where, object name) of bindings
+
+    // A clip lasts some time, and its events run operations of this object's components.
+    void checkAnimators(const GameObject& obj, const std::string& where) {
+        for (const auto& c : obj.components()) {
+            const auto* a = dynamic_cast<const Animator*>(c.get());
+            if (!a) continue;
+            for (const auto& [name, clip] : a->clips) {
+                std::string w = where + " > Animator clip \"" + name + "\"";
+                if (!(clip.duration > 0 && clip.duration <= 3600))
+                    error(w, "\"duration\": expected seconds above 0 and up to 3600");
+                for (const auto& e : clip.events) {
+                    const Component* target = obj.componentWithOp(e.op);
+                    if (!target || !target->type().ops.count(e.op))
+                        error(w, "event \"" + e.op + "\": no component of this object has that operation");
+                }
+            }
+        }
+    }
 
     std::unique_ptr<GameObject> object(const json& o, const std::string& parentWhere) {
         auto obj = std::make_unique<GameObject>();
         if (!o.is_object()) {
-            error(parentWhere, "expected an object, got " + o.dump().substr(0, 40));
+            error(parentWhere, "expected an object, got " + shortDump(o));
             return obj;
         }
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
@@ -268,10 +397,11 @@ struct DataLoader::Impl {
         }
         if (o.contains("pos")) obj->localPosition = vec(o["pos"], where, "pos", {});
         if (o.contains("rot")) {
-            if (!o["rot"].is_number()) error(where, "\"rot\": expected degrees");
+            if (!o["rot"].is_number() || !(std::abs(o["rot"].get<double>()) <= 36000))
+                error(where, "\"rot\": expected degrees (-36000 to 36000)");
             else obj->localRotation = o["rot"];
         }
-        if (o.contains("scale")) obj->localScale = vec(o["scale"], where, "scale", {1, 1, 1});
+        if (o.contains("scale")) obj->localScale = vec(o["scale"], where, "scale", {1, 1, 1}, MaxScale);
         if (o.contains("sprite")) sprite(*obj, o["sprite"], where);
         if (o.contains("label")) label(*obj, o["label"], where);
         if (o.contains("trigger")) trigger(*obj, o["trigger"], where);
@@ -280,6 +410,7 @@ struct DataLoader::Impl {
             else
                 for (auto& c : o["components"]) component(*obj, c, where);
         }
+        checkAnimators(*obj, where);
         if (o.contains("onPress")) bindingList(*obj, o["onPress"], obj->onPress, where + " > onPress");
         if (o.contains("onClick")) bindingList(*obj, o["onClick"], obj->onClick, where + " > onClick");
         if (o.contains("children")) {
@@ -317,9 +448,9 @@ DataLoader::DataLoader(World& world, DataRoots roots, const SoundBank* sounds)
 
 std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, const std::string& fileName) {
     std::vector<std::string> errors;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return {fileName + ": not valid JSON"};
-    Impl im{*this, fileName, errors, {}, {}, {}};
+    json doc;
+    if (std::string e = parseJson(text, fileName, doc); !e.empty()) return {e};
+    Impl im{*this, fileName, errors, {}, {}, {}, {}};
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
         return {fileName + ": expected {\"templates\": [objects...]}"};
     im.checkKeys(doc, "top level", {"templates", "comment"});
@@ -333,17 +464,24 @@ std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, c
     }
     im.checkBindings();
     if (errors.empty()) {
-        for (auto& o : made) world_.addTemplate(std::move(o));
+        for (auto& o : made) {
+            // Instances are named after the template plus "(Clone)".
+            namesInData_.insert(o->name + "(Clone)");
+            addNamesInTree(*o, namesInData_);
+            world_.addTemplate(std::move(o));
+        }
         templateRefs_.insert(templateRefs_.end(), im.templateRefs.begin(), im.templateRefs.end());
+        for (auto& [where, name] : im.objectRefs) laterObjectRefs_.push_back({fileName + ": " + where, name});
+        laterObjectRefs_.insert(laterObjectRefs_.end(), im.targetRefs.begin(), im.targetRefs.end());
     }
     return errors;
 }
 
 std::vector<std::string> DataLoader::loadSceneText(const std::string& text, const std::string& fileName) {
     std::vector<std::string> errors;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return {fileName + ": not valid JSON"};
-    Impl im{*this, fileName, errors, {}, {}, {}};
+    json doc;
+    if (std::string e = parseJson(text, fileName, doc); !e.empty()) return {e};
+    Impl im{*this, fileName, errors, {}, {}, {}, {}};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || !doc.contains("index") ||
         !doc["index"].is_number_integer() || !doc.contains("scene") || !doc["scene"].is_string())
         return {fileName + ": expected {\"scene\": name, \"index\": n, \"objects\": [...]}"};
@@ -358,7 +496,7 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
         for (auto& inc : doc["include"]) {
             if (!inc.is_string() || inc.get<std::string>().find('/') != std::string::npos ||
                 !inc.get<std::string>().ends_with(".part.json")) {
-                errors.push_back(fileName + ": \"include\": expected names of .part.json files beside it, got " + inc.dump());
+                errors.push_back(fileName + ": \"include\": expected names of .part.json files beside it, got " + shortDump(inc));
                 continue;
             }
             fs::path partPath = roots_.data / "scenes" / inc.get<std::string>();
@@ -368,18 +506,23 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
                 errors.push_back(fileName + ": included " + err);
                 continue;
             }
-            json part = json::parse(partText, nullptr, false);
+            json part;
             std::string partName = "data/scenes/" + inc.get<std::string>();
-            if (part.is_discarded() || !part.is_object() || !part.contains("objects") || !part["objects"].is_array()) {
-                errors.push_back(partName + ": expected {\"objects\": [...]} in valid JSON");
+            if (std::string e = parseJson(partText, partName, part); !e.empty()) {
+                errors.push_back(e);
                 continue;
             }
-            Impl pim{*this, partName, errors, {}, {}, {}};
+            if (!part.is_object() || !part.contains("objects") || !part["objects"].is_array()) {
+                errors.push_back(partName + ": expected {\"objects\": [...]}");
+                continue;
+            }
+            Impl pim{*this, partName, errors, {}, {}, {}, {}};
             pim.checkKeys(part, "top level", {"objects", "comment"});
             for (auto& o : part["objects"]) s.objects.push_back(pim.object(o, ""));
             pim.checkBindings();
             im.templateRefs.insert(im.templateRefs.end(), pim.templateRefs.begin(), pim.templateRefs.end());
             im.objectRefs.insert(im.objectRefs.end(), pim.objectRefs.begin(), pim.objectRefs.end());
+            im.targetRefs.insert(im.targetRefs.end(), pim.targetRefs.begin(), pim.targetRefs.end());
         }
     }
     im.checkBindings();
@@ -391,7 +534,11 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
             if (o->findInTree(name)) found = true;
         if (!found && !world_.findTemplate(name)) im.error(where, "no object \"" + name + "\" in the scene");
     }
-    if (errors.empty()) world_.addScene(std::move(s));
+    if (errors.empty()) {
+        for (auto& o : s.objects) addNamesInTree(*o, namesInData_);
+        laterObjectRefs_.insert(laterObjectRefs_.end(), im.targetRefs.begin(), im.targetRefs.end());
+        world_.addScene(std::move(s));
+    }
     return errors;
 }
 
@@ -417,7 +564,23 @@ std::vector<std::string> DataLoader::loadAll() {
     for (auto& [where, name] : templateRefs_)
         if (!world_.findTemplate(name)) errors.push_back(where + ": unknown template \"" + name + "\"");
     run(roots_.data / "scenes", true);
+    // Bindings and object fields of templates name objects of any scene or template.
+    for (auto& [where, name] : laterObjectRefs_)
+        if (!namesInData_.count(name)) errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
+    checkPictures(errors);
     return errors;
+}
+
+void DataLoader::checkPictures(std::vector<std::string>& errors) const {
+    // Every picture file, also those only the code names, is read once at a
+    // small size: a damaged one stops the start, not a later frame.
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(roots_.pictures, ec))
+        if (e.path().extension() == ".svg") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files)
+        if (std::string e = checkPicture(f); !e.empty()) errors.push_back(e);
 }
 
 DataRoots findDataRoots(const char* argv0) {

@@ -20,8 +20,10 @@ class DataLoader {
 public:
     DataLoader(World& world, DataRoots roots, const SoundBank* sounds = nullptr);
 
-    // Loads every template file, then every scene file. Returns the errors found
-    // (empty on success); nothing is half-added on failure of one object.
+    // Loads every template file, then every scene file, then checks what names
+    // objects across files (binding targets, object fields of templates) and
+    // reads every picture once. Returns the errors found (empty on success);
+    // nothing is half-added on failure of one object.
     std::vector<std::string> loadAll();
     std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
     std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
@@ -36,6 +38,9 @@ private:
     const SoundBank* sounds_;
     std::set<std::string> pictures_;
     std::vector<std::pair<std::string, std::string>> templateRefs_;  // (where, name) seen in template files
+    std::vector<std::pair<std::string, std::string>> laterObjectRefs_;  // (where, object name) checked at the end
+    std::set<std::string> namesInData_;  // every object name of loaded scenes and templates, and "T(Clone)"
+    void checkPictures(std::vector<std::string>& errors) const;
     friend struct Impl;
 };
 

@@ -390,6 +390,16 @@ SDL_Texture* Renderer::rasterise(const std::string& name, int bucket) {
     return tex;
 }
 
+std::string checkPicture(const fs::path& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return "cannot open picture " + file.string() + ": " + SDL_GetError();
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, MinBucket, MinBucket);
+    SDL_RWclose(rw);
+    std::string why = !surface ? IMG_GetError() : surface->w <= 0 || surface->h <= 0 ? "it has no size" : "";
+    if (surface) SDL_FreeSurface(surface);
+    return why.empty() ? "" : "picture " + file.string() + " is not a readable SVG: " + why;
+}
+
 // ---- text
 
 TTF_Font* Renderer::font(int px, bool bold) {

@@ -95,6 +95,10 @@ private:
     std::vector<SDL_Vertex> vertices_;
 };
 
+// Reads an SVG picture once at a small size, as a load-time check that needs
+// no renderer: "" when it can be drawn, else what is wrong with the file.
+std::string checkPicture(const std::filesystem::path& file);
+
 // Draws one frame of `w` offscreen at the world's screen size and writes it
 // as a PNG. Returns "" or what went wrong (the image is still written when
 // only a picture or font was missing).

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+tools/deps.sh --fuzz
 cmake --preset release >/dev/null
 cmake --build --preset release
 ctest --preset release
@@ -10,3 +10,5 @@ ctest --preset release
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target tumbo
 ctest --preset asan -L soak
+# The fuzz targets, a bounded number of runs each from the seed corpus (about a minute).
+tools/fuzz.sh

@@ -270,6 +270,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {BadObject, "words"}},
         BrokenCase{"TurnGivenText", false, R"([{"name": "Bad", "rot": "left"}])", {BadObject, "rot"}},
         BrokenCase{"PlaceGivenText", false, R"([{"name": "Bad", "pos": "here"}])", {BadObject, "pos"}},
+        BrokenCase{"PlaceGivenOneNumber", false, R"([{"name": "Bad", "pos": 5}])", {BadObject, "pos", "[x, y]"}},
+        BrokenCase{"PlaceFarAway", false, R"([{"name": "Bad", "pos": [1e300, 0]}])", {BadObject, "pos", "out of range"}},
+        BrokenCase{"ScaleHuge", false, R"([{"name": "Bad", "scale": [1e30, 1]}])", {BadObject, "scale", "out of range"}},
+        BrokenCase{"ChildPlaceFarAway", true, R"([{"name": "Bad", "children": [{"name": "Kid", "pos": [0, -1e39]}]}])",
+                   {BadObject, "Kid", "pos", "out of range"}},
+        BrokenCase{"SpriteSizeHuge", false, R"([{"name": "Bad", "sprite": {"picture": "Dot", "size": [1e20, 1]}}])",
+                   {BadObject, "sprite", "size", "out of range"}},
         BrokenCase{"ActiveGivenNumber", false, R"([{"name": "Bad", "active": 1}])", {BadObject, "active"}},
         BrokenCase{"TagGivenNumber", false, R"([{"name": "Bad", "tag": 5}])", {BadObject, "tag"}},
         BrokenCase{"BoldGivenText", false, R"([{"name": "Bad", "label": {"text": "x", "bold": "yes"}}])",
@@ -289,6 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"name": "Bad", "components": [{"type": "Animator",
                         "clips": {"pop": {"scale": [["soon", 1, 1, 1]]}}}]}])",
                    {BadObject, "Animator", "clips"}},
+        BrokenCase{"AnimationClipOfNoLength", false,
+                   R"([{"name": "Bad", "components": [{"type": "Animator", "clips": {"pop": {"duration": 0}}}]}])",
+                   {BadObject, "Animator clip \"pop\"", "duration"}},
+        BrokenCase{"AnimationEventWithoutOperation", false,
+                   R"([{"name": "Bad", "components": [{"type": "Animator",
+                        "clips": {"pop": {"events": [[0.5, "Vanish"]]}}}, {"type": "LoaderThing"}]}])",
+                   {BadObject, "Animator clip \"pop\"", "Vanish"}},
         // pictures
         BrokenCase{"MissingSpritePicture", false, R"([{"name": "Bad", "sprite": {"picture": "Nope"}}])",
                    {BadObject, "sprite", "Nope"}},
@@ -357,6 +371,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataLoaderBadFileTest,
                                            BadFileCase{"ObjectWithoutName", true,
                                                        R"({"scene": "S", "index": 1, "objects": [{"pos": [0, 0]}]})"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataLoaderTest, AnimationEventMayNameAComponentListedAfterTheAnimator) {
+    auto errors = loadTemplates(R"({"templates": [{"name": "Blinker", "components": [
+        {"type": "Animator", "clips": {"pop": {"duration": 0.5, "events": [[0.5, "Fire"]]}}},
+        {"type": "LoaderThing"}]}]})");
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+}
+
+TEST_F(DataLoaderTest, SyntaxErrorGivesLineAndColumn) {
+    for (bool scene : {false, true}) {
+        std::string text = scene ? "{\"scene\": \"S\", \"index\": 1,\n \"objects\": [\n  {\"name\": \"A\",}\n]}"
+                                 : "{\"templates\": [\n  {\"name\": \"A\",}\n]}";
+        auto errors = scene ? loadScene(text, "scenes/odd.json") : loadTemplates(text, "templates/odd.json");
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_NE(errors[0].find(scene ? "scenes/odd.json: line 3, column 16" : "templates/odd.json: line 2, column 16"),
+                  std::string::npos)
+            << errors[0];
+    }
+}
+
+// A number beyond a double is a JSON error too, with its place (the parser throws another kind for it).
+TEST_F(DataLoaderTest, NumberTooLargeForJsonIsRefusedWithItsPlace) {
+    auto errors = loadTemplates("{\"templates\": [\n{\"name\": \"Bad\", \"pos\": [1e3200, 0]}]}", "templates/big.json");
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].find("templates/big.json: line 2, column 25: not valid JSON"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1e3200"), std::string::npos) << errors[0];
+}
+
+// Children nest by recursion; a file nested this deep is refused before it is walked.
+TEST_F(DataLoaderTest, DeeplyNestedChildrenAreRefusedNotCrashed) {
+    const int depth = 20000;
+    std::string text = R"({"templates": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += "]}";
+    auto errors = loadTemplates(text, "templates/deep.json");
+    ASSERT_EQ(errors.size(), 1u) << joined(errors);
+    EXPECT_NE(errors[0].find("templates/deep.json: line 1, column "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nested more than"), std::string::npos) << errors[0];
+    EXPECT_EQ(w.findTemplate("N"), nullptr);
+}
+
+TEST_F(DataLoaderTest, BracketsInsideTextsDoNotCountAsNesting) {
+    std::string brackets(500, '[');
+    auto errors = loadTemplates(R"({"templates": [{"name": "T", "label": {"text": ")" + brackets + R"("}}]})");
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+}
+
+// Bindings and object fields of templates name objects that some scene or template has.
+TEST_F(DataLoaderTest, LoadAllChecksObjectsNamedAcrossFiles) {
+    std::ofstream(root / "data" / "templates" / "a.json") << R"json({"templates": [
+        {"name": "Button", "onClick": [{"op": "Fire", "target": "Ghost"}, {"op": "Fire", "target": "Gun"},
+                                       {"op": "Fire", "target": "Shell(Clone)"}]},
+        {"name": "Aimer", "components": [{"type": "LoaderThing", "target": "Nobody"}]},
+        {"name": "Pointer", "components": [{"type": "LoaderThing", "target": "Gun"}]},
+        {"name": "Shell", "components": [{"type": "LoaderThing"}]}]})json";
+    std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": [
+        {"name": "Gun", "components": [{"type": "LoaderThing"}]},
+        {"name": "Trigger", "onPress": [{"op": "Fire", "target": "Phantom"}, {"op": "Fire", "target": "Kid"}]}]})";
+    std::ofstream(root / "data" / "scenes" / "t.json") << R"({"scene": "T", "index": 1, "objects": [
+        {"name": "Holder", "children": [{"name": "Kid", "components": [{"type": "LoaderThing"}]}]}]})";
+    auto errors = loader->loadAll();
+    EXPECT_TRUE(someErrorHasAll(errors, {"data/templates/a.json", "object \"Button\"", "onClick", "\"Ghost\""}))
+        << joined(errors);
+    EXPECT_TRUE(someErrorHasAll(errors, {"data/templates/a.json", "object \"Aimer\"", "target", "\"Nobody\""}))
+        << joined(errors);
+    EXPECT_TRUE(someErrorHasAll(errors, {"data/scenes/s.json", "object \"Trigger\"", "onPress", "\"Phantom\""}))
+        << joined(errors);
+    EXPECT_EQ(errors.size(), 3u) << "objects of another scene, and instances of a template, are known" << joined(errors);
+}
+
+TEST_F(DataLoaderTest, LoadAllReadsEveryPicture) {
+    std::ofstream(root / "data" / "templates" / "a.json") << R"({"templates": [{"name": "A", "sprite": {"picture": "Dot"}}]})";
+    std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": []})";
+    std::ofstream(root / "pictures" / "Broken.svg") << "not an svg <";
+    std::ofstream(root / "pictures" / "Cut.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" he";
+    auto errors = loader->loadAll();
+    EXPECT_TRUE(someErrorHasAll(errors, {(root / "pictures" / "Broken.svg").string(), "not a readable SVG"}))
+        << joined(errors);
+    EXPECT_TRUE(someErrorHasAll(errors, {(root / "pictures" / "Cut.svg").string(), "not a readable SVG"}))
+        << joined(errors);
+    EXPECT_FALSE(someErrorHasAll(errors, {"Dot.svg"})) << joined(errors);
+}
 
 // Template fields inside templates point at templates too; they are checked once all are loaded.
 TEST_F(DataLoaderTest, LoadAllChecksTemplateReferencesBetweenTemplates) {

@@ -175,6 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"wait 1.5s", "not a number"},
         InvalidCase{"frames 2.5", "not an integer"},
         InvalidCase{"frames 99999999999", "not an integer"},
+        // More than a day of game time
+        InvalidCase{"wait 1e9", "at most 86400 seconds (a day of game time)"},
+        InvalidCase{"wait 86400.5", "at most 86400 seconds"},
+        InvalidCase{"frames 2147483647", "at most 5184000 frames (a day of game time)"},
+        InvalidCase{"drag Touch 1 2 1e9", "at most 86400 seconds"},
         InvalidCase{"tapat 0.5 up", "not a number"},
         InvalidCase{"spawn PurplePlanet x 1", "not a number"},
         InvalidCase{"queue int 1 2.5", "not an integer"},
@@ -231,6 +236,31 @@ TEST(ScriptParser, SetupLinesMayAlsoFollowAScene) {
     EXPECT_EQ(r.commands.size(), 10u);
 }
 
+TEST(ScriptParser, ADayOfGameTimeIsAllowed) {
+    ParseResult r = parseScript("scene game\nwait 86400\nframes 5184000\n");
+    EXPECT_TRUE(r.ok()) << r.error;
+}
+
+// A huge line is refused, and the message shows only its start.
+TEST(ScriptParser, HugeLineIsCutInTheError) {
+    for (std::string word : {std::string(10 << 20, '9'), std::string("\"") + std::string(10 << 20, 'x') + "\""}) {
+        ParseResult r = parseScript("scene game\nwait " + word + "\n");
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.errorLine, 2);
+        EXPECT_LT(r.errorText.size(), 200u);
+        EXPECT_LT(r.error.size(), 200u) << r.error.substr(0, 200);
+        EXPECT_EQ(r.errorText.rfind("wait ", 0), 0u) << r.errorText;
+        EXPECT_NE(r.error.find("characters"), std::string::npos) << r.error;
+    }
+}
+
+TEST(ScriptParser, LongWordIsCutInTheError) {
+    ParseResult r = parseScript("scene game\nwait " + std::string(3000, 'x') + "\n");
+    ASSERT_FALSE(r.ok());
+    EXPECT_LT(r.errorText.size(), 200u);
+    EXPECT_LT(r.error.size(), 200u) << r.error;
+}
+
 TEST(ScriptParser, StopsAtTheFirstBadLine) {
     ParseResult r = parseScript("scene game\nwait x\njump\n");
     ASSERT_FALSE(r.ok());
@@ -265,6 +295,13 @@ TEST_F(ScriptRunFileTest, ParseErrorExitsTwoBeforeRunningAnything) {
     EXPECT_NE(out.str().find(path + ":4: bogus 3   # typo: unknown command \"bogus\""), std::string::npos)
         << out.str();
     // Nothing ran: no check was counted.
+    EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunFileTest, FolderGivenAsScriptExitsTwo) {
+    std::ostringstream out;
+    EXPECT_EQ(runScript(dir.string(), ScriptOptions{}, out), 2);
+    EXPECT_NE(out.str().find(dir.string() + ": cannot read the script: it is a folder"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
 }
 

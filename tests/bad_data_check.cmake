@@ -1,0 +1,28 @@
+# Runs the game on a copy of data/ and assets/ with one thing damaged and
+# fails unless the game refuses to start: a non-zero exit and a message.
+#   -DTUMBO=exe -DSOURCE=source tree -DWORK=scratch folder -DDAMAGE=what -DARGS="game arguments"
+#   -DEXPECT=text the message must hold
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SOURCE}/data ${SOURCE}/assets DESTINATION ${WORK})
+if(DAMAGE STREQUAL "no-game-scene")
+  file(REMOVE ${WORK}/data/scenes/game.json)
+elseif(DAMAGE STREQUAL "no-title-scene")
+  file(REMOVE ${WORK}/data/scenes/title.json)
+elseif(DAMAGE STREQUAL "damaged-picture")
+  file(WRITE ${WORK}/assets/pictures/Alien.svg "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" he")
+else()
+  message(FATAL_ERROR "unknown damage ${DAMAGE}")
+endif()
+separate_arguments(args UNIX_COMMAND "${ARGS}")
+set(ENV{TUMBO_ROOT} ${WORK})
+execute_process(COMMAND ${TUMBO} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(REMOVE_RECURSE ${WORK})
+if(rc EQUAL 0 OR NOT rc MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "tumbo ${ARGS} with ${DAMAGE} gave \"${rc}\", not a failing exit: ${out}${err}")
+endif()
+string(FIND "${err}" "${EXPECT}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "tumbo ${ARGS} with ${DAMAGE} exited ${rc} without saying \"${EXPECT}\": ${out}${err}")
+endif()
+message(STATUS "tumbo ${ARGS} with ${DAMAGE}: exit ${rc}: ${err}")

@@ -1,0 +1,44 @@
+// The command line: a wrong value is refused with a message naming the option.
+#include "app/CommandLine.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<CommandLine> parse(std::vector<std::string> words, std::string& error) {
+    words.insert(words.begin(), "tumbo");
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+struct BadSeconds {
+    const char* value;
+};
+void PrintTo(const BadSeconds& c, std::ostream* os) { *os << c.value; }
+
+class CommandLineBadSeconds : public ::testing::TestWithParam<BadSeconds> {};
+
+TEST_P(CommandLineBadSeconds, IsRefused) {
+    std::string error;
+    auto cl = parse({"--headless", "--autoplay", "--seconds", GetParam().value}, error);
+    EXPECT_FALSE(cl);
+    EXPECT_NE(error.find(std::string("--seconds: \"") + GetParam().value + "\""), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineBadSeconds,
+                         ::testing::Values(BadSeconds{"nan"}, BadSeconds{"-nan"}, BadSeconds{"inf"}, BadSeconds{"-1"},
+                                           BadSeconds{"1e300"}, BadSeconds{"2s"}, BadSeconds{""}));
+
+TEST(CommandLine, SecondsTakesAFiniteNumber) {
+    std::string error;
+    auto cl = parse({"--headless", "--autoplay", "--seconds", "2.5"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->secondsGiven);
+    EXPECT_DOUBLE_EQ(cl->seconds, 2.5);
+}
+
+}  // namespace
