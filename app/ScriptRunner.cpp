@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
@@ -362,6 +363,16 @@ std::string checkCommand(const ScriptCommand& c, bool sceneSeen) {
     return "";
 }
 
+// A key the game never keeps reads 0 for ever, so `expect pref` on it would hold
+// or fail whatever the game does: it is a misspelt key unless the script stored
+// it itself on an earlier line.
+std::string checkPrefKeyKnown(const ScriptCommand& c, const std::set<std::string>& keysSet) {
+    if (c.verb != "expect" || c.args[0] != "pref") return "";
+    const std::string& key = c.args[1];
+    if (findSavedKey(key) || keysSet.count(key)) return "";
+    return inQuotes(key) + " is not a saved key and no earlier pref line stores it";
+}
+
 }  // namespace
 
 ParseResult parseScript(const std::string& text) {
@@ -369,6 +380,7 @@ ParseResult parseScript(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     bool sceneSeen = false;
+    std::set<std::string> keysSet;  // keys the script stores with `pref` lines so far
     for (int number = 1; std::getline(in, line); ++number) {
         ScriptCommand c;
         c.line = number;
@@ -386,6 +398,7 @@ ParseResult parseScript(const std::string& text) {
             c.verb = words[0];
             c.args.assign(words.begin() + 1, words.end());
             error = checkCommand(c, sceneSeen);
+            if (error.empty()) error = checkPrefKeyKnown(c, keysSet);
         }
         if (!error.empty()) {
             result.commands.clear();
@@ -396,6 +409,7 @@ ParseResult parseScript(const std::string& text) {
             return result;
         }
         if (c.verb == "scene") sceneSeen = true;
+        if (c.verb == "pref") keysSet.insert(c.args[0]);
         result.commands.push_back(std::move(c));
     }
     return result;

@@ -261,6 +261,34 @@ TEST(ScriptParser, LongWordIsCutInTheError) {
     EXPECT_LT(r.error.size(), 200u) << r.error;
 }
 
+// A key the game never keeps reads 0 for ever: checking it is a misspelt key
+// unless the script stores it itself, before the check.
+TEST(ScriptParser, ExpectPrefNeedsASavedKeyOrOneTheScriptSets) {
+    struct Case {
+        const char* script;
+        int badLine;  // 0: valid
+    };
+    for (const Case& c : {
+             Case{"scene game\nexpect pref TumboCoins == 0\n", 0},
+             Case{"scene game\nexpect pref TumboCoin == 0\n", 2},
+             Case{"scene game\nexpect pref timerdone == 0\n", 2},
+             Case{"scene game\nexpect pref \"Tumbo Coins\" >= 0\n", 2},
+             Case{"pref SomethingNew 2.5\nscene game\nexpect pref SomethingNew == 2.5\n", 0},
+             Case{"scene game\npref SomethingNew 1\nexpect pref SomethingNew == 1\n", 0},
+             Case{"scene game\nexpect pref SomethingNew == 0\npref SomethingNew 1\n", 2},
+             Case{"scene game\npref SomethingOld 1\nexpect pref SomethingNew == 0\n", 3},
+         }) {
+        ParseResult r = parseScript(c.script);
+        if (c.badLine == 0) {
+            EXPECT_TRUE(r.ok()) << c.script << "line " << r.errorLine << ": " << r.error;
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.errorLine, c.badLine) << c.script;
+        EXPECT_NE(r.error.find("not a saved key"), std::string::npos) << r.error;
+    }
+}
+
 TEST(ScriptParser, StopsAtTheFirstBadLine) {
     ParseResult r = parseScript("scene game\nwait x\njump\n");
     ASSERT_FALSE(r.ok());
@@ -303,6 +331,14 @@ TEST_F(ScriptRunFileTest, FolderGivenAsScriptExitsTwo) {
     EXPECT_EQ(runScript(dir.string(), ScriptOptions{}, out), 2);
     EXPECT_NE(out.str().find(dir.string() + ": cannot read the script: it is a folder"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunFileTest, MisspeltPrefKeyExitsTwoNamingTheLine) {
+    std::string path = write("scene game\nexpect pref TimerDon == 0\n");
+    std::ostringstream out;
+    EXPECT_EQ(runScript(path, ScriptOptions{}, out), 2);
+    EXPECT_NE(out.str().find(path + ":2: expect pref TimerDon == 0: "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"TimerDon\" is not a saved key"), std::string::npos) << out.str();
 }
 
 TEST_F(ScriptRunFileTest, UnreadableScriptExitsTwo) {
