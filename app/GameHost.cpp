@@ -2,11 +2,24 @@
 
 #include "menus/ControlClick.h"
 #include "platform/Builtins.h"
+#include "menus/RegisterMenus.h"
+#include "powerups/RegisterPowerUps.h"
 #include "round/Appear.h"
+#include "round/RegisterRound.h"
+#include "scoring/RegisterScoring.h"
+#include "shop/RegisterShop.h"
 
+// Each folder registers its own components; this runs them all once.
 void registerAllComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     registerPlatformComponents();
     registerRoundComponents();
+    registerScoringComponents();
+    registerPowerUpComponents();
+    registerShopComponents();
+    registerMenuComponents();
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {

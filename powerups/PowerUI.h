@@ -58,7 +58,5 @@ public:
     // ==== end uses
 };
 
-// Registers PowerUI with its purchase operations (and, through the second
-// function, its use operations).
-void registerPowerUps();
+// PowerUI's use operations (powerups/PowerUpUses.cpp).
 void registerPowerUpUseOps(TypeBuilder<PowerUI>& t);

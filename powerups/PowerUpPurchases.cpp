@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/Animator.h"
-#include "platform/StaticFields.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/NotEnoughGold.h"
 #include "powerups/PriceDisplay.h"
@@ -12,7 +11,6 @@
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
-#include "shop/ItemsShopPanels.h"
 
 int PowerUI::Bombs = 0;
 int PowerUI::Slows = 0;
@@ -234,48 +232,3 @@ void PowerUI::BombBuyTitle() { buyOnItemsPage(*this, bomb); }
 void PowerUI::SlowBuyTitle() { buyOnItemsPage(*this, slow); }
 void PowerUI::RepelBuyTitle() { buyOnItemsPage(*this, repel); }
 void PowerUI::SkipBuyTitle() { buyOnItemsPage(*this, skip); }
-
-// ---- registration
-
-void registerPowerUps() {
-    auto& r = ComponentRegistry::instance();
-    auto t = r.add<PowerUI>("PowerUI");
-    t.field("BombAmountTxt", &PowerUI::BombAmountTxt, "object")
-        .field("SlowAmountTxt", &PowerUI::SlowAmountTxt, "object")
-        .field("RepelAmountTxt", &PowerUI::RepelAmountTxt, "object")
-        .field("SkipAmountTxt", &PowerUI::SkipAmountTxt, "object")
-        .field("TumbocoinsTxt", &PowerUI::TumbocoinsTxt, "object")
-        .field("anim", &PowerUI::anim, "object")
-        .op<&PowerUI::Pausegame>("Pausegame")
-        .op<&PowerUI::unPausegame>("unPausegame")
-        .op<&PowerUI::BombBuy>("BombBuy")
-        .op<&PowerUI::SlowBuy>("SlowBuy")
-        .op<&PowerUI::RepelBuy>("RepelBuy")
-        .op<&PowerUI::SkipBuy>("SkipBuy")
-        .op<&PowerUI::BombBuyMission>("BombBuyMission")
-        .op<&PowerUI::SlowBuyMission>("SlowBuyMission")
-        .op<&PowerUI::RepelBuyMission>("RepelBuyMission")
-        .op<&PowerUI::SkipBuyMission>("SkipBuyMission")
-        .op<&PowerUI::BombBuyTitle>("BombBuyTitle")
-        .op<&PowerUI::SlowBuyTitle>("SlowBuyTitle")
-        .op<&PowerUI::RepelBuyTitle>("RepelBuyTitle")
-        .op<&PowerUI::SkipBuyTitle>("SkipBuyTitle");
-    registerPowerUpUseOps(t);
-
-    r.add<PriceTag>("PriceTag").field("badge", &PriceTag::badge).field("shownScale", &PriceTag::shownScale);
-    r.add<Affordable>("Affordable").field("price", &Affordable::price);
-    r.add<BuyCoinLerp>("BuyCoinLerp");
-    r.add<BuyItemLerp>("BuyItemLerp");
-    registerItemsShopPanels();
-
-    StaticState::add(&PowerUI::resetProgramStart);
-    StaticState::add(&BuyCoinLerp::resetProgramStart);
-    StaticState::add(&BuyItemLerp::resetProgramStart);
-    StaticFields::add("PowerUI.Bombs", &PowerUI::Bombs);
-    StaticFields::add("PowerUI.Slows", &PowerUI::Slows);
-    StaticFields::add("PowerUI.Repels", &PowerUI::Repels);
-    StaticFields::add("PowerUI.Skips", &PowerUI::Skips);
-    StaticFields::add("PowerUI.TumboCoins", &PowerUI::TumboCoins);
-    StaticFields::add("BuyCoinLerp.Cointo", &BuyCoinLerp::Cointo);
-    StaticFields::add("BuyItemLerp.Cointo", &BuyItemLerp::Cointo);
-}

@@ -203,8 +203,6 @@ void registerPowerUpUseOps(TypeBuilder<PowerUI>& t) {
         .op<&PowerUI::SlowUse>("SlowUse")
         .op<&PowerUI::RepelUse>("RepelUse")
         .op<&PowerUI::SkipUse>("SkipUse");
-    ComponentRegistry::instance().add<MissionPowerIcons>("MissionPowerIcons").field("shownScale",
-                                                                                  &MissionPowerIcons::shownScale);
 }
 
 void registerSlowTimeOps(TypeBuilder<Appear>& t) {

@@ -322,8 +322,6 @@ private:
     void placePlanet(const std::string& templateName, float x, float y, bool jitter, float j);
 };
 
-void registerRoundComponents();
-
 // Each subsystem registers its own operations and fields of Appear, and its own components.
 void registerMissionOps(TypeBuilder<Appear>& t);   // scoring/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t); // round/RescueRuns.cpp

@@ -133,11 +133,4 @@ void registerStormOps(TypeBuilder<Appear>& t) {
         .op<&Appear::AstroidEnd>("AstroidEnd")
         .op<&Appear::AstroidDestroy>("AstroidDestroy");
 
-    registerAstroidKinds();
-    ComponentRegistry::instance()
-        .add<Steel>("Steel")
-        .field("deathParticle", &Steel::deathParticle, "template")
-        .field("deathParticleTumbo", &Steel::deathParticleTumbo, "template");
-    StaticState::add(&Steel::resetProgramStart);
-    StaticFields::add("Steel.trailflag", &Steel::trailflag);
 }

@@ -42,24 +42,3 @@ template class AstroidOf<4>;
 template class AstroidOf<5>;
 template class AstroidOf<6>;
 template class AstroidOf<7>;
-
-namespace {
-template <class T>
-void addKind(const std::string& name) {
-    ComponentRegistry::instance().add<T>(name);
-    StaticState::add(&T::resetProgramStart);
-    StaticFields::add(name + ".GoTo", &T::GoTo);
-    StaticFields::add(name + ".GoTo.x", &T::GoTo.x);
-    StaticFields::add(name + ".GoTo.y", &T::GoTo.y);
-}
-}  // namespace
-
-void registerAstroidKinds() {
-    addKind<Astroid>("Astroid");
-    addKind<Astroid2>("Astroid2");
-    addKind<Astroid3>("Astroid3");
-    addKind<Astroid4>("Astroid4");
-    addKind<Astroid5>("Astroid5");
-    addKind<Astroid6>("Astroid6");
-    addKind<Astroid7>("Astroid7");
-}

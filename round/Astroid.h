@@ -28,4 +28,3 @@ using Astroid6 = AstroidOf<6>;
 using Astroid7 = AstroidOf<7>;
 
 // Registers the seven kinds with their class-wide target, for the reset and for scripts.
-void registerAstroidKinds();

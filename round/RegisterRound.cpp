@@ -1,12 +1,25 @@
-// Registers the game's components with their operations and data fields, and
-// their class-wide state with the program-start reset and the script access.
-#include "menus/ScreenSizeGame.h"
-#include "menus/StartPlanets.h"
-#include "powerups/PowerUI.h"
+// Registers the round folder's components with their operations and data
+// fields (the round controller's operations come from the subsystems that
+// define them), and their class-wide state with the program-start reset and
+// the script access.
+#include "round/RegisterRound.h"
+
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
-#include "scoring/MenuCloser.h"
-#include "scoring/Touch.h"
+#include "round/Astroid.h"
+#include "round/Destroy.h"
+#include "round/DestroyFast.h"
+#include "round/DestroyLong.h"
+#include "round/EnvironmentBackground.h"
+#include "round/GameOverCoins.h"
+#include "round/GameOverCoinsplus.h"
+#include "round/GameOverScore.h"
+#include "round/HighScoreAnim.h"
+#include "round/Steel.h"
+#include "round/Timer.h"
+#include "round/TrailCheck.h"
+#include "round/TrailEndMark.h"
+#include "round/TumboPlanetCollision.h"
 
 void Appear::resetProgramStart() {
     AnyP = {};
@@ -109,23 +122,31 @@ void registerStaticFields() {
                                         {"TimePassed", &Appear::TimePassed}, {"Tumbowarning", &Appear::Tumbowarning},
                                         {"TrailSpawnDelay", &Appear::TrailSpawnDelay}, {"TumboSpeed", &Appear::TumboSpeed},
                                         {"SpawnSpeed", &Appear::SpawnSpeed}, {"SpawnSpeedNoTrails", &Appear::SpawnSpeedNoTrails},
-                                        {"Pipefill", &Appear::Pipefill}, {"ScreenSizeGame.aspect", &ScreenSizeGame::aspect}})
+                                        {"Pipefill", &Appear::Pipefill}, {"ItemsShopTimepassed", &Appear::ItemsShopTimepassed}})
         StaticFields::add(f.n, f.p);
     StaticFields::add("forcefieldCheck", &Appear::forcefieldCheck);
     StaticFields::add("isPaused", &Appear::isPaused);
     StaticFields::add("from", &Appear::from);
     StaticFields::add("to", &Appear::to);
     StaticFields::add("Coinfrom", &Appear::Coinfrom);
-    StaticFields::add("Touch.to", &Touch::to);
-    StaticFields::add("Touch.Powerto", &Touch::Powerto);
-    StaticFields::add("CoinLerp.Cointo", &CoinLerp::Cointo);
+    StaticFields::add("ItemsShopOnlyonce", &Appear::ItemsShopOnlyonce);
+    StaticFields::add("Steel.trailflag", &Steel::trailflag);
+    StaticFields::add("TumboPlanetCollision.trailflag", &TumboPlanetCollision::trailflag);
+}
+
+template <class T>
+void addAstroidKind(const std::string& name) {
+    ComponentRegistry::instance().add<T>(name);
+    StaticState::add(&T::resetProgramStart);
+    StaticFields::add(name + ".GoTo", &T::GoTo);
+    StaticFields::add(name + ".GoTo.x", &T::GoTo.x);
+    StaticFields::add(name + ".GoTo.y", &T::GoTo.y);
 }
 
 }  // namespace
 
 void registerRoundComponents() {
     auto& r = ComponentRegistry::instance();
-    if (r.find("Appear")) return;
     auto appear = r.add<Appear>("Appear");
     registerMissionOps(appear);
     registerRescueRunOps(appear);
@@ -201,16 +222,46 @@ void registerRoundComponents() {
         .op<&Appear::goldPlanetTap>("goldPlanetTap")
         .op<&Appear::RarePlanetTap>("RarePlanetTap")
         .op<&Appear::RareAddScore>("RareAddScore");
-    r.add<Touch>("Touch");
-    r.add<CoinLerp>("CoinLerp");
-    r.add<MenuCloser>("MenuCloser").field("seconds", &MenuCloser::seconds).op<&MenuCloser::CloseAfterUse>("CloseAfterUse").op<&MenuCloser::Close>("Close");
-    r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
-    r.add<ScreenSizeGame>("ScreenSizeGame");
-    registerPowerUps();
-    r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
+    r.add<Timer>("Timer")
+        .field("timeAmt", &Timer::timeAmt)
+        .op<&Timer::StartTimer>("StartTimer")
+        .op<&Timer::EndTimer>("EndTimer");
+    r.add<GameOverScore>("GameOverScore").field("GameOverScoretxt", &GameOverScore::GameOverScoretxt, "object");
+    r.add<GameOverCoins>("GameOverCoins").field("GameOverCoinstxt", &GameOverCoins::GameOverCoinstxt, "object");
+    r.add<GameOverCoinsplus>("GameOverCoinsplus")
+        .field("GameOverCoinstxt", &GameOverCoinsplus::GameOverCoinstxt, "object");
+    r.add<HighScoreAnim>("HighScoreAnim")
+        .field("BestTxt", &HighScoreAnim::BestTxt, "object")
+        .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
+    r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
+    r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
+    r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
+    r.add<TumboPlanetCollision>("TumboPlanetCollision")
+        .field("deathParticle", &TumboPlanetCollision::deathParticle, "template")
+        .field("shieldParticle", &TumboPlanetCollision::shieldParticle, "template");
+    r.add<TrailEndMark>("TrailEndMark");
+    r.add<TrailCheck>("TrailCheck");
+    addAstroidKind<Astroid>("Astroid");
+    addAstroidKind<Astroid2>("Astroid2");
+    addAstroidKind<Astroid3>("Astroid3");
+    addAstroidKind<Astroid4>("Astroid4");
+    addAstroidKind<Astroid5>("Astroid5");
+    addAstroidKind<Astroid6>("Astroid6");
+    addAstroidKind<Astroid7>("Astroid7");
+    r.add<Steel>("Steel")
+        .field("deathParticle", &Steel::deathParticle, "template")
+        .field("deathParticleTumbo", &Steel::deathParticleTumbo, "template");
+    r.add<EnvironmentBackground>("EnvironmentBackground")
+        .field("Environment1", &EnvironmentBackground::Environment1, "picture")
+        .field("Environment2", &EnvironmentBackground::Environment2, "picture")
+        .field("Environment3", &EnvironmentBackground::Environment3, "picture");
 
     StaticState::add(&Appear::resetProgramStart);
-    StaticState::add(&Touch::resetProgramStart);
-    StaticState::add(&ScreenSizeGame::resetProgramStart);
+    StaticState::add([] {
+        Appear::ItemsShopTimepassed = 0;
+        Appear::ItemsShopOnlyonce = 0;
+    });
+    StaticState::add(&Steel::resetProgramStart);
+    StaticState::add(&TumboPlanetCollision::resetProgramStart);
     registerStaticFields();
 }

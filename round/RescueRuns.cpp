@@ -165,12 +165,4 @@ void registerRescueRunOps(TypeBuilder<Appear>& t) {
         .op<&Appear::TrailFlag>("TrailFlag")
         .op<&Appear::DestroyTrail>("DestroyTrail");
 
-    auto& r = ComponentRegistry::instance();
-    r.add<TumboPlanetCollision>("TumboPlanetCollision")
-        .field("deathParticle", &TumboPlanetCollision::deathParticle, "template")
-        .field("shieldParticle", &TumboPlanetCollision::shieldParticle, "template");
-    r.add<TrailEndMark>("TrailEndMark");
-    r.add<TrailCheck>("TrailCheck");
-    StaticState::add(&TumboPlanetCollision::resetProgramStart);
-    StaticFields::add("TumboPlanetCollision.trailflag", &TumboPlanetCollision::trailflag);
 }

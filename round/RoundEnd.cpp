@@ -209,27 +209,4 @@ void registerRoundEndOps(TypeBuilder<Appear>& t) {
         .field("velkoUrl", &Appear::velkoUrl)
         .field("myUrl", &Appear::myUrl);
 
-    auto& r = ComponentRegistry::instance();
-    r.add<Timer>("Timer")
-        .field("timeAmt", &Timer::timeAmt)
-        .op<&Timer::StartTimer>("StartTimer")
-        .op<&Timer::EndTimer>("EndTimer");
-    r.add<GameOverScore>("GameOverScore").field("GameOverScoretxt", &GameOverScore::GameOverScoretxt, "object");
-    r.add<GameOverCoins>("GameOverCoins").field("GameOverCoinstxt", &GameOverCoins::GameOverCoinstxt, "object");
-    r.add<GameOverCoinsplus>("GameOverCoinsplus")
-        .field("GameOverCoinstxt", &GameOverCoinsplus::GameOverCoinstxt, "object");
-    r.add<HighScoreAnim>("HighScoreAnim")
-        .field("BestTxt", &HighScoreAnim::BestTxt, "object")
-        .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
-    r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
-    r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
-    r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
-    r.add<StartRound>("StartRound").op<&StartRound::Startgame>("Startgame");
-
-    StaticState::add([] {
-        Appear::ItemsShopTimepassed = 0;
-        Appear::ItemsShopOnlyonce = 0;
-    });
-    StaticFields::add("ItemsShopTimepassed", &Appear::ItemsShopTimepassed);
-    StaticFields::add("ItemsShopOnlyonce", &Appear::ItemsShopOnlyonce);
 }

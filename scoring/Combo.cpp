@@ -57,19 +57,4 @@ void registerComboOps(TypeBuilder<Appear>& t) {
         .op<&Appear::GoldExplode>("GoldExplode")
         .op<&Appear::ExplodeTouch>("ExplodeTouch");
 
-    auto& r = ComponentRegistry::instance();
-    r.add<ComboLerp>("ComboLerp");
-    r.add<ComboCollider>("ComboCollider");
-    r.add<ComboPitch>("ComboPitch");
-    r.add<::ExplodeTouch>("ExplodeTouch").field("ComboText", &::ExplodeTouch::ComboText, "template");
-
-    StaticState::add(&ComboLerp::resetProgramStart);
-    StaticState::add(&::ExplodeTouch::resetProgramStart);
-    StaticFields::add("ComboLerp.Cointo", &ComboLerp::Cointo);
-    StaticFields::add("ComboLerp.Coinfrom", &ComboLerp::Coinfrom);
-    // The orbs' target as numbers scripts can compare.
-    StaticFields::add("ComboLerp.Cointo.x", &ComboLerp::Cointo.x);
-    StaticFields::add("ComboLerp.Cointo.y", &ComboLerp::Cointo.y);
-    StaticFields::add("ExplodeTouch.hmm", &::ExplodeTouch::hmm);
-    StaticFields::add("ExplodeTouch.awe", &::ExplodeTouch::awe);
 }

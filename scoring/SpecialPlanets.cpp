@@ -50,26 +50,6 @@ void Appear::RepelOff() {
 
 void Appear::AstroidTap() { AstroidCount += 1; }
 
-namespace {
-
-template <class T>
-void registerDragClass(const std::string& name) {
-    ComponentRegistry::instance()
-        .add<T>(name)
-        .field("deathParticle", static_cast<TemplateRef T::*>(&T::deathParticle), "template")
-        .field("FunctionCalled", static_cast<int T::*>(&T::FunctionCalled))
-        .template op<&T::AlienTutorial>("AlienTutorial");
-    StaticFields::add(name + ".FirstMissionPlanet", &T::FirstMissionPlanet);
-    StaticFields::add(name + ".SecondMissionPlanet", &T::SecondMissionPlanet);
-    StaticFields::add(name + ".ThirdMissionPlanet", &T::ThirdMissionPlanet);
-    StaticFields::add(name + ".FirstMissionGoal", &T::FirstMissionGoal);
-    StaticFields::add(name + ".SecondMissionGoal", &T::SecondMissionGoal);
-    StaticFields::add(name + ".ThirdMissionGoal", &T::ThirdMissionGoal);
-    StaticFields::add(name + ".PlanetCount", &T::PlanetCount);
-}
-
-}  // namespace
-
 void registerSpecialPlanetOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::DragTap>("DragTap")
         .op<&Appear::AlienTap>("AlienTap")
@@ -77,9 +57,4 @@ void registerSpecialPlanetOps(TypeBuilder<Appear>& t) {
         .op<&Appear::RepelOff>("RepelOff")
         .op<&Appear::AstroidTap>("AstroidTap");
 
-    registerDragClass<DragNew>("DragNew");
-    registerDragClass<Drag>("Drag");
-    ComponentRegistry::instance().add<DragCheck>("DragCheck").op<&DragCheck::Checker>("Checker");
-    StaticState::add(&resetDragCopies<DragNew>);
-    StaticState::add(&Drag::resetProgramStart);
 }

@@ -36,14 +36,3 @@ void ItemsShopPanels::GoldPromptClose() {
     scene::hide("GoldPrompt");
     scene::hide("PromptCover");
 }
-
-void registerItemsShopPanels() {
-    ComponentRegistry::instance()
-        .add<ItemsShopPanels>("ItemsShopPanels")
-        .op<&ItemsShopPanels::FirstBombBuy>("FirstBombBuy")
-        .op<&ItemsShopPanels::FirstSlowBuy>("FirstSlowBuy")
-        .op<&ItemsShopPanels::FirstRepelBuy>("FirstRepelBuy")
-        .op<&ItemsShopPanels::FirstSkipBuy>("FirstSkipBuy")
-        .op<&ItemsShopPanels::XPress>("XPress")
-        .op<&ItemsShopPanels::GoldPromptClose>("GoldPromptClose");
-}

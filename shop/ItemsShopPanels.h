@@ -14,5 +14,3 @@ public:
     void XPress();           // closes whichever panel is open
     void GoldPromptClose();  // closes the not-enough-gold prompt
 };
-
-void registerItemsShopPanels();

@@ -5,7 +5,6 @@
 // lessons on (they call AlienTutorial and AlienTutPress); these operations act
 // on the round's shared state and scene objects, so any Appear copy runs them.
 #include "round/Appear.h"
-#include "round/EnvironmentBackground.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -53,9 +52,4 @@ void registerTutorialOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::DragTutorial>("DragTutorial")
         .op<&Appear::AlienTutorial>("AlienTutorial")
         .op<&Appear::AlienTutPress>("AlienTutPress");
-    ComponentRegistry::instance()
-        .add<EnvironmentBackground>("EnvironmentBackground")
-        .field("Environment1", &EnvironmentBackground::Environment1, "picture")
-        .field("Environment2", &EnvironmentBackground::Environment2, "picture")
-        .field("Environment3", &EnvironmentBackground::Environment3, "picture");
 }

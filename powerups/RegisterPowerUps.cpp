@@ -1,0 +1,53 @@
+// Registers the power-ups folder's components with their operations and data
+// fields, and their class-wide state with the program-start reset and the
+// script access.
+#include "powerups/RegisterPowerUps.h"
+
+#include "platform/StaticFields.h"
+#include "powerups/BuyLerp.h"
+#include "powerups/MissionPowerIcons.h"
+#include "powerups/PowerUI.h"
+#include "powerups/PriceDisplay.h"
+
+void registerPowerUpComponents() {
+    auto& r = ComponentRegistry::instance();
+    auto t = r.add<PowerUI>("PowerUI");
+    t.field("BombAmountTxt", &PowerUI::BombAmountTxt, "object")
+        .field("SlowAmountTxt", &PowerUI::SlowAmountTxt, "object")
+        .field("RepelAmountTxt", &PowerUI::RepelAmountTxt, "object")
+        .field("SkipAmountTxt", &PowerUI::SkipAmountTxt, "object")
+        .field("TumbocoinsTxt", &PowerUI::TumbocoinsTxt, "object")
+        .field("anim", &PowerUI::anim, "object")
+        .op<&PowerUI::Pausegame>("Pausegame")
+        .op<&PowerUI::unPausegame>("unPausegame")
+        .op<&PowerUI::BombBuy>("BombBuy")
+        .op<&PowerUI::SlowBuy>("SlowBuy")
+        .op<&PowerUI::RepelBuy>("RepelBuy")
+        .op<&PowerUI::SkipBuy>("SkipBuy")
+        .op<&PowerUI::BombBuyMission>("BombBuyMission")
+        .op<&PowerUI::SlowBuyMission>("SlowBuyMission")
+        .op<&PowerUI::RepelBuyMission>("RepelBuyMission")
+        .op<&PowerUI::SkipBuyMission>("SkipBuyMission")
+        .op<&PowerUI::BombBuyTitle>("BombBuyTitle")
+        .op<&PowerUI::SlowBuyTitle>("SlowBuyTitle")
+        .op<&PowerUI::RepelBuyTitle>("RepelBuyTitle")
+        .op<&PowerUI::SkipBuyTitle>("SkipBuyTitle");
+    registerPowerUpUseOps(t);
+
+    r.add<PriceTag>("PriceTag").field("badge", &PriceTag::badge).field("shownScale", &PriceTag::shownScale);
+    r.add<Affordable>("Affordable").field("price", &Affordable::price);
+    r.add<BuyCoinLerp>("BuyCoinLerp");
+    r.add<BuyItemLerp>("BuyItemLerp");
+    r.add<MissionPowerIcons>("MissionPowerIcons").field("shownScale", &MissionPowerIcons::shownScale);
+
+    StaticState::add(&PowerUI::resetProgramStart);
+    StaticState::add(&BuyCoinLerp::resetProgramStart);
+    StaticState::add(&BuyItemLerp::resetProgramStart);
+    StaticFields::add("PowerUI.Bombs", &PowerUI::Bombs);
+    StaticFields::add("PowerUI.Slows", &PowerUI::Slows);
+    StaticFields::add("PowerUI.Repels", &PowerUI::Repels);
+    StaticFields::add("PowerUI.Skips", &PowerUI::Skips);
+    StaticFields::add("PowerUI.TumboCoins", &PowerUI::TumboCoins);
+    StaticFields::add("BuyCoinLerp.Cointo", &BuyCoinLerp::Cointo);
+    StaticFields::add("BuyItemLerp.Cointo", &BuyItemLerp::Cointo);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the components of the round folder.
+void registerRoundComponents();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the components of the shop folder.
+void registerShopComponents();
