@@ -2,16 +2,45 @@
 // class-wide state with the program-start reset and the script access.
 #include "menus/RegisterMenus.h"
 
+#include "menus/DeletePrefs.h"
+#include "menus/FlyingShipStandIn.h"
 #include "menus/ScreenSizeGame.h"
+#include "menus/ScreenSizeTitle.h"
+#include "menus/SpaceShipPress.h"
 #include "menus/StartPlanets.h"
-#include "menus/StartRound.h"
+#include "menus/Title.h"
+#include "menus/TitleSound.h"
 #include "platform/StaticFields.h"
 
 void registerMenuComponents() {
     auto& r = ComponentRegistry::instance();
     r.add<ScreenSizeGame>("ScreenSizeGame");
     r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
-    r.add<StartRound>("StartRound").op<&StartRound::Startgame>("Startgame");
+    r.add<ScreenSizeTitle>("ScreenSizeTitle");
+    r.add<SpaceShipPress>("SpaceShipPress")
+        .field("titleMenu", &SpaceShipPress::titleMenu)
+        .op<&SpaceShipPress::Spaceship>("Spaceship")
+        .op<&SpaceShipPress::Powerup>("Powerup")
+        .op<&SpaceShipPress::Skins>("Skins")
+        .op<&SpaceShipPress::Trails>("Trails")
+        .op<&SpaceShipPress::TrailsBack>("TrailsBack")
+        .op<&SpaceShipPress::Back>("Back")
+        .op<&SpaceShipPress::ShipBack>("ShipBack")
+        .op<&SpaceShipPress::MoveFromTitle>("MoveFromTitle")
+        .op<&SpaceShipPress::BackToTitle>("BackToTitle")
+        .op<&SpaceShipPress::Break>("Break")
+        .op<&SpaceShipPress::ShieldDisable>("ShieldDisable")
+        .op<&SpaceShipPress::ShieldEnabled>("ShieldEnabled")
+        .op<&SpaceShipPress::ExplodeDisable>("ExplodeDisable")
+        .op<&SpaceShipPress::ExplodeEnabled>("ExplodeEnabled");
+    r.add<Title>("Title").field("TumboCoinsTxt", &Title::TumboCoinsTxt, "object");
+    r.add<DeletePrefs>("DeletePrefs")
+        .op<&DeletePrefs::Deletestuff>("Deletestuff")
+        .op<&DeletePrefs::AskErase>("AskErase")
+        .op<&DeletePrefs::CloseErase>("CloseErase");
+    r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
+    // Until the items shop creates the title page's flying ship.
+    r.add<FlyingShipStandIn>("FlyingShipStandIn");
 
     StaticState::add(&ScreenSizeGame::resetProgramStart);
     StaticFields::add("ScreenSizeGame.aspect", &ScreenSizeGame::aspect);

@@ -29,6 +29,7 @@ struct AnimationClip {
     float duration = 1;
     bool loop = false;
     bool unscaled = false;  // runs on the real clock (menus shown while the game is paused)
+    std::string next;       // the clip that follows when this one ends, from where it left the object
     std::vector<Key3> scale, position;
     std::vector<KeyColor> color;
     std::vector<KeyF> fill, alpha;

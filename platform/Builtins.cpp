@@ -136,6 +136,7 @@ void Animator::update() {
             t_ = c.duration;
             apply();
             current_.clear();
+            if (!c.next.empty()) start(c.next);
             return;
         }
     }
@@ -195,6 +196,7 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
             if (key == "duration" && val.is_number()) c.duration = val.get<float>();
             else if (key == "loop" && val.is_boolean()) c.loop = val.get<bool>();
             else if (key == "unscaled" && val.is_boolean()) c.unscaled = val.get<bool>();
+            else if (key == "next" && val.is_string()) c.next = val.get<std::string>();
             else if (key == "spin" && val.is_number()) c.spin = val.get<float>();
             else if (key == "scale") err = keys3(c.scale);
             else if (key == "position") err = keys3(c.position);
@@ -220,6 +222,8 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
         }
         a.clips[name] = std::move(c);
     }
+    for (auto& [name, c] : a.clips)
+        if (!c.next.empty() && !a.clips.count(c.next)) return "clip \"" + name + "\" key \"next\": no clip \"" + c.next + "\"";
     return {};
 }
 

@@ -72,6 +72,53 @@ TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
     EXPECT_TRUE(run->child(0)->sprite.has_value());
 }
 
+// The title scene's pages, controls and labels that the title menu, the screen
+// fitting and the shops look up by name, and the templates they create.
+TEST_F(GameData, EveryTitleObjectTheCodeFindsExists) {
+    ASSERT_TRUE(host.loadScene("title"));
+    const char* names[] = {
+        // pages and the title page
+        "Title Holder", "SpaceShip Holder", "Items Holder", "SkinsHolder", "Trails Holder", "Start", "Start Broken",
+        "StartBreak", "SpaceShipsBtn", "PowerupBtn", "TrailsBtnTitle", "AboutBtn", "BestTxt", "PlanetsDestroyedTxt",
+        "TumboCoinsTxt", "Header title", "ErasePrompt",
+        // ship upgrades page
+        "SpaceShip1", "SpaceShip2", "SpaceShip3", "SpaceShips Text", "ShipBackBtn", "DefaultShip", "Default Checkmark",
+        "EnableShipShield", "DisableShipShield", "EnableShipExplode", "DisableShipExplode", "FirstShieldBuyBtn",
+        "ShieldUseBtn", "ShieldCheckBtn", "FirstExplodeBuyBtn", "ExplodeUseBtn", "ExplodeCheckBtn", "FirstGoldBuyBtnShip",
+        "GoldUseBtnShip", "GoldCheckBtnShip", "Shield Info Description", "Explode Info Description",
+        "Gold Info Description Ships", "ShieldUI", "ExplodeUI", "GoldUIShip",
+        // skins page
+        "SkinsTxt", "RemoveSkin", "BackBtnSkins", "TrailsBtn", "FlameCheckBtn", "FlameUseBtn", "SurfCheckBtn", "SurfUseBtn",
+        "RetroCheckBtn", "RetroUseBtn", "CamoCheckBtn", "CamoUseBtn", "StarCheckBtn", "StarUseBtn", "GamerCheckBtn",
+        "GamerUseBtn",
+        // trails page
+        "BackBtnTrails", "TrailCheckBtn", "BronzeBuyBtn", "BronzeFinalBuy", "BronzeUse", "SilverBuyBtn", "SilverFinalBuy",
+        "SilverUse", "GoldBuyBtn", "GoldFinalBuy", "GoldUseTrail", "RainbowBuyBtn", "RainbowFinalBuy", "RainbowUse",
+        // items page
+        "BackBtnItems", "TitleText"};
+    for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
+    // the skin panels are shown by activating them: they start inactive
+    for (const char* n : {"FireUI", "SurferUI", "RetroUI", "CamoUI", "StarUI", "GamerUI", "FlameUseUI", "FlameCheckmark",
+                          "SurfUseUI", "SurfCheckmark", "RetroUseUI", "RetroCheckmark", "CamoUseUI", "CamoCheckmark",
+                          "StarUseUI", "StarCheckmark", "GamerUseUI", "GamerCheckmark"}) {
+        const GameObject* o = host.world().findAny(n);
+        ASSERT_NE(o, nullptr) << "scene object \"" << n << "\"";
+        EXPECT_FALSE(o->activeInHierarchy()) << n;
+    }
+    for (const char* t : {"AstronautDude", "ShieldShip", "ExplodeShip", "GoldShip", "AstronautDudeFrozen", "ShieldShipFrozen",
+                          "ExplodeShipFrozen", "GoldShipFrozen", "ShieldShipUpgrade", "ExplodeShipUpgrade", "GoldShipUpgrade",
+                          "StartBreakParticle"})
+        EXPECT_NE(host.world().findTemplate(t), nullptr) << "template \"" << t << "\"";
+    // the default ship's skin goes on its part "TumboDude"
+    for (const char* t : {"AstronautDude", "AstronautDudeFrozen"}) {
+        GameObject* ship = host.world().templateForEdit(t);
+        ASSERT_NE(ship, nullptr);
+        const GameObject* image = ship->findInTree("TumboDude");
+        ASSERT_NE(image, nullptr) << t;
+        EXPECT_TRUE(image->sprite.has_value()) << t;
+    }
+}
+
 TEST_F(GameData, EveryPictureTheCodeNamesExists) {
     const char* pictures[] = {"Flamestumbodude", "surf2", "802", "camotumbodude", "ProgramTumboDude", "GamerTumboDude",
                               "DefaultTrail", "BronzeTrail", "SilverTrail", "GoldTrail", "RainbowTrail"};
@@ -106,6 +153,13 @@ const std::map<std::string, Vec3> ShownScales = {
     {"MissionRepelBuyBtn", {0.165f, 0.192f, 0}},
     {"MissionSkipBuyBtn", {0.165f, 0.192f, 0}},
     {"MissionPowerUps", {0.9f, 0.9f, 1}},
+    // title scene: the broken start button, the erase prompt, the ability switches
+    {"Start Broken", {0.6325788f, 0.532698f, 1}},
+    {"ErasePrompt", {1, 1, 1}},
+    {"DisableShipShield", {3.195099f, 3.562066f, 1}},
+    {"EnableShipShield", {3.195099f, 3.562066f, 1}},
+    {"DisableShipExplode", {3.195099f, 3.562066f, 1}},
+    {"EnableShipExplode", {3.195099f, 3.562066f, 1}},
 };
 
 // A finger needs 9 mm: on a 68 mm-wide phone that is 9/68 (about 13 %) of the screen width.
@@ -201,6 +255,13 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
         {{{"items", "BombUIBuyBtn"}, {"items", "BombUIClose"}}},
         {{{"items", "ItemsBombBtn"}, {"items", "ItemsSlowBtn"}, {"items", "ItemsRepelBtn"}, {"items", "ItemsSkipBtn"}}},
         {{{"PlayAgainBtn", "PlayAgainBtn"}, {"GameOverMenuBtn", "GameOverMenuButton"}}},
+
+        {{{"title", "Start"}, {"title", "SpaceShipsBtn"}, {"title", "PowerupBtn"}, {"title", "TrailsBtnTitle"},
+          {"title", "AboutBtn"}, {"title", "EraseBtn"}}},
+        {{{"title", "Start Broken"}, {"title", "SpaceShipsBtn"}, {"title", "PowerupBtn"}}},
+        {{{"title", "EraseYesBtn"}, {"title", "EraseNoBtn"}}},
+        {{{"title", "ShipBackBtn"}, {"title", "DisableShipShield"}, {"title", "DisableShipExplode"}}},
+        {{{"title", "BackBtnSkins"}, {"title", "TrailsBtn"}}},
     };
     // The mission-complete screen offers one buy button at a time.
     std::vector<Group> groups(std::begin(together), std::end(together));

@@ -1,0 +1,208 @@
+#include "menus/SpaceShipPress.h"
+
+#include "menus/ScreenSizeTitle.h"
+#include "menus/TitleScene.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+using title::place;
+
+// Where each page's holder stands while it is shown, and while it is hidden.
+constexpr Vec3 TitleShown{1.72f, 1.33f, -1}, TitleHidden{50, 0, 0};
+constexpr Vec3 ShipsShown{-0.7692351f, 0.2764519f, -0.3675441f}, ShipsShownTall{-0.6f, 0.2764519f, -0.3675441f};
+constexpr Vec3 ItemsShown{3.77f, -0.2519877f, -1.027344f};
+constexpr Vec3 SkinsShown{3.78f, -0.2519877f, -1.027344f}, SkinsShownTall{3.06f, -0.2519877f, -1.027344f};
+constexpr Vec3 TrailsShown{3.656846f, -0.2519877f, -1.027344f};
+constexpr Vec3 PageHidden{50, 0, 1};
+
+constexpr Vec3 SwitchScale{3.195099f, 3.562066f, 1};
+constexpr Vec3 StartScale{0.6325788f, 0.532698f, 1};
+constexpr Vec3 DefaultCheckScale{0.64821f, 0.53073f, 0};
+constexpr Vec3 UpgradeRowScaleTall{0.469469f, 0.44f, 1};
+
+constexpr const char* UpgradePreviews[] = {"ShieldShipUpgrade", "ExplodeShipUpgrade", "GoldShipUpgrade"};
+
+void hideTitlePage() { place("Title Holder", TitleHidden); }
+
+// The skins page at its tall place and size, with its heading and its
+// remove-skin control moved to fit.
+void skinsPageTall() {
+    place("SkinsHolder", SkinsShownTall, Vec3{0.8f, 0.9f, 1});
+    place("SkinsTxt", {-3.26f, 5.83f, -0.02734375f});
+    place("RemoveSkin", {-5.8f, 5.46f, -0.02734375f});
+}
+
+bool anyFlyingShip() {
+    for (const char* ship : title::FlyingShips)
+        if (scene::exists(std::string(ship) + "(Clone)")) return true;
+    return false;
+}
+
+}  // namespace
+
+void SpaceShipPress::onSceneStart() {
+    if (!titleMenu) return;
+    world().setTargetFrameRate(60);
+    place("Items Holder", PageHidden);
+    place("Trails Holder", PageHidden);
+    place("SpaceShip Holder", PageHidden);
+    schedule("Break", 1.5);
+    if (store::getInt(keys::ShieldUnlocked) == 1)
+        scene::show(store::getInt(keys::ShieldDisabled) == 1 ? "EnableShipShield" : "DisableShipShield", SwitchScale);
+    if (store::getInt(keys::ExplodeUnlocked) == 1)
+        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? "EnableShipExplode" : "DisableShipExplode", SwitchScale);
+}
+
+void SpaceShipPress::Break() {
+    scene::hide("Start");
+    // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
+    if (ScreenSizeTitle::aspect > TallAspect) place("Start Broken", {-0.3f, -0.82f, 0});
+    scene::show("Start Broken", StartScale);
+    if (anyFlyingShip()) {
+        world().instantiate("StartBreakParticle");
+    } else {
+        scene::hide("StartBreak");
+    }
+}
+
+void SpaceShipPress::MoveFromTitle() {
+    GameObject* label = world().find("TumboCoinsTxt");
+    TumbocoinsTxt = ObjectRef{"TumboCoinsTxt", label ? label->id() : 0};
+    scene::setText(label, std::to_string(store::getInt(keys::TumboCoins)));
+    // A page opened within the first 1.5 s leaves the start button whole. The
+    // break is cancelled wherever it was scheduled.
+    for (GameObject* o : world().objects())
+        for (auto& c : o->components())
+            if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel("Break");
+    for (const char* ship : title::StillShips) scene::destroy(std::string(ship) + "(Clone)");
+    for (const char* ship : {"AstronautDude(Clone)", "ShieldShip(Clone)", "GoldShip(Clone)", "ExplodeShip(Clone)"})
+        if (scene::exists(ship)) scene::destroy(ship);
+}
+
+void SpaceShipPress::BackToTitle() {
+    World& w = world();
+    const bool tall = ScreenSizeTitle::tall();
+    switch (store::getInt(keys::SpaceShipEquipped)) {
+        case 0: {
+            GameObject* ship = w.instantiate("AstronautDudeFrozen");
+            if (const char* skin = title::skinPicture(store::getInt(keys::CurrentSkin)); skin && ship) {
+                GameObject* image = title::shipImage(ship);
+                ShipImage = ObjectRef{image->name, image->id()};
+                ShipSprite = skin;
+                if (image->sprite) image->sprite->picture = ShipSprite;
+            }
+            if (tall && ship) {
+                ship->localScale = {2.62f, 2.42f, 1};
+                ship->localPosition = {1.03f, 1.3f, -1};
+            }
+            break;
+        }
+        case 1:
+            if (GameObject* ship = w.instantiate("ShieldShipFrozen"); ship && tall) ship->localScale = {2.32f, 2.5f, 1};
+            break;
+        case 2:
+            if (GameObject* ship = w.instantiate("ExplodeShipFrozen"); ship && tall) ship->localScale = {2.52f, 2.7f, 1};
+            break;
+        case 3:
+            if (GameObject* ship = w.instantiate("GoldShipFrozen"); ship && tall) {
+                ship->localScale = {2.62f, 2.42f, 1};
+                ship->localPosition = {1.03f, 1.3f, -1};
+            }
+            break;
+        default: break;
+    }
+}
+
+void SpaceShipPress::Spaceship() {
+    schedule("MoveFromTitle", 0);
+    hideTitlePage();
+    place("SpaceShip Holder", ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
+    for (const char* preview : UpgradePreviews) world().instantiate(preview);
+    // The rows of the page move only on screens of more than 1.9.
+    if (ScreenSizeTitle::aspect > TallAspect) {
+        place("SpaceShip3", {0.7692351f, -4.21f, 0.3675441f}, UpgradeRowScaleTall);
+        title::rescale("SpaceShip2", UpgradeRowScaleTall);
+        place("SpaceShip1", {0.7692351f, 2.51f, 0.3675441f}, UpgradeRowScaleTall);
+        place("SpaceShips Text", {1.08f, 4.95f, -0.6324558f});
+        place("ShipBackBtn", {3.08f, -6.41f, 0.3675441f});
+        place("DefaultShip", {-1.69f, -6.41f, 0.2475541f});
+    }
+    int equipped = store::getInt(keys::SpaceShipEquipped);
+    if (equipped >= 1 && equipped <= 3) {
+        scene::hide("Default Checkmark");
+    } else {
+        scene::show("Default Checkmark", DefaultCheckScale);
+        if (ScreenSizeTitle::tall()) place("Default Checkmark", {-0.66f, -6.36f, 0.3675441f});
+    }
+}
+
+void SpaceShipPress::Powerup() {
+    schedule("MoveFromTitle", 0);
+    hideTitlePage();
+    place("Items Holder", ItemsShown);
+}
+
+void SpaceShipPress::Skins() {
+    schedule("MoveFromTitle", 0);
+    hideTitlePage();
+    // Measured now, not taken from the stored ratio.
+    if (currentScreenAspect() >= TallAspect) {
+        skinsPageTall();
+    } else {
+        place("SkinsHolder", SkinsShown);
+    }
+}
+
+void SpaceShipPress::Trails() {
+    place("SkinsHolder", PageHidden);
+    place("Trails Holder", TrailsShown);
+}
+
+void SpaceShipPress::TrailsBack() {
+    place("Trails Holder", PageHidden);
+    place("SkinsHolder", SkinsShown);
+    if (currentScreenAspect() >= TallAspect) skinsPageTall();
+}
+
+void SpaceShipPress::Back() {
+    schedule("BackToTitle", 0);
+    place("Title Holder", TitleShown);
+    place("Items Holder", PageHidden);
+    place("Trails Holder", PageHidden);
+    place("SkinsHolder", PageHidden);
+}
+
+void SpaceShipPress::ShipBack() {
+    schedule("BackToTitle", 0);
+    place("Title Holder", TitleShown);
+    for (const char* preview : UpgradePreviews) scene::destroy(std::string(preview) + "(Clone)");
+    place("SpaceShip Holder", PageHidden);
+}
+
+// Each switch is two controls in one place; the pressed one hides itself and
+// shows the other.
+void SpaceShipPress::ShieldDisable() {
+    scene::show("EnableShipShield", SwitchScale);
+    object().hide();
+    store::setInt(keys::ShieldDisabled, 1);
+}
+
+void SpaceShipPress::ShieldEnabled() {
+    scene::show("DisableShipShield", SwitchScale);
+    object().hide();
+    store::setInt(keys::ShieldDisabled, 0);
+}
+
+void SpaceShipPress::ExplodeDisable() {
+    scene::show("EnableShipExplode", SwitchScale);
+    object().hide();
+    store::setInt(keys::ExplodeDisabled, 1);
+}
+
+void SpaceShipPress::ExplodeEnabled() {
+    scene::show("DisableShipExplode", SwitchScale);
+    object().hide();
+    store::setInt(keys::ExplodeDisabled, 0);
+}

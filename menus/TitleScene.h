@@ -1,0 +1,49 @@
+#pragma once
+// Small steps the title scene's components share: placing objects found by
+// name, and the ships by "SpaceShipEquipped" with their pictures. A missing
+// object makes the step do nothing.
+#include <optional>
+#include <string>
+
+#include "platform/World.h"
+
+namespace title {
+
+// Sets the local position, and the local scale when one is given.
+inline void place(const std::string& name, Vec3 localPosition, std::optional<Vec3> localScale = {}) {
+    if (GameObject* o = world().find(name)) {
+        o->localPosition = localPosition;
+        if (localScale) o->localScale = *localScale;
+    }
+}
+inline void rescale(const std::string& name, Vec3 localScale) {
+    if (GameObject* o = world().find(name)) o->localScale = localScale;
+}
+
+// The skin picture of saved "CurrentSkin" 1 to 6; null for 0 (no skin) and anything else.
+inline const char* skinPicture(int skin) {
+    switch (skin) {
+        case 1: return "Flamestumbodude";
+        case 2: return "surf2";
+        case 3: return "802";
+        case 4: return "camotumbodude";
+        case 5: return "ProgramTumboDude";
+        case 6: return "GamerTumboDude";
+        default: return nullptr;
+    }
+}
+
+// The picture a title ship wears its skin on: its part "TumboDude" (the ship's
+// drawing sits in a part of its own, so that a ship moved to a fixed place can
+// keep its drawing centred), or the ship itself when it has no such part.
+inline GameObject* shipImage(GameObject* ship) {
+    if (!ship) return nullptr;
+    GameObject* image = ship->findInTree("TumboDude");
+    return image ? image : ship;
+}
+
+// The title page's flying ship of each "SpaceShipEquipped" code 0 to 3, and its still copy.
+inline constexpr const char* FlyingShips[] = {"AstronautDude", "ShieldShip", "ExplodeShip", "GoldShip"};
+inline constexpr const char* StillShips[] = {"AstronautDudeFrozen", "ShieldShipFrozen", "ExplodeShipFrozen", "GoldShipFrozen"};
+
+}  // namespace title
