@@ -24,11 +24,20 @@ void ScreenSizeTitle::onSceneStart() {
 
     // The flying ship of the equipped ship only; the others are not looked up.
     switch (store::getInt(keys::SpaceShipEquipped)) {
-        case 0: title::rescale("AstronautDude(Clone)", {2.52f, 2.7f, 1}); break;
-        case 1: title::rescale("ShieldShip(Clone)", {2.32f, 2.5f, 1}); break;
-        case 2: title::rescale("ExplodeShip(Clone)", {2.52f, 2.7f, 1}); break;
-        case 3: title::rescale("GoldShip(Clone)", {2.52f, 2.7f, 1}); break;
-        default: break;
+        case 0:
+            title::rescale("AstronautDude(Clone)", {2.52f, 2.7f, 1});
+            break;
+        case 1:
+            title::rescale("ShieldShip(Clone)", {2.32f, 2.5f, 1});
+            break;
+        case 2:
+            title::rescale("ExplodeShip(Clone)", {2.52f, 2.7f, 1});
+            break;
+        case 3:
+            title::rescale("GoldShip(Clone)", {2.52f, 2.7f, 1});
+            break;
+        default:
+            break;
     }
 
     title::rescale("SpaceShip Holder", {0.9f, 0.9f, 1});

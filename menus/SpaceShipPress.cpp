@@ -52,7 +52,8 @@ void SpaceShipPress::onSceneStart() {
     if (store::getInt(keys::ShieldUnlocked) == 1)
         scene::show(store::getInt(keys::ShieldDisabled) == 1 ? "EnableShipShield" : "DisableShipShield", SwitchScale);
     if (store::getInt(keys::ExplodeUnlocked) == 1)
-        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? "EnableShipExplode" : "DisableShipExplode", SwitchScale);
+        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? "EnableShipExplode" : "DisableShipExplode",
+                    SwitchScale);
 }
 
 void SpaceShipPress::Break() {
@@ -103,7 +104,8 @@ void SpaceShipPress::BackToTitle() {
             if (GameObject* ship = w.instantiate("ShieldShipFrozen"); ship && tall) ship->localScale = {2.32f, 2.5f, 1};
             break;
         case 2:
-            if (GameObject* ship = w.instantiate("ExplodeShipFrozen"); ship && tall) ship->localScale = {2.52f, 2.7f, 1};
+            if (GameObject* ship = w.instantiate("ExplodeShipFrozen"); ship && tall)
+                ship->localScale = {2.52f, 2.7f, 1};
             break;
         case 3:
             if (GameObject* ship = w.instantiate("GoldShipFrozen"); ship && tall) {
@@ -111,7 +113,8 @@ void SpaceShipPress::BackToTitle() {
                 ship->localPosition = {1.03f, 1.3f, -1};
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

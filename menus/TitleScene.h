@@ -23,13 +23,20 @@ inline void rescale(const std::string& name, Vec3 localScale) {
 // The skin picture of saved "CurrentSkin" 1 to 6; null for 0 (no skin) and anything else.
 inline const char* skinPicture(int skin) {
     switch (skin) {
-        case 1: return "Flamestumbodude";
-        case 2: return "surf2";
-        case 3: return "802";
-        case 4: return "camotumbodude";
-        case 5: return "ProgramTumboDude";
-        case 6: return "GamerTumboDude";
-        default: return nullptr;
+        case 1:
+            return "Flamestumbodude";
+        case 2:
+            return "surf2";
+        case 3:
+            return "802";
+        case 4:
+            return "camotumbodude";
+        case 5:
+            return "ProgramTumboDude";
+        case 6:
+            return "GamerTumboDude";
+        default:
+            return nullptr;
     }
 }
 
@@ -44,6 +51,7 @@ inline GameObject* shipImage(GameObject* ship) {
 
 // The title page's flying ship of each "SpaceShipEquipped" code 0 to 3, and its still copy.
 inline constexpr const char* FlyingShips[] = {"AstronautDude", "ShieldShip", "ExplodeShip", "GoldShip"};
-inline constexpr const char* StillShips[] = {"AstronautDudeFrozen", "ShieldShipFrozen", "ExplodeShipFrozen", "GoldShipFrozen"};
+inline constexpr const char* StillShips[] = {"AstronautDudeFrozen", "ShieldShipFrozen", "ExplodeShipFrozen",
+                                             "GoldShipFrozen"};
 
 }  // namespace title
