@@ -112,11 +112,16 @@ bool Autoplay::dragSomething(GameHost& host) {
 
 GameObject* Autoplay::chooseButton(GameHost& host) {
     World& w = host.world();
+    // Every second game over goes back to the title and starts the next round
+    // there, as a player does now and then; the others play again at once.
+    enum Route { Any, ViaTitle, Direct };
     struct Want {
         const char* root;
         const char* op;
         bool onlyIfCoins;
+        Route route = Any;
     };
+    const Route route = gameOvers_ % 2 == 0 ? ViaTitle : Direct;
     const Want wants[] = {
         {"ShopHearts(Clone)", "ExtraLifePress", true},
         // a power-up pressed with no stock opens its buy panel: buy it (it is used at once)
@@ -126,13 +131,17 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         {"SkipUI", "SkipBuy", false},
         {"ContinueBtn(Clone)", "ContinuePress", false},
         {"ExploreBtn(Clone)", "ExplorePress", false},
-        {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false},
+        {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false, Direct},
+        {"GameOverMenuBtn(Clone)", "ChangeSceneToTitle", false, ViaTitle},
+        // the title scene: its start control, whole or broken
+        {"Start", "ChangeSceneTitle", false},
+        {"Start Broken", "ChangeSceneTitle", false},
         // a round paused when the window went away: resume it
         {"PausePlay", "PausePress", false},
     };
     for (const Want& want : wants) {
         GameObject* button = buttonRunning(w.find(want.root), want.op);
-        if (!live(button)) continue;
+        if (!live(button) || (want.route != Any && want.route != route)) continue;
         if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
         if (waitingFor_ != want.root) {
             waitingFor_ = want.root;
@@ -263,7 +272,14 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     ++frames_;
     seconds_ += host.world().deltaTime();
     logicMs_.push_back(logicSeconds * 1000);
-    if (!host.roundController()) return;
+    const bool onTitle = host.world().currentScene() == 0;
+    if (onTitle && !lastOnTitle_) ++titleVisits_;
+    lastOnTitle_ = onTitle;
+    if (!host.roundController()) {
+        // time on the title counts towards a stall: a run stuck there is stuck
+        longestStall_ = std::max(longestStall_, seconds_ - lastProgress_);
+        return;
+    }
     if (Appear::MissionCount > lastMissionCount_) sets_ += Appear::MissionCount - lastMissionCount_;
     lastMissionCount_ = Appear::MissionCount;
     if (Appear::TumboSaved > lastSaved_) saved_ += Appear::TumboSaved - lastSaved_;
@@ -272,6 +288,8 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     if (heart < lastHeart_) livesLost_ += lastHeart_ - heart;
     lastHeart_ = heart;
     if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
+    if (Appear::timerend == 1 && lastTimerend_ == 0) ++gameOvers_;
+    lastTimerend_ = Appear::timerend;
     lastGameOverCheck_ = Appear::GameOverCheck;
     envReached_ = std::max(envReached_, Appear::Environment);
     if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
@@ -301,6 +319,7 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.tumbonautsSaved = saved_;
     r.livesLost = livesLost_;
     r.roundsLost = roundsLost_;
+    r.titleVisits = titleVisits_;
     r.storms = storms_;
     r.mostObjectsAlive = host.world().peakObjects();
     r.logicMsMedian = percentile(logicMs_, 0.5);
@@ -336,10 +355,10 @@ std::string AutoplayReport::json() const {
     std::snprintf(buf, sizeof buf,
                   "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
                   "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-                  "\"roundsLost\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+                  "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
                   "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
                   seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
-                  roundsLost, storms, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
+                  roundsLost, titleVisits, storms, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
                   objectsLateLeast);
     return buf;
 }

@@ -4,7 +4,8 @@
 // gold planets, chases aliens away, drags drag-block halves together and the
 // steel planet into asteroids, never taps the empty background, and presses
 // the continue and explore controls (and the continue offer's coin button
-// when it can pay).
+// when it can pay). After every second game over it goes back to the title
+// and starts the next round from there.
 #include <deque>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct AutoplayReport {
     int tumbonautsSaved = 0;
     double livesLost = 0;
     int roundsLost = 0;
+    int titleVisits = 0;  // times the run went back to the title scene
     int storms = 0;
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
@@ -84,6 +86,9 @@ private:
     float lastHeart_ = 6;
     double livesLost_ = 0;
     int lastGameOverCheck_ = 0, roundsLost_ = 0;
+    int gameOvers_ = 0, lastTimerend_ = 0;  // game-over screens built
+    int titleVisits_ = 0;
+    bool lastOnTitle_ = false;
     int envReached_ = 0, bestScore_ = 0;
     int lastStorm_ = 0, storms_ = 0;
     // progress and object-count samples

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Animator.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -303,6 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"name": "Bad", "components": [{"type": "Animator",
                         "clips": {"pop": {"events": [[0.5, "Vanish"]]}}}, {"type": "LoaderThing"}]}])",
                    {BadObject, "Animator clip \"pop\"", "Vanish"}},
+        BrokenCase{"AnimationFollowedByAMissingClip", false,
+                   R"([{"name": "Bad", "components": [{"type": "Animator",
+                        "clips": {"pop": {"duration": 0.5, "next": "hover"}}}]}])",
+                   {BadObject, "Animator", "hover"}},
         // pictures
         BrokenCase{"MissingSpritePicture", false, R"([{"name": "Bad", "sprite": {"picture": "Nope"}}])",
                    {BadObject, "sprite", "Nope"}},
@@ -377,6 +382,24 @@ TEST_F(DataLoaderTest, AnimationEventMayNameAComponentListedAfterTheAnimator) {
         {"type": "Animator", "clips": {"pop": {"duration": 0.5, "events": [[0.5, "Fire"]]}}},
         {"type": "LoaderThing"}]}]})");
     EXPECT_TRUE(errors.empty()) << joined(errors);
+}
+
+// A clip with a `next` hands over to that clip where it ends, from where it left the object.
+TEST_F(DataLoaderTest, AnimationClipHandsOverToItsNextClip) {
+    auto errors = loadTemplates(R"({"templates": [{"name": "Flyer", "pos": [1, 2, 0], "components": [
+        {"type": "Animator", "play": "flyin", "clips": {
+            "flyin": {"duration": 0.5, "next": "hover", "position": [[0, -3, 0, 0], [0.5, 0, 0, 0]]},
+            "hover": {"duration": 1, "loop": true, "position": [[0, 0, 0, 0], [0.5, 0, 1, 0], [1, 0, 0, 0]]}}}]}]})");
+    ASSERT_TRUE(errors.empty()) << joined(errors);
+    GameObject* o = w.instantiate("Flyer");
+    ASSERT_NE(o, nullptr);
+    auto* a = o->get<Animator>();
+    EXPECT_EQ(a->playing(), "flyin");
+    for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);
+    EXPECT_EQ(a->playing(), "hover");
+    EXPECT_NEAR(o->localPosition.x, 1, 1e-5);
+    for (int i = 0; i < 30; ++i) w.frame(1.0 / 60);
+    EXPECT_NEAR(o->localPosition.y, 3, 1e-4);
 }
 
 TEST_F(DataLoaderTest, SyntaxErrorGivesLineAndColumn) {
