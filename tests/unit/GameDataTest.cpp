@@ -27,19 +27,26 @@ TEST_F(GameData, LoadsWithoutErrors) {
 
 const char* kindWord(NameKind k) {
     switch (k) {
-        case NameKind::Object: return "object";
-        case NameKind::Template: return "template";
-        case NameKind::Picture: return "picture";
+        case NameKind::Object:
+            return "object";
+        case NameKind::Template:
+            return "template";
+        case NameKind::Picture:
+            return "picture";
     }
     return "?";
 }
 
 const char* featureWord(Pending p) {
     switch (p) {
-        case Pending::No: return "";
-        case Pending::TitleScene: return "the title scene";
-        case Pending::GuidedRound: return "the guided first round";
-        case Pending::RewardedVideo: return "rewarded video";
+        case Pending::No:
+            return "";
+        case Pending::TitleScene:
+            return "the title scene";
+        case Pending::GuidedRound:
+            return "the guided first round";
+        case Pending::RewardedVideo:
+            return "rewarded video";
     }
     return "?";
 }
@@ -63,9 +70,12 @@ TEST_F(GameData, EveryNameTheCodeAsksForIsInTheData) {
 
     auto inData = [&](const DataName::Entry& e) {
         switch (e.kind) {
-            case NameKind::Object: return objects.count(e.name) > 0;
-            case NameKind::Template: return host.world().findTemplate(e.name) != nullptr;
-            case NameKind::Picture: return std::filesystem::exists(host.roots().pictures / (e.name + ".svg"));
+            case NameKind::Object:
+                return objects.count(e.name) > 0;
+            case NameKind::Template:
+                return host.world().findTemplate(e.name) != nullptr;
+            case NameKind::Picture:
+                return std::filesystem::exists(host.roots().pictures / (e.name + ".svg"));
         }
         return false;
     };
