@@ -61,7 +61,7 @@ TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
                            "ScoreText", "HiScoreTxt", "LvlTxt", "TumboCoinsTxt", "BackgroundMusic",
                            "CheckPS1", "CheckPS2", "CheckPS3", "TumboLeftText", "Heart1", "Heart2", "AboutUI", "BombUI", "SlowUI",
                            "RepelUI", "SkipUI", "MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn",
-                           "MissionSkipBuyBtn", "GoldStatusTxt"};
+                           "MissionSkipBuyBtn", "GoldStatusTxt", "Header", "BottomHolder", "LeftBorder", "RightBorder"};
     for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
     ASSERT_NE(host.roundController(), nullptr);
     // The ship of the run template wears the skins: it must be there by name, with a picture.
