@@ -7,8 +7,9 @@
 class ScreenSizeGame : public ComponentOf<ScreenSizeGame> {
 public:
     static inline float aspect = 0;
-    // Compared in single precision, as the ratio is computed.
-    static bool isTall(float ratio) { return ratio >= 1.9f; }
+    // The stored ratio against 1.9 in single precision, as the ratio is computed,
+    // so 2052 / 1080 is tall. Every game-scene reader asks this.
+    static bool isTall() { return aspect >= 1.9f; }
     void onSceneStart() override;
     static void resetProgramStart() { aspect = 0; }
 };

@@ -180,7 +180,7 @@ void Appear::EndTimerDone() {
         store::setInt(keys::TumboCoins, TumboCoins);
         w.instantiate("GoldTrailGameOver");
     }
-    const bool tall = ScreenSizeGame::aspect >= 1.9f;
+    const bool tall = ScreenSizeGame::isTall();
     GameObject* again = w.instantiate("PlayAgainBtn");
     if (again && tall) again->localScale = {1.1f, 1, 1};
     GameObject* menu = w.instantiate("GameOverMenuBtn");
