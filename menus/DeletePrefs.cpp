@@ -1,6 +1,7 @@
 #include "menus/DeletePrefs.h"
 
 #include "platform/Prefs.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 namespace {
@@ -15,6 +16,6 @@ void DeletePrefs::onCreated() { world().setTargetFrameRate(60); }
 // refreshed: the coin counter shows the old number until the next page change.
 void DeletePrefs::Deletestuff() { world().prefs().eraseAllNow(); }
 
-void DeletePrefs::AskErase() { scene::show("ErasePrompt", PromptScale); }
+void DeletePrefs::AskErase() { scene::show(obj::ErasePrompt, PromptScale); }
 
-void DeletePrefs::CloseErase() { scene::hide("ErasePrompt"); }
+void DeletePrefs::CloseErase() { scene::hide(obj::ErasePrompt); }

@@ -7,6 +7,6 @@
 void FlyingShipStandIn::onSceneStart() {
     int equipped = store::getInt(keys::SpaceShipEquipped);
     if (equipped < 0 || equipped > 3 || Appear::ItemsShopOnlyonce != 0) return;
-    world().instantiate(title::FlyingShips[equipped]);
+    world().instantiate(*title::FlyingShips[equipped]);
     Appear::ItemsShopOnlyonce = 1;
 }

@@ -22,21 +22,22 @@ constexpr Vec3 StartScale{0.6325788f, 0.532698f, 1};
 constexpr Vec3 DefaultCheckScale{0.64821f, 0.53073f, 0};
 constexpr Vec3 UpgradeRowScaleTall{0.469469f, 0.44f, 1};
 
-constexpr const char* UpgradePreviews[] = {"ShieldShipUpgrade", "ExplodeShipUpgrade", "GoldShipUpgrade"};
+const TemplateName* const UpgradePreviews[] = {&tmpl::ShieldShipUpgrade, &tmpl::ExplodeShipUpgrade,
+                                               &tmpl::GoldShipUpgrade};
 
-void hideTitlePage() { place("Title Holder", TitleHidden); }
+void hideTitlePage() { place(obj::Title_Holder, TitleHidden); }
 
 // The skins page at its tall place and size, with its heading and its
 // remove-skin control moved to fit.
 void skinsPageTall() {
-    place("SkinsHolder", SkinsShownTall, Vec3{0.8f, 0.9f, 1});
-    place("SkinsTxt", {-3.26f, 5.83f, -0.02734375f});
-    place("RemoveSkin", {-5.8f, 5.46f, -0.02734375f});
+    place(obj::SkinsHolder, SkinsShownTall, Vec3{0.8f, 0.9f, 1});
+    place(obj::SkinsTxt, {-3.26f, 5.83f, -0.02734375f});
+    place(obj::RemoveSkin, {-5.8f, 5.46f, -0.02734375f});
 }
 
 bool anyFlyingShip() {
-    for (const char* ship : title::FlyingShips)
-        if (scene::exists(std::string(ship) + "(Clone)")) return true;
+    for (const TemplateName* ship : title::FlyingShips)
+        if (scene::exists(ship->clone())) return true;
     return false;
 }
 
@@ -45,40 +46,42 @@ bool anyFlyingShip() {
 void SpaceShipPress::onSceneStart() {
     if (!titleMenu) return;
     world().setTargetFrameRate(60);
-    place("Items Holder", PageHidden);
-    place("Trails Holder", PageHidden);
-    place("SpaceShip Holder", PageHidden);
+    place(obj::Items_Holder, PageHidden);
+    place(obj::Trails_Holder, PageHidden);
+    place(obj::SpaceShip_Holder, PageHidden);
     schedule("Break", 1.5);
     if (store::getInt(keys::ShieldUnlocked) == 1)
-        scene::show(store::getInt(keys::ShieldDisabled) == 1 ? "EnableShipShield" : "DisableShipShield", SwitchScale);
+        scene::show(store::getInt(keys::ShieldDisabled) == 1 ? obj::EnableShipShield : obj::DisableShipShield,
+                    SwitchScale);
     if (store::getInt(keys::ExplodeUnlocked) == 1)
-        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? "EnableShipExplode" : "DisableShipExplode",
+        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? obj::EnableShipExplode : obj::DisableShipExplode,
                     SwitchScale);
 }
 
 void SpaceShipPress::Break() {
-    scene::hide("Start");
+    scene::hide(obj::Start);
     // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
-    if (ScreenSizeTitle::aspect > TallAspect) place("Start Broken", {-0.3f, -0.82f, 0});
-    scene::show("Start Broken", StartScale);
+    if (ScreenSizeTitle::aspect > TallAspect) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
+    scene::show(obj::Start_Broken, StartScale);
     if (anyFlyingShip()) {
-        world().instantiate("StartBreakParticle");
+        world().instantiate(tmpl::StartBreakParticle);
     } else {
-        scene::hide("StartBreak");
+        scene::hide(obj::StartBreak);
     }
 }
 
 void SpaceShipPress::MoveFromTitle() {
-    GameObject* label = world().find("TumboCoinsTxt");
-    TumbocoinsTxt = ObjectRef{"TumboCoinsTxt", label ? label->id() : 0};
+    GameObject* label = world().find(obj::TumboCoinsTxt);
+    TumbocoinsTxt = ObjectRef{obj::TumboCoinsTxt, label ? label->id() : 0};
     scene::setText(label, std::to_string(store::getInt(keys::TumboCoins)));
     // A page opened within the first 1.5 s leaves the start button whole. The
     // break is cancelled wherever it was scheduled.
     for (GameObject* o : world().objects())
         for (auto& c : o->components())
             if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel("Break");
-    for (const char* ship : title::StillShips) scene::destroy(std::string(ship) + "(Clone)");
-    for (const char* ship : {"AstronautDude(Clone)", "ShieldShip(Clone)", "GoldShip(Clone)", "ExplodeShip(Clone)"})
+    for (const TemplateName* ship : title::StillShips) scene::destroy(ship->clone());
+    for (const std::string& ship : NameList{tmpl::AstronautDude.clone(), tmpl::ShieldShip.clone(),
+                                            tmpl::GoldShip.clone(), tmpl::ExplodeShip.clone()})
         if (scene::exists(ship)) scene::destroy(ship);
 }
 
@@ -87,11 +90,11 @@ void SpaceShipPress::BackToTitle() {
     const bool tall = ScreenSizeTitle::tall();
     switch (store::getInt(keys::SpaceShipEquipped)) {
         case 0: {
-            GameObject* ship = w.instantiate("AstronautDudeFrozen");
-            if (const char* skin = title::skinPicture(store::getInt(keys::CurrentSkin)); skin && ship) {
+            GameObject* ship = w.instantiate(tmpl::AstronautDudeFrozen);
+            if (const std::string* skin = title::skinPicture(store::getInt(keys::CurrentSkin)); skin && ship) {
                 GameObject* image = title::shipImage(ship);
                 ShipImage = ObjectRef{image->name, image->id()};
-                ShipSprite = skin;
+                ShipSprite = *skin;
                 if (image->sprite) image->sprite->picture = ShipSprite;
             }
             if (tall && ship) {
@@ -101,14 +104,15 @@ void SpaceShipPress::BackToTitle() {
             break;
         }
         case 1:
-            if (GameObject* ship = w.instantiate("ShieldShipFrozen"); ship && tall) ship->localScale = {2.32f, 2.5f, 1};
+            if (GameObject* ship = w.instantiate(tmpl::ShieldShipFrozen); ship && tall)
+                ship->localScale = {2.32f, 2.5f, 1};
             break;
         case 2:
-            if (GameObject* ship = w.instantiate("ExplodeShipFrozen"); ship && tall)
+            if (GameObject* ship = w.instantiate(tmpl::ExplodeShipFrozen); ship && tall)
                 ship->localScale = {2.52f, 2.7f, 1};
             break;
         case 3:
-            if (GameObject* ship = w.instantiate("GoldShipFrozen"); ship && tall) {
+            if (GameObject* ship = w.instantiate(tmpl::GoldShipFrozen); ship && tall) {
                 ship->localScale = {2.62f, 2.42f, 1};
                 ship->localPosition = {1.03f, 1.3f, -1};
             }
@@ -121,30 +125,30 @@ void SpaceShipPress::BackToTitle() {
 void SpaceShipPress::Spaceship() {
     schedule("MoveFromTitle", 0);
     hideTitlePage();
-    place("SpaceShip Holder", ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
-    for (const char* preview : UpgradePreviews) world().instantiate(preview);
+    place(obj::SpaceShip_Holder, ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
+    for (const TemplateName* preview : UpgradePreviews) world().instantiate(*preview);
     // The rows of the page move only on screens of more than 1.9.
     if (ScreenSizeTitle::aspect > TallAspect) {
-        place("SpaceShip3", {0.7692351f, -4.21f, 0.3675441f}, UpgradeRowScaleTall);
-        title::rescale("SpaceShip2", UpgradeRowScaleTall);
-        place("SpaceShip1", {0.7692351f, 2.51f, 0.3675441f}, UpgradeRowScaleTall);
-        place("SpaceShips Text", {1.08f, 4.95f, -0.6324558f});
-        place("ShipBackBtn", {3.08f, -6.41f, 0.3675441f});
-        place("DefaultShip", {-1.69f, -6.41f, 0.2475541f});
+        place(obj::SpaceShip3, {0.7692351f, -4.21f, 0.3675441f}, UpgradeRowScaleTall);
+        title::rescale(obj::SpaceShip2, UpgradeRowScaleTall);
+        place(obj::SpaceShip1, {0.7692351f, 2.51f, 0.3675441f}, UpgradeRowScaleTall);
+        place(obj::SpaceShips_Text, {1.08f, 4.95f, -0.6324558f});
+        place(obj::ShipBackBtn, {3.08f, -6.41f, 0.3675441f});
+        place(obj::DefaultShip, {-1.69f, -6.41f, 0.2475541f});
     }
     int equipped = store::getInt(keys::SpaceShipEquipped);
     if (equipped >= 1 && equipped <= 3) {
-        scene::hide("Default Checkmark");
+        scene::hide(obj::Default_Checkmark);
     } else {
-        scene::show("Default Checkmark", DefaultCheckScale);
-        if (ScreenSizeTitle::tall()) place("Default Checkmark", {-0.66f, -6.36f, 0.3675441f});
+        scene::show(obj::Default_Checkmark, DefaultCheckScale);
+        if (ScreenSizeTitle::tall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
     }
 }
 
 void SpaceShipPress::Powerup() {
     schedule("MoveFromTitle", 0);
     hideTitlePage();
-    place("Items Holder", ItemsShown);
+    place(obj::Items_Holder, ItemsShown);
 }
 
 void SpaceShipPress::Skins() {
@@ -154,58 +158,58 @@ void SpaceShipPress::Skins() {
     if (currentScreenAspect() >= TallAspect) {
         skinsPageTall();
     } else {
-        place("SkinsHolder", SkinsShown);
+        place(obj::SkinsHolder, SkinsShown);
     }
 }
 
 void SpaceShipPress::Trails() {
-    place("SkinsHolder", PageHidden);
-    place("Trails Holder", TrailsShown);
+    place(obj::SkinsHolder, PageHidden);
+    place(obj::Trails_Holder, TrailsShown);
 }
 
 void SpaceShipPress::TrailsBack() {
-    place("Trails Holder", PageHidden);
-    place("SkinsHolder", SkinsShown);
+    place(obj::Trails_Holder, PageHidden);
+    place(obj::SkinsHolder, SkinsShown);
     if (currentScreenAspect() >= TallAspect) skinsPageTall();
 }
 
 void SpaceShipPress::Back() {
     schedule("BackToTitle", 0);
-    place("Title Holder", TitleShown);
-    place("Items Holder", PageHidden);
-    place("Trails Holder", PageHidden);
-    place("SkinsHolder", PageHidden);
+    place(obj::Title_Holder, TitleShown);
+    place(obj::Items_Holder, PageHidden);
+    place(obj::Trails_Holder, PageHidden);
+    place(obj::SkinsHolder, PageHidden);
 }
 
 void SpaceShipPress::ShipBack() {
     schedule("BackToTitle", 0);
-    place("Title Holder", TitleShown);
-    for (const char* preview : UpgradePreviews) scene::destroy(std::string(preview) + "(Clone)");
-    place("SpaceShip Holder", PageHidden);
+    place(obj::Title_Holder, TitleShown);
+    for (const TemplateName* preview : UpgradePreviews) scene::destroy(preview->clone());
+    place(obj::SpaceShip_Holder, PageHidden);
 }
 
 // Each switch is two controls in one place; the pressed one hides itself and
 // shows the other.
 void SpaceShipPress::ShieldDisable() {
-    scene::show("EnableShipShield", SwitchScale);
+    scene::show(obj::EnableShipShield, SwitchScale);
     object().hide();
     store::setInt(keys::ShieldDisabled, 1);
 }
 
 void SpaceShipPress::ShieldEnabled() {
-    scene::show("DisableShipShield", SwitchScale);
+    scene::show(obj::DisableShipShield, SwitchScale);
     object().hide();
     store::setInt(keys::ShieldDisabled, 0);
 }
 
 void SpaceShipPress::ExplodeDisable() {
-    scene::show("EnableShipExplode", SwitchScale);
+    scene::show(obj::EnableShipExplode, SwitchScale);
     object().hide();
     store::setInt(keys::ExplodeDisabled, 1);
 }
 
 void SpaceShipPress::ExplodeEnabled() {
-    scene::show("DisableShipExplode", SwitchScale);
+    scene::show(obj::DisableShipExplode, SwitchScale);
     object().hide();
     store::setInt(keys::ExplodeDisabled, 0);
 }

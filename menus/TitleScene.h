@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/World.h"
+#include "round/DataNames.h"
 
 namespace title {
 
@@ -21,20 +22,20 @@ inline void rescale(const std::string& name, Vec3 localScale) {
 }
 
 // The skin picture of saved "CurrentSkin" 1 to 6; null for 0 (no skin) and anything else.
-inline const char* skinPicture(int skin) {
+inline const std::string* skinPicture(int skin) {
     switch (skin) {
         case 1:
-            return "Flamestumbodude";
+            return &pic::Flamestumbodude;
         case 2:
-            return "surf2";
+            return &pic::surf2;
         case 3:
-            return "802";
+            return &pic::_802;
         case 4:
-            return "camotumbodude";
+            return &pic::camotumbodude;
         case 5:
-            return "ProgramTumboDude";
+            return &pic::ProgramTumboDude;
         case 6:
-            return "GamerTumboDude";
+            return &pic::GamerTumboDude;
         default:
             return nullptr;
     }
@@ -45,13 +46,14 @@ inline const char* skinPicture(int skin) {
 // keep its drawing centred), or the ship itself when it has no such part.
 inline GameObject* shipImage(GameObject* ship) {
     if (!ship) return nullptr;
-    GameObject* image = ship->findInTree("TumboDude");
+    GameObject* image = ship->findInTree(obj::TumboDude);
     return image ? image : ship;
 }
 
 // The title page's flying ship of each "SpaceShipEquipped" code 0 to 3, and its still copy.
-inline constexpr const char* FlyingShips[] = {"AstronautDude", "ShieldShip", "ExplodeShip", "GoldShip"};
-inline constexpr const char* StillShips[] = {"AstronautDudeFrozen", "ShieldShipFrozen", "ExplodeShipFrozen",
-                                             "GoldShipFrozen"};
+inline const TemplateName* const FlyingShips[] = {&tmpl::AstronautDude, &tmpl::ShieldShip, &tmpl::ExplodeShip,
+                                                  &tmpl::GoldShip};
+inline const TemplateName* const StillShips[] = {&tmpl::AstronautDudeFrozen, &tmpl::ShieldShipFrozen,
+                                                 &tmpl::ExplodeShipFrozen, &tmpl::GoldShipFrozen};
 
 }  // namespace title
