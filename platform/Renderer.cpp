@@ -370,7 +370,8 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
     for (const Item& it : drawOrder(w)) {
         if (it.particles) {
             float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-            float half = std::max(it.particles->sizeStart, it.particles->sizeEnd) * ppu * 0.75f;  // a turned square's reach
+            float half =
+                std::max(it.particles->sizeStart, it.particles->sizeEnd) * ppu * 0.75f;  // a turned square's reach
             for (const Particles::Particle& q : it.particles->particles()) {
                 float px, py;
                 w.worldToScreen(q.pos, px, py);
@@ -534,18 +535,25 @@ namespace {
 
 const char* kindName(Renderer::ScreenItem::Kind k) {
     switch (k) {
-        case Renderer::ScreenItem::Kind::Picture: return "picture";
-        case Renderer::ScreenItem::Kind::Text: return "text";
-        default: return "particles";
+        case Renderer::ScreenItem::Kind::Picture:
+            return "picture";
+        case Renderer::ScreenItem::Kind::Text:
+            return "text";
+        default:
+            return "particles";
     }
 }
 
 const char* fillName(FillMethod f) {
     switch (f) {
-        case FillMethod::Horizontal: return "horizontal";
-        case FillMethod::Vertical: return "vertical";
-        case FillMethod::Radial: return "radial";
-        default: return "none";
+        case FillMethod::Horizontal:
+            return "horizontal";
+        case FillMethod::Vertical:
+            return "vertical";
+        case FillMethod::Radial:
+            return "radial";
+        default:
+            return "none";
     }
 }
 

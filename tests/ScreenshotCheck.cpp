@@ -18,11 +18,10 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -70,7 +69,9 @@ bool load(Image& img, SDL_Surface* loaded, const std::string& what, std::string&
     return img.s != nullptr;
 }
 
-bool loadPng(Image& img, const std::string& path, std::string& error) { return load(img, IMG_Load(path.c_str()), path, error); }
+bool loadPng(Image& img, const std::string& path, std::string& error) {
+    return load(img, IMG_Load(path.c_str()), path, error);
+}
 
 bool loadSvg(Image& img, const std::string& path, int w, int h, std::string& error) {
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
@@ -110,7 +111,8 @@ void forEachPixel(const Item& it, int screenW, int screenH, Fn fn) {
     double bx0, by0, bx1, by1;
     bounds(it, bx0, by0, bx1, by1);
     int x0 = std::max(0, static_cast<int>(std::floor(bx0))), y0 = std::max(0, static_cast<int>(std::floor(by0)));
-    int x1 = std::min(screenW, static_cast<int>(std::ceil(bx1))), y1 = std::min(screenH, static_cast<int>(std::ceil(by1)));
+    int x1 = std::min(screenW, static_cast<int>(std::ceil(bx1))),
+        y1 = std::min(screenH, static_cast<int>(std::ceil(by1)));
     double a = it.rotation * M_PI / 180, c = std::cos(a), s = std::sin(a);
     double cx = it.x + it.w / 2, cy = it.y + it.h / 2;
     for (int y = y0; y < y1; ++y)
@@ -288,8 +290,10 @@ int checkShot(const std::string& shotPath, const std::string& rectsPath, const s
         }
         (it.kind == "picture" ? pictureCount : labelCount) += 1;
         std::printf("%s %s\n", v.passed ? "ok  " : "FAIL", line.c_str());
-        if (v.passed) passedNames.insert(it.name);
-        else failures.push_back(line);
+        if (v.passed)
+            passedNames.insert(it.name);
+        else
+            failures.push_back(line);
     }
     for (const std::string& n : required)
         if (!passedNames.count(n)) {

@@ -2,7 +2,8 @@
 // every kind of `expect` holds when it should, and a false one fails the run
 // (exit 1) naming its line. The whole suite leans on these checks; a runner that
 // stopped checking would leave every scenario green.
-#include "app/ScriptRunner.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "app/ScriptRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -105,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"StateFlag", Game + "set forcefieldCheck 1\n", "expect state forcefieldCheck == 1",
                   "expect state forcefieldCheck == 0", "actual 1"},
         CheckCase{"StateOfAnotherClass", Game + "set ScreenSizeGame.aspect 2.5\n",
-                  "expect state ScreenSizeGame.aspect == 2.5", "expect state ScreenSizeGame.aspect == 2",
-                  "actual 2.5"},
+                  "expect state ScreenSizeGame.aspect == 2.5", "expect state ScreenSizeGame.aspect == 2", "actual 2.5"},
         CheckCase{"StateUnknown", Game, "expect state multiplyer == 1", "expect state NoSuchField == 1",
                   "no shared field \"NoSuchField\""},
         // presence
@@ -118,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Hidden", Game, "expect hidden LvlTxt", "expect hidden ScoreText", "actual: shown"},
         CheckCase{"HiddenButAbsent", Game, "expect hidden LvlTxt", "expect hidden NoSuchThing", "actual: not there"},
         CheckCase{"Count", Game + "spawn PurplePlanet 0 0\nspawn PurplePlanet 1 1\n",
-                  "expect count \"PurplePlanet(Clone)\" == 2", "expect count \"PurplePlanet(Clone)\" == 3",
-                  "actual 2"},
+                  "expect count \"PurplePlanet(Clone)\" == 2", "expect count \"PurplePlanet(Clone)\" == 3", "actual 2"},
         // texts
         CheckCase{"TextEqual", Game, "expect text HiScoreTxt == \"Best: 0\"", "expect text HiScoreTxt == \"Best: 1\"",
                   "actual \"Best: 0\""},
@@ -143,6 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"PosY", Game, "expect pos Touch 2.8 -4.2", "expect pos Touch 2.8 4.2", "actual (2.8, -4.2)"},
         CheckCase{"PosTolerance", Game, "expect pos Touch 2.85 -4.15 0.06", "expect pos Touch 2.85 -4.15 0.04",
                   "actual (2.8, -4.2)"},
+        // local position: each axis, and the tolerance
+        CheckCase{"LocalPosX", Game, "expect localpos Touch 2.8 -4.2 -5", "expect localpos Touch 2.9 -4.2 -5",
+                  "actual (2.8, -4.2, -5)"},
+        CheckCase{"LocalPosY", Game, "expect localpos Touch 2.8 -4.2 -5", "expect localpos Touch 2.8 -4.25 -5",
+                  "actual (2.8, -4.2, -5)"},
+        CheckCase{"LocalPosZ", Game, "expect localpos Touch 2.8 -4.2 -5", "expect localpos Touch 2.8 -4.2 -1",
+                  "actual (2.8, -4.2, -5)"},
+        CheckCase{"LocalPosTolerance", Game, "expect localpos Touch 2.85 -4.2 -5 0.06",
+                  "expect localpos Touch 2.85 -4.2 -5 0.04", "actual (2.8, -4.2, -5)"},
+        // the picture shown
+        CheckCase{"Picture", Game, "expect picture Pausebtn PauseButton", "expect picture Pausebtn PowerButton",
+                  "actual \"PauseButton\""},
+        CheckCase{"PictureOfNoPicture", Game, "expect picture Pausebtn PauseButton",
+                  "expect picture ScoreText PauseButton", "ScoreText has no picture"},
         // picture colour, each channel within 1
         CheckCase{"ColorRed", Game + "call @round fade\n", "expect color Touch 254 255 255 51",
                   "expect color Touch 252 255 255 51", "actual 255 255 255 51"},
@@ -159,12 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "ScoreText has no picture"},
         // game time and its scale
         CheckCase{"Timescale", Game, "expect timescale == 1", "expect timescale == 0.7", "actual 1"},
-        CheckCase{"TimescaleZero", Game + "call @round PausePress\n", "expect timescale == 0",
-                  "expect timescale > 0", "actual 0"},
+        CheckCase{"TimescaleZero", Game + "call @round PausePress\n", "expect timescale == 0", "expect timescale > 0",
+                  "actual 0"},
         CheckCase{"Clock", Game + "frames 6\n", "expect clock == 0.1", "expect clock == 0.12", "actual 0.1"},
         // addresses opened
         CheckCase{"Opened", Game + "call @round MyWeb\n", "expect opened \"https://example.com/tumbo/developer\"",
                   "expect opened \"https://example.com/tumbo\"", "actual \"https://example.com/tumbo/developer\""},
+        CheckCase{"OpenedStarts", Game + "call @round MyWeb\n", "expect opened starts \"https://example.com/\"",
+                  "expect opened starts \"example.com\"", "actual \"https://example.com/tumbo/developer\""},
+        CheckCase{"OpenedContains", Game + "call @round MyWeb\n", "expect opened contains \"tumbo/dev\"",
+                  "expect opened contains \"tumbo/music\"", "actual \"https://example.com/tumbo/developer\""},
         CheckCase{"OpenedNothing", Game, "expect sound on", "expect opened \"https://example.com/tumbo/developer\"",
                   "actual: no address opened"},
         // the sound output
@@ -216,12 +231,12 @@ TEST_F(ScriptFiles, EveryOperatorHoldsExactlyWhenTrue) {
 
 // A failure does not stop the run: later lines still run and are checked.
 TEST_F(ScriptFiles, RunGoesOnAfterAFailureAndReportsEach) {
-    Outcome r = run(
-        "scene game\n"
-        "expect state multiplyer == 2\n"
-        "set multiplyer 2\n"
-        "expect state multiplyer == 2\n"
-        "expect text ScoreText == \"1\"\n");
+    Outcome r =
+        run("scene game\n"
+            "expect state multiplyer == 2\n"
+            "set multiplyer 2\n"
+            "expect state multiplyer == 2\n"
+            "expect text ScoreText == \"1\"\n");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(reportOf(2, "expect state multiplyer == 2") + "actual 1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(reportOf(4, "expect state multiplyer == 2")), std::string::npos) << r.output;
@@ -235,14 +250,15 @@ TEST_F(ScriptFiles, CommandOnSomethingAbsentFailsNamingItsLine) {
     struct Case {
         std::string line, message;
     };
-    for (const Case& c : {Case{"tap NoSuchThing", "no object \"NoSuchThing\""},
-                          Case{"press NoSuchThing", "no object \"NoSuchThing\""},
-                          Case{"drag NoSuchThing 0 0 0.1", "no object \"NoSuchThing\""},
-                          Case{"call NoSuchThing fade", "no object \"NoSuchThing\""},
-                          Case{"call @round NoSuchOperation", "no operation NoSuchOperation on @round"},
-                          Case{"spawn NoSuchTemplate 0 0", "no template \"NoSuchTemplate\""},
-                          Case{"set NoSuchField 1", "no shared field \"NoSuchField\""},
-                          Case{"scene nowhere", "no scene \"nowhere\""}}) {
+    for (const Case& c :
+         {Case{"tap NoSuchThing", "no object \"NoSuchThing\""}, Case{"press NoSuchThing", "no object \"NoSuchThing\""},
+          Case{"drag NoSuchThing 0 0 0.1", "no object \"NoSuchThing\""},
+          Case{"call NoSuchThing fade", "no object \"NoSuchThing\""},
+          Case{"call @round NoSuchOperation", "no operation NoSuchOperation on @round"},
+          Case{"call @NoSuchClass fade", "no active object carries NoSuchClass"},
+          Case{"spawn NoSuchTemplate 0 0", "no template \"NoSuchTemplate\""},
+          Case{"set NoSuchField 1", "no shared field \"NoSuchField\""},
+          Case{"scene nowhere", "no scene \"nowhere\""}}) {
         Outcome r = run("scene game\n" + c.line + "\nexpect state multiplyer == 1\n");
         EXPECT_EQ(r.exitCode, 1) << c.line << "\n" << r.output;
         EXPECT_NE(r.output.find(reportOf(2, c.line) + c.message), std::string::npos) << r.output;

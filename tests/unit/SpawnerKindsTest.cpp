@@ -13,10 +13,9 @@
 namespace {
 
 // Every template an ordinary spawner call can add.
-const char* const OrdinaryPlanets[] = {"PurplePlanet", "GoldPlanet",  "RedPlanet2",  "RedPlanet3",  "RedPlanet4",
-                                       "RedPlanet5",   "LifePlanet2", "LifePlanet3", "LifePlanet5", "LifePlanet6",
-                                       "BigPlanet1",   "BigPlanet2",  "BigPlanet3",  "BigPlanet4",  "BigPlanet5",
-                                       "Drag Block"};
+const char* const OrdinaryPlanets[] = {
+    "PurplePlanet", "GoldPlanet",  "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5", "LifePlanet2", "LifePlanet3",
+    "LifePlanet5",  "LifePlanet6", "BigPlanet1", "BigPlanet2", "BigPlanet3", "BigPlanet4", "BigPlanet5",  "Drag Block"};
 
 class SpawnerKinds : public ::testing::Test {
 protected:
