@@ -300,6 +300,11 @@ const std::map<std::string, ExpectRule>& expectRules() {
                        }
                        return std::string();
                    }}},
+        {"fill", {3, 3, "expect fill NAME OP VALUE",
+                  [](const Args& a) {
+                      if (std::string e = operatorError(a[1]); !e.empty()) return e;
+                      return numberError(a[2]);
+                  }}},
         {"timescale", {2, 2, "expect timescale OP VALUE",
                        [](const Args& a) {
                            if (std::string e = operatorError(a[0]); !e.empty()) return e;
@@ -807,6 +812,10 @@ private:
                 if (std::abs(got[i] - real(a[i + 1])) > tol)
                     return "actual " + (scale ? vecText(v) : "(" + fmt(v.x) + ", " + fmt(v.y) + ")");
             return "";
+        }
+        if (kind == "fill") {
+            if (!o->sprite) return a[0] + " has no picture";
+            return compareNumbers(o->sprite->fillAmount, a[1], a[2], true);
         }
         if (kind == "color") {
             Color col;
