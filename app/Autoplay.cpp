@@ -273,10 +273,10 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     lastHeart_ = heart;
     if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
     lastGameOverCheck_ = Appear::GameOverCheck;
-    envReached_ = std::max(envReached_, Appear::Environment);
+    envReached_ = std::max(envReached_, Appear::Environment.get());
     if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
     lastStorm_ = Appear::AstroidActive == 1 || Appear::PausedAstroids == 1;
-    bestScore_ = std::max(bestScore_, Appear::Score);
+    bestScore_ = std::max(bestScore_, Appear::Score.get());
     if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
         lastProgress_ = seconds_;
         lastScore_ = Appear::Score;

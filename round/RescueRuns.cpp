@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/Animator.h"
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"

@@ -58,7 +58,7 @@ void Appear::Missions() {
     LevelCount += 1;
 
     // Three distinct codes from the environment's range, each redrawn until it differs.
-    const int env = std::clamp(Environment, 1, 3);
+    const int env = std::clamp(Environment.get(), 1, 3);
     const int lowest = 1 + 7 * (env - 1), pastHighest = lowest + 7;
     Random& r = w.random();
     FirstMissionPlanet = r.range(lowest, pastHighest);
