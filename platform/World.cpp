@@ -136,8 +136,7 @@ void World::createdTree(GameObject* obj) {
     for (size_t i = 0; i < obj->children_.size(); ++i) createdTree(obj->children_[i].get());
 }
 
-void World::addToWorld(GameObject* obj, GameObject* parent) {
-    (void)parent;
+void World::addToWorld(GameObject* obj) {
     registerTree(obj);
     peakObjects_ = std::max(peakObjects_, all_.size());
 }
@@ -165,7 +164,7 @@ GameObject* World::instantiate(const GameObject& original, std::optional<Vec3> p
     }
     if (position) raw->setPosition(*position);
     if (rotation) raw->localRotation = *rotation - (raw->parent_ ? raw->parent_->rotation() : 0.0f);
-    addToWorld(raw, parent);
+    addToWorld(raw);
     createdTree(raw);
     return raw;
 }
@@ -189,13 +188,6 @@ void World::unregisterTree(GameObject* obj) {
     obj->inWorld_ = false;
     byId_.erase(obj->id_);
     if (pressedId_ == obj->id_) pressedId_ = 0;
-}
-
-void World::removeNow(GameObject* obj) {
-    unregisterTree(obj);
-    std::erase_if(touching_, [&](const auto& p) { return !byId(p.first) || !byId(p.second); });
-    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-    std::erase_if(list, [&](const std::unique_ptr<GameObject>& p) { return p.get() == obj; });
 }
 
 void World::endOfFrameRemovals() {
@@ -255,7 +247,7 @@ void World::loadSceneNow(int index) {
         auto copy = proto->clone();
         GameObject* raw = copy.get();
         roots_.push_back(std::move(copy));
-        addToWorld(raw, nullptr);
+        addToWorld(raw);
         made.push_back(raw);
     }
     for (GameObject* o : made) createdTree(o);

@@ -144,10 +144,9 @@ public:
     void resetPeakObjects() { peakObjects_ = all_.size(); }
 
 private:
-    void addToWorld(GameObject* obj, GameObject* parent);
+    void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);
     void createdTree(GameObject* obj);
-    void removeNow(GameObject* obj);
     void unregisterTree(GameObject* obj);
     void endOfFrameRemovals();
     void deliverContacts();

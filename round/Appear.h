@@ -120,8 +120,9 @@ public:
         StopPlanets = 1;
     }
 
-    // One mission slot's shared state, saved keys and scene names, for the code
-    // that walks the three slots.
+    // One mission slot, as every walk over the three slots sees it: its shared
+    // code, goal and finished flag, their saved keys, the round controller's
+    // label and icon for it, and its row in the top bar.
     struct MissionSlot {
         int& code;
         int& goal;
@@ -129,8 +130,12 @@ public:
         const SavedKey& codeKey;
         const SavedKey& goalKey;
         const SavedKey& onceKey;
-        const char* labelName;
-        const char* checkName;
+        ObjectRef Appear::*label;  // the label showing the goal
+        ObjectRef Appear::*icon;   // the icon drawn for the slot's code
+        const char* labelName;     // the label's scene name
+        const char* checkName;     // the check mark of a finished slot
+        float y;                   // the row's height
+        float labelZScale;         // z of the label's shown scale
     };
     static std::array<MissionSlot, 3> missionSlots();
     // Drag-block missions keep their count in the store.

@@ -21,11 +21,14 @@
 
 std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
     return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
-              keys::FirstOnceCheck, "FirstMissionText", "CheckMark1"},
-             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet, keys::SecondMissionGoal,
-              keys::SecondOnceCheck, "SecondMissionText", "CheckMark2"},
+              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, "FirstMissionText", "CheckMark1",
+              5.91f, 1},
+             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet,
+              keys::SecondMissionGoal, keys::SecondOnceCheck, &Appear::SecondMissionText, &Appear::SecondMission,
+              "SecondMissionText", "CheckMark2", 5.2f, 0},
              {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
-              keys::ThirdOnceCheck, "ThirdMissionText", "CheckMark3"}}};
+              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, "ThirdMissionText", "CheckMark3",
+              4.45f, 0}}};
 }
 
 void registerRoundComponents() {
