@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/GameHost.h"
+#include "platform/WrongOperation.h"
 #include "round/Appear.h"
 #include "round/Store.h"
 
@@ -317,6 +318,11 @@ AutoplayReport Autoplay::report(GameHost& host) const {
 std::string Autoplay::soakProblem(GameHost& host) const {
     AutoplayReport r = report(host);
     char buf[256];
+    // Each was reported on stderr as it turned up.
+    if (std::size_t wrong = wrong_operation::reported(); wrong > 0) {
+        std::snprintf(buf, sizeof buf, "%zu wrong operation name%s (see above)", wrong, wrong == 1 ? "" : "s");
+        return buf;
+    }
     if (r.longestStallSeconds >= StallLimitSeconds) {
         std::snprintf(buf, sizeof buf, "play stalled for %.0f s of game time", r.longestStallSeconds);
         return buf;

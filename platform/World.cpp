@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Prefs.h"
+#include "platform/WrongOperation.h"
 
 namespace {
 World* current_ = nullptr;
@@ -388,9 +389,13 @@ void World::deliverPointer() {
 }
 
 bool World::invoke(GameObject* obj, const std::string& op, const std::string& componentType) {
-    if (!obj) return false;
+    if (!obj) return false;  // a missing object makes the step do nothing
     Component* c = componentType.empty() ? obj->componentWithOp(op) : obj->componentOfType(componentType);
-    return c && c->invoke(op);
+    if (!c) {
+        wrong_operation::report("invoke", obj, componentType, op);
+        return false;
+    }
+    return c->invoke(op);
 }
 
 void World::runBindings(GameObject& source, const std::vector<Binding>& bindings) {
