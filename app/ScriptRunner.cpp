@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "app/GameHost.h"
 #include "platform/Renderer.h"
+#include "platform/Services.h"
 #include "platform/StaticFields.h"
 #include "platform/WrongOperation.h"
 #include "round/SavedKeys.h"
@@ -176,6 +178,20 @@ std::string checkSeed(const Args& a) {
     return "";
 }
 
+// "YYYY-MM-DD" to a day number.
+bool parseDate(const std::string& s, int& day) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    int y = std::stoi(s.substr(0, 4)), mo = std::stoi(s.substr(5, 2)), d = std::stoi(s.substr(8, 2));
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || d > monthDays[mo - 1]) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (mo == 2 && d == 29 && !leap) return false;
+    day = dayNumber(y, mo, d);
+    return true;
+}
+
 bool parseClock(const std::string& s, int& h, int& m) {
     size_t colon = s.find(':');
     if (colon == std::string::npos || colon == 0 || colon > 2 || s.size() - colon - 1 != 2) return false;
@@ -188,8 +204,9 @@ bool parseClock(const std::string& s, int& h, int& m) {
 }
 
 std::string checkClock(const Args& a) {
-    int h, m;
-    return parseClock(a[0], h, m) ? "" : inQuotes(a[0]) + " is not a time like 10:05";
+    int h, m, d;
+    if (a.size() == 2 && !parseDate(a[0], d)) return inQuotes(a[0]) + " is not a date like 2026-12-24";
+    return parseClock(a.back(), h, m) ? "" : inQuotes(a.back()) + " is not a time like 10:05";
 }
 
 std::string checkPref(const Args& a) {
@@ -265,6 +282,12 @@ const std::map<std::string, ExpectRule>& expectRules() {
                        if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
                        return a.size() == 5 ? checkNonNegative(a[4], false) : "";
                    }}},
+        {"localpos", {4, 5, "expect localpos NAME X Y Z [TOLERANCE]",
+                      [](const Args& a) {
+                          if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+                          return a.size() == 5 ? checkNonNegative(a[4], false) : "";
+                      }}},
+        {"picture", {2, 2, "expect picture NAME PICTURE", nullptr}},
         {"pos", {3, 4, "expect pos NAME X Y [TOLERANCE]",
                  [](const Args& a) {
                      if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
@@ -283,7 +306,12 @@ const std::map<std::string, ExpectRule>& expectRules() {
                            if (std::string e = operatorError(a[0]); !e.empty()) return e;
                            return numberError(a[1]);
                        }}},
-        {"opened", {1, 1, "expect opened \"URL\"", nullptr}},
+        {"opened", {1, 2, "expect opened [starts|contains] \"URL\"",
+                    [](const Args& a) {
+                        if (a.size() == 2 && a[0] != "starts" && a[0] != "contains")
+                            return inQuotes(a[0]) + " is not starts or contains";
+                        return std::string();
+                    }}},
         {"clock", {2, 2, "expect clock OP SECONDS",
                    [](const Args& a) {
                        if (std::string e = operatorError(a[0]); !e.empty()) return e;
@@ -320,7 +348,7 @@ const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},
-        {"clock", {1, 1, "clock HH:MM", checkClock, true}},
+        {"clock", {1, 2, "clock [YYYY-MM-DD] HH:MM", checkClock, true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
         {"scene", {1, 1, "scene NAME", nullptr, true}},
         {"queue", {2, Many, "queue int|real VALUE...", checkQueue, true}},
@@ -337,7 +365,7 @@ const std::map<std::string, VerbRule>& verbRules() {
                       return checkSeconds(a[3]);
                   },
                   false}},
-        {"call", {2, 2, "call NAME OPERATION", nullptr, false}},
+        {"call", {2, 2, "call NAME|@round|@CLASS OPERATION", nullptr, false}},
         {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstNumberError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
@@ -507,6 +535,7 @@ private:
         }
         if (!host_->prefsMessage().empty()) out_ << host_->prefsMessage() << "\n";
         if (clock_) host_->fixedClock()->set(clock_->first, clock_->second);
+        if (clockDay_) host_->fixedClock()->setDay(*clockDay_);
         // Store writes, queued draws and fields set before the host existed, in order.
         for (const ScriptCommand* c : pending_)
             if (std::string e = execute(*c); !e.empty()) {
@@ -612,6 +641,19 @@ private:
         if (a[0] == "@round") {
             o = host_->roundController();
             if (!o) return "no round controller (the game scene is not running)";
+        } else if (a[0].size() > 1 && a[0][0] == '@') {
+            // The first active object, in creation order, carrying that component.
+            const std::string cls = a[0].substr(1);
+            for (GameObject* g : world().objects()) {
+                if (!g->activeInHierarchy()) continue;
+                for (const auto& c : g->components())
+                    if (c->type().name == cls) {
+                        o = g;
+                        break;
+                    }
+                if (o) break;
+            }
+            if (!o) return "no active object carries " + cls;
         } else {
             o = world().find(a[0]);
             if (!o) return "no object " + inQuotes(a[0]);
@@ -641,9 +683,7 @@ private:
             } else if (v == "seed") {
                 hostOptions_.seed = static_cast<unsigned>(std::stoull(a[0]));
             } else if (v == "clock") {
-                int h = 0, m = 0;
-                parseClock(a[0], h, m);
-                clock_ = {h, m};
+                setClock(a);
             } else if (v == "scene") {
                 return scene(a[0]);
             } else {
@@ -652,9 +692,7 @@ private:
             return "";
         }
         if (v == "clock") {
-            int h = 0, m = 0;
-            parseClock(a[0], h, m);
-            host_->fixedClock()->set(h, m);
+            setClock(a);
             return "";
         }
         if (v == "scene") return scene(a[0]);
@@ -732,7 +770,11 @@ private:
         if (kind == "opened") {
             const auto& urls = host_->recordedUrls()->opened;
             if (urls.empty()) return "actual: no address opened";
-            return urls.back() == a[0] ? "" : "actual " + inQuotes(urls.back());
+            const std::string& last = urls.back();
+            bool ok = a.size() == 1            ? last == a[0]
+                      : a[0] == "starts"       ? last.rfind(a[1], 0) == 0
+                                               : last.find(a[1]) != std::string::npos;
+            return ok ? "" : "actual " + inQuotes(last);
         }
         if (kind == "count")
             return compareNumbers(static_cast<double>(world().findAll(a[0]).size()), a[1], a[2], false);
@@ -745,6 +787,18 @@ private:
             if (!o->label) return a[0] + " has no text";
             bool same = o->label->text == a[2];
             return same == (a[1] == "==") ? "" : "actual " + inQuotes(o->label->text);
+        }
+        if (kind == "picture") {
+            if (!o->sprite) return a[0] + " has no picture";
+            return o->sprite->picture == a[1] ? "" : "actual " + inQuotes(o->sprite->picture);
+        }
+        if (kind == "localpos") {
+            const Vec3 v = o->localPosition;
+            double tol = a.size() > 4 ? real(a[4]) : PlaceTolerance;
+            const float got[3] = {v.x, v.y, v.z};
+            for (size_t i = 0; i < 3; ++i)
+                if (std::abs(got[i] - real(a[i + 1])) > tol) return "actual " + vecText(v);
+            return "";
         }
         if (kind == "scale" || kind == "pos") {
             bool scale = kind == "scale";
@@ -876,6 +930,19 @@ private:
     std::ostream& out_;
     HostOptions hostOptions_;
     std::optional<std::pair<int, int>> clock_;
+    std::optional<int> clockDay_;
+
+    // clock [YYYY-MM-DD] HH:MM: the date stays as it was when left out.
+    void setClock(const Args& a) {
+        int h = 0, m = 0, d = 0;
+        parseClock(a.back(), h, m);
+        if (a.size() == 2 && parseDate(a[0], d)) clockDay_ = d;
+        clock_ = {h, m};
+        if (host_) {
+            host_->fixedClock()->set(h, m);
+            if (clockDay_) host_->fixedClock()->setDay(*clockDay_);
+        }
+    }
     std::vector<const ScriptCommand*> pending_;
     std::unique_ptr<GameHost> host_;
     int passed_ = 0, failed_ = 0, commandErrors_ = 0;

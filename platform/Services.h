@@ -5,48 +5,62 @@
 #include <string>
 #include <vector>
 
-// Local time of day.
+// Local date and time of day. The date is a day number (days since
+// 1970-01-01 in the local calendar), so "a later day" is a plain comparison.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual int hour() const = 0;
     virtual int minute() const = 0;
+    virtual int day() const = 0;
 };
 
 class SystemClock : public Clock {
 public:
     int hour() const override;
     int minute() const override;
+    int day() const override;
 };
+
+// Days since 1970-01-01 of a calendar date (proleptic Gregorian).
+int dayNumber(int year, int month, int day);
 
 class FixedClock : public Clock {
 public:
     FixedClock(int h = 12, int m = 0) : h_(h), m_(m) {}
     void set(int h, int m) { h_ = h; m_ = m; }
+    void setDay(int day) { day_ = day; }
     int hour() const override { return h_; }
     int minute() const override { return m_; }
+    int day() const override { return day_; }
 
 private:
     int h_, m_;
+    int day_ = dayNumber(2026, 1, 1);
 };
 
 // Hands an address to the system's handler (browser, text-message composer).
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
-    virtual void open(const std::string& url) = 0;
+    // False when no handler took the address.
+    virtual bool open(const std::string& url) = 0;
 };
 
 class SdlUrlOpener : public UrlOpener {
 public:
-    void open(const std::string& url) override;
+    bool open(const std::string& url) override;
 };
 
 // Records addresses instead of opening them (scripts, tests).
 class RecordingUrlOpener : public UrlOpener {
 public:
-    void open(const std::string& url) override { opened.push_back(url); }
+    bool open(const std::string& url) override {
+        opened.push_back(url);
+        return handlerPresent;
+    }
     std::vector<std::string> opened;
+    bool handlerPresent = true;  // false plays a system with no handler for the address
 };
 
 std::string percentEncode(const std::string& text);

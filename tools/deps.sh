@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build, play and test,
 # when they are missing. Without root it says what to install and stops.
-#   tools/deps.sh --fuzz   also clang and its fuzzer runtime, for tools/fuzz.sh
+#   tools/deps.sh --fuzz   also clang and its fuzzer runtime (tools/fuzz.sh), clang-tidy and
+#                          clang-format (tools/lint.sh): what the full test run needs
 set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev nlohmann-json3-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core)
 if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
+  PACKAGES+=(clang libclang-rt-14-dev clang-tidy clang-format)
 fi
 
 missing=()

@@ -3,12 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --fuzz
-cmake --preset release >/dev/null
+# Warnings are errors in the test builds (a plain build for playing keeps them warnings).
+cmake --preset release -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset release
 ctest --preset release
-# The soak: autoplay for 30 minutes of game time per seed under the sanitizers.
-cmake --preset asan >/dev/null
-cmake --build --preset asan --target tumbo
-ctest --preset asan -L soak
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# with the soak: autoplay for 30 minutes of game time per seed.
+cmake --preset asan -DTUMBO_WERROR=ON >/dev/null
+cmake --build --preset asan
+ctest --preset asan
 # The fuzz targets, a bounded number of runs each from the seed corpus (about a minute).
 tools/fuzz.sh

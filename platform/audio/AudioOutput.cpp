@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 void NullAudioOutput::pump(Mixer& mixer) {
-    scratch_.resize(2 * FramesPerGameFrame);
+    scratch_.resize(size_t{2} * FramesPerGameFrame);
     mixer.mix(scratch_.data(), FramesPerGameFrame);
 }
 

@@ -2,6 +2,7 @@
 // stereo buffer.
 #include "platform/audio/Audio.h"
 
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 
@@ -29,7 +30,7 @@ float softClamp(float x) {
 bool Mixer::mixVoice(Voice& v, float* out, int frames) {
     const std::vector<float>& s = v.clip->samples;
     const double n = static_cast<double>(s.size());
-    for (int i = 0; i < frames; ++i) {
+    for (std::ptrdiff_t i = 0; i < frames; ++i) {
         const size_t at = static_cast<size_t>(v.pos);
         const float frac = static_cast<float>(v.pos - static_cast<double>(at));
         const float next = at + 1 < s.size() ? s[at + 1] : (v.loop ? s[0] : 0.0f);
@@ -85,7 +86,7 @@ void Mixer::stopAll() { voices_.clear(); }
 
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
-    std::fill(out, out + 2 * frames, 0.0f);
+    std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
     if (paused_) return;
 
     // Sum the voices into the left channels, then copy to the right.
@@ -94,7 +95,7 @@ void Mixer::mix(float* out, int frames) {
         else ++it;
     }
 
-    for (int i = 0; i < frames; ++i) {
+    for (std::ptrdiff_t i = 0; i < frames; ++i) {
         const float s = softClamp(out[2 * i] * master_);
         out[2 * i] = s;
         out[2 * i + 1] = s;
