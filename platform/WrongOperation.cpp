@@ -36,9 +36,12 @@ std::size_t reported() { return seen().size(); }
 void report(const char* action, const GameObject* target, const std::string& componentType, const std::string& op) {
     const std::string object = target ? target->name : "(none)";
     std::string message = std::string(action) + " \"" + op + "\" on object \"" + object + "\": ";
-    if (componentType.empty()) message += "no component of it has that operation";
-    else if (target && !target->componentOfType(componentType)) message += "it has no component " + componentType;
-    else message += "its component " + componentType + " has no such operation";
+    if (componentType.empty())
+        message += "no component of it has that operation";
+    else if (target && !target->componentOfType(componentType))
+        message += "it has no component " + componentType;
+    else
+        message += "its component " + componentType + " has no such operation";
     if (handler()) {
         handler()(message);
         return;

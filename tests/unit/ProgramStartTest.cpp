@@ -48,10 +48,14 @@ void scramble(const StaticFieldPtr& ptr) {
     std::visit(
         [](auto* p) {
             using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, bool>) *p = !*p;
-            else if constexpr (std::is_same_v<T, Vec3>) *p = *p + Vec3{1.5f, -2.5f, 3.5f};
-            else if constexpr (std::is_same_v<T, float>) *p += 0.625f;
-            else *p += 7;
+            if constexpr (std::is_same_v<T, bool>)
+                *p = !*p;
+            else if constexpr (std::is_same_v<T, Vec3>)
+                *p = *p + Vec3{1.5f, -2.5f, 3.5f};
+            else if constexpr (std::is_same_v<T, float>)
+                *p += 0.625f;
+            else
+                *p += 7;
         },
         ptr);
 }
@@ -62,7 +66,8 @@ std::string describe(const Value& v) {
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, Vec3>)
                 return "(" + std::to_string(x.x) + ", " + std::to_string(x.y) + ", " + std::to_string(x.z) + ")";
-            else return std::to_string(x);
+            else
+                return std::to_string(x);
         },
         v);
 }
@@ -111,7 +116,8 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
 // Every class-wide field of a component is a ClassWide (or a constant): a plain
 // static would escape the reset and the scripts.
 TEST(ProgramStart, EveryClassWideFieldIsDeclaredAsClassWide) {
-    const std::regex plainStatic(R"(^\s*static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
+    const std::regex plainStatic(
+        R"(^\s*static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
     int headers = 0;
     for (const char* folder : {"round", "scoring", "powerups", "shop", "menus", "tutorial"}) {
         const fs::path dir = fs::path(TUMBO_SOURCE_ROOT) / folder;

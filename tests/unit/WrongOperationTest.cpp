@@ -1,16 +1,15 @@
 // Operation names that the target lacks: scheduling, repeating, cancelling and
 // invoking one is a programming error that fails loudly in tests and is
 // reported once per name in release play, where the game carries on.
-#include "platform/WrongOperation.h"
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/World.h"
+#include "platform/WrongOperation.h"
 
 namespace {
 
@@ -78,13 +77,16 @@ const Case wrongNames[] = {
      R"(invoke "Tock" on object "Thing": its component WrongOpNamed has no such operation)"},
     {"object invoke", [](World& w, GameObject& o, Component&) { w.invoke(&o, "Tock"); },
      R"(invoke "Tock" on object "Thing": no component of it has that operation)"},
-    {"invoke on a component type the object lacks", [](World& w, GameObject& o, Component&) { w.invoke(&o, "Tick", "Appear"); },
+    {"invoke on a component type the object lacks",
+     [](World& w, GameObject& o, Component&) { w.invoke(&o, "Tick", "Appear"); },
      R"(invoke "Tick" on object "Thing": it has no component Appear)"},
-    {"invoke on a component without the operation", [](World& w, GameObject& o, Component&) {
-         w.invoke(&o, "Tick", "WrongOpOther");
-     },
+    {"invoke on a component without the operation",
+     [](World& w, GameObject& o, Component&) { w.invoke(&o, "Tick", "WrongOpOther"); },
      R"(invoke "Tick" on object "Thing": its component WrongOpOther has no such operation)"},
-    {"binding", [](World& w, GameObject& o, Component&) { w.runBindings(o, {Binding{"", "", "Tock"}}); },
+    {"binding",
+     [](World& w, GameObject& o, Component&) {
+         w.runBindings(o, {Binding{"", "", "Tock"}});
+     },
      R"(invoke "Tock" on object "Thing": no component of it has that operation)"},
 };
 
