@@ -582,7 +582,9 @@ std::vector<std::string> DataLoader::loadAll() {
         if (!objectsByName_.count(name)) errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
     // A binding on another object runs an operation that object has: a wrong name
     // would otherwise wait for the press to turn up.
-    for (auto& [where, b] : laterBindings_) {
+    for (const auto& later : laterBindings_) {
+        const std::string& where = later.first;
+        const Binding& b = later.second;
         auto it = objectsByName_.find(b.target);
         if (it == objectsByName_.end()) continue;  // reported above
         const auto& objs = it->second;
