@@ -5,6 +5,7 @@
 
 #include "round/Appear.h"
 #include "round/Astroid.h"
+#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -21,13 +22,13 @@
 
 std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
     return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
-              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, "FirstMissionText", "CheckMark1",
+              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, obj::FirstMissionText, obj::CheckMark1,
               5.91f, 1},
              {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet,
               keys::SecondMissionGoal, keys::SecondOnceCheck, &Appear::SecondMissionText, &Appear::SecondMission,
-              "SecondMissionText", "CheckMark2", 5.2f, 0},
+              obj::SecondMissionText, obj::CheckMark2, 5.2f, 0},
              {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
-              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, "ThirdMissionText", "CheckMark3",
+              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, obj::ThirdMissionText, obj::CheckMark3,
               4.45f, 0}}};
 }
 

@@ -4,12 +4,13 @@
 // carries an Appear, on which the follow-up of each break is scheduled.
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "round/DataNames.h"
 
 class Appear;
 
 class ExplodeTouch : public ComponentOf<ExplodeTouch> {
 public:
-    TemplateRef ComboText{"ComboText"};  // the "+" label made for each planet broken
+    TemplateRef ComboText{tmpl::ComboText};  // the "+" label made for each planet broken
     Appear* appear = nullptr;            // the blast's own Appear, looked up on each contact
     static inline ClassWide<Vec3> hmm{"ExplodeTouch.hmm"};      // position of the planet last touched
     static inline ClassWide<float> awe{"ExplodeTouch.awe", 0};  // its rotation

@@ -114,10 +114,11 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
 }
 
 // Every class-wide field of a component is a ClassWide (or a constant): a plain
-// static would escape the reset and the scripts.
+// static would escape the reset and the scripts. Members of a class sit one
+// indent (four spaces) in; a static deeper in is a function's own.
 TEST(ProgramStart, EveryClassWideFieldIsDeclaredAsClassWide) {
     const std::regex plainStatic(
-        R"(^\s*static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
+        R"(^    static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
     int headers = 0;
     for (const char* folder : {"round", "scoring", "powerups", "shop", "menus", "tutorial"}) {
         const fs::path dir = fs::path(TUMBO_SOURCE_ROOT) / folder;
