@@ -24,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/StaticFields.h"
+#include "platform/WrongOperation.h"
 #include "round/SavedKeys.h"
 
 namespace {
@@ -662,7 +663,9 @@ private:
             o = world().find(a[0]);
             if (!o) return "no object " + inQuotes(a[0]);
         }
-        if (!world().invoke(o, a[1])) return "no operation " + a[1] + " on " + a[0];
+        // A script naming an operation the object lacks is the script's error, not the game's.
+        if (!o->componentWithOp(a[1])) return "no operation " + a[1] + " on " + a[0];
+        world().invoke(o, a[1]);
         return "";
     }
 
@@ -958,6 +961,8 @@ private:
 }  // namespace
 
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out) {
+    // A scenario is a test: a wrong operation name in the game stops it, in every build.
+    wrong_operation::setMode(wrong_operation::Mode::Fail);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         out << path << ": cannot read the script: it is a folder\n";

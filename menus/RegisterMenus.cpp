@@ -1,5 +1,5 @@
-// Registers the menus folder's components with their operations, and their
-// class-wide state with the program-start reset and the script access.
+// Registers the menus folder's components with their operations. Their
+// class-wide fields register themselves (ClassWide).
 #include "menus/RegisterMenus.h"
 
 #include "menus/DeletePrefs.h"
@@ -10,7 +10,6 @@
 #include "menus/StartPlanets.h"
 #include "menus/Title.h"
 #include "menus/TitleSound.h"
-#include "platform/StaticFields.h"
 
 void registerMenuComponents() {
     auto& r = ComponentRegistry::instance();
@@ -41,7 +40,4 @@ void registerMenuComponents() {
     r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
     // Until the items shop creates the title page's flying ship.
     r.add<FlyingShipStandIn>("FlyingShipStandIn");
-
-    StaticState::add(&ScreenSizeGame::resetProgramStart);
-    StaticFields::add("ScreenSizeGame.aspect", &ScreenSizeGame::aspect);
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "menus/ScreenSizeGame.h"
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/Destroy.h"
