@@ -3,6 +3,7 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/ScreenSizeGame.h"
+#include "menus/SkinsShop.h"
 #include "menus/StartPlanets.h"
 #include "menus/StartRound.h"
 #include "platform/StaticFields.h"
@@ -12,6 +13,7 @@ void registerMenuComponents() {
     r.add<ScreenSizeGame>("ScreenSizeGame");
     r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
     r.add<StartRound>("StartRound").op<&StartRound::Startgame>("Startgame");
+    r.add<SkinsShop>("SkinsShop").op<&SkinsShop::GoldPromptClose>("GoldPromptClose");
 
     StaticState::add(&ScreenSizeGame::resetProgramStart);
     StaticFields::add("ScreenSizeGame.aspect", &ScreenSizeGame::aspect);

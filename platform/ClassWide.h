@@ -10,6 +10,8 @@
 // scripts' `set` / `expect state` reach it by that name. A Vec3 is also
 // reachable by component ("Astroid.GoTo.x"). Numbers read and write like the
 // plain type; class types (Vec3, ObjectRef) are the type itself.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -29,7 +31,14 @@ void expose(const std::string& name, T* p) {
         StaticFields::add(name + ".y", &p->y);
         StaticFields::add(name + ".z", &p->z);
     } else {
-        static_assert(!sizeof(T*), "scripts reach only int, float, bool and Vec3 fields; leave the name out");
+        // Scripts reach only int, float, bool and Vec3 fields: other types
+        // (object handles, dates) are declared without a script name.
+        (void)p;
+        if (!name.empty()) {
+            std::fprintf(stderr, "class-wide field \"%s\": scripts reach only int, float, bool and Vec3 fields\n",
+                         name.c_str());
+            std::abort();
+        }
     }
 }
 }  // namespace classwide_detail

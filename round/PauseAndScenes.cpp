@@ -3,6 +3,7 @@
 #include "round/Appear.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
+#include "shop/ItemsShop.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* switchButton(int state, const char* muted, const char* on) {
 }
 
 void openPage(const std::string& url) {
-    if (!url.empty()) world().urlOpener().open(url);
+    if (!url.empty()) (void)world().urlOpener().open(url);
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ void Appear::ContinuePress() {
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
 void Appear::ChangeSceneTitle() {
-    store::setReal(keys::TimePassed, ItemsShopTimepassed);
+    store::setReal(keys::TimePassed, ItemsShop::Timepassed);
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(1);
@@ -107,9 +108,9 @@ void Appear::ChangeSceneTitle() {
 
 void Appear::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    TimePassed = ItemsShopTimepassed;
+    TimePassed = ItemsShop::Timepassed;
     store::setReal(keys::TimePassed, TimePassed);
-    ItemsShopOnlyonce = 0;
+    ItemsShop::onlyonce = 0;
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(0);
@@ -122,7 +123,6 @@ void Appear::ChangeSceneTutorial() {
 }
 
 void Appear::AboutBtn() { scene::show("AboutUI", {0.483538f, 0.823608f, 1}); }
-void Appear::AboutClose() { scene::hide("AboutUI"); }
 
 void Appear::VelkoWeb() { openPage(velkoUrl); }
 void Appear::MyWeb() { openPage(myUrl); }

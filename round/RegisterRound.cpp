@@ -122,14 +122,13 @@ void registerStaticFields() {
                                         {"TimePassed", &Appear::TimePassed}, {"Tumbowarning", &Appear::Tumbowarning},
                                         {"TrailSpawnDelay", &Appear::TrailSpawnDelay}, {"TumboSpeed", &Appear::TumboSpeed},
                                         {"SpawnSpeed", &Appear::SpawnSpeed}, {"SpawnSpeedNoTrails", &Appear::SpawnSpeedNoTrails},
-                                        {"Pipefill", &Appear::Pipefill}, {"ItemsShopTimepassed", &Appear::ItemsShopTimepassed}})
+                                        {"Pipefill", &Appear::Pipefill}})
         StaticFields::add(f.n, f.p);
     StaticFields::add("forcefieldCheck", &Appear::forcefieldCheck);
     StaticFields::add("isPaused", &Appear::isPaused);
     StaticFields::add("from", &Appear::from);
     StaticFields::add("to", &Appear::to);
     StaticFields::add("Coinfrom", &Appear::Coinfrom);
-    StaticFields::add("ItemsShopOnlyonce", &Appear::ItemsShopOnlyonce);
     StaticFields::add("Steel.trailflag", &Steel::trailflag);
     StaticFields::add("TumboPlanetCollision.trailflag", &TumboPlanetCollision::trailflag);
 }
@@ -257,10 +256,6 @@ void registerRoundComponents() {
         .field("Environment3", &EnvironmentBackground::Environment3, "picture");
 
     StaticState::add(&Appear::resetProgramStart);
-    StaticState::add([] {
-        Appear::ItemsShopTimepassed = 0;
-        Appear::ItemsShopOnlyonce = 0;
-    });
     StaticState::add(&Steel::resetProgramStart);
     StaticState::add(&TumboPlanetCollision::resetProgramStart);
     registerStaticFields();

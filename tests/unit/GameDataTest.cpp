@@ -83,8 +83,13 @@ TEST_F(GameData, EveryPictureTheCodeNamesExists) {
 
 // The scale the game shows an object at that the data keeps hidden (scale 0).
 const std::map<std::string, Vec3> ShownScales = {
-    // items page
+    // the title scene's items page and its panels
     {"TouchBackground", {0.8f, 0.8f, 1}},
+    {"FreeUI", {0.9f, 0.9f, 1}},
+    {"BackgroundBomb", {0.06f, 0.06f, 1}},
+    {"BackgroundSlow", {0.06f, 0.06f, 1}},
+    {"BackgroundSkip", {0.06f, 0.06f, 1}},
+    {"BackgroundCombo", {0.06f, 0.06f, 1}},
     {"BombUI", {0.8f, 0.7372769f, 1}},
     {"SlowUI", {0.8f, 0.7372769f, 1}},
     {"RepelUI", {0.8f, 0.7372769f, 1}},
@@ -127,7 +132,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(host.load().empty());
         host.prefs().setInt("TutorialCheck", 1);
-        for (const char* scene : {"title", "items", "game"}) {
+        for (const char* scene : {"title", "game"}) {
             ASSERT_TRUE(host.loadScene(scene));
             host.frame();
             for (GameObject* o : host.world().objects())
@@ -198,8 +203,12 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
 
         {{{"PowerUI", "Outer Bomb"}, {"PowerUI", "Outer HourGlass BTN"}, {"PowerUI", "Outer Alien"},
           {"PowerUI", "Outer Skip"}}},
-        {{{"items", "BombUIBuyBtn"}, {"items", "BombUIClose"}}},
-        {{{"items", "ItemsBombBtn"}, {"items", "ItemsSlowBtn"}, {"items", "ItemsRepelBtn"}, {"items", "ItemsSkipBtn"}}},
+        {{{"title", "VelkoBtn"}, {"title", "MyBtn"}, {"title", "AboutCloseBtn"}}},
+        {{{"title", "BombUIBuyBtn"}, {"title", "BombUIClose"}}},
+        {{{"title", "FreeUIClose"}, {"title", "ShareBtn"}}},
+        {{{"title", "ItemsBombBtn"}, {"title", "ItemsBombInfo"}, {"title", "ItemsSlowBtn"}, {"title", "ItemsSlowInfo"},
+          {"title", "ItemsRepelBtn"}, {"title", "ItemsSkipBtn"}, {"title", "ItemsSkipInfo"}, {"title", "ItemsComboInfo"},
+          {"title", "FreeGoldBtn"}, {"title", "TutorialToggle"}, {"title", "BackBtnItems"}}},
         {{{"PlayAgainBtn", "PlayAgainBtn"}, {"GameOverMenuBtn", "GameOverMenuButton"}}},
     };
     // The mission-complete screen offers one buy button at a time.

@@ -1,0 +1,213 @@
+#include "shop/ItemsShop.h"
+
+#include <string>
+
+#include "platform/Animator.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "round/TrailCheck.h"
+#include "shop/FreeGold.h"
+
+namespace {
+
+constexpr Vec3 TutCheckmarkScale{1.52f, 1.05f, 0};
+constexpr Vec3 FreeCheckmarkScale{0.6f, 0.6f, 0};
+constexpr Vec3 PanelScale{0.8f, 0.7372769f, 1};  // a power-up's buy panel
+constexpr Vec3 CoverScale{1.137f, 1.101187f, 1};
+constexpr Vec3 GoldCoverScale{1.137f, 1.101187f, -1};
+constexpr Vec3 TouchBackgroundScale{0.8f, 0.8f, 1};
+constexpr Vec3 FreeUIScale{0.9f, 0.9f, 1};
+constexpr Vec3 PowerUpInfoScale{0.06f, 0.06f, 1};
+constexpr Vec3 ShipInfoScale{0.3f, 0.3f, 1};
+
+// The free gold a share earns.
+constexpr int FreeGoldCoins = 3000;
+
+// The shop pages are in this scene (the title screen's items page).
+bool shopPagesHere() { return scene::exists("BombValue"); }
+// The scene plays rounds (the game scene); the title scene has no "Score".
+bool roundScene() { return scene::exists("Score"); }
+
+// Flips an info flag and shows or hides its description.
+void toggleInfo(ClassWide<int>& flag, const char* description, Vec3 shownScale) {
+    if (flag != 0) {
+        scene::hide(description);
+        flag = 0;
+    } else {
+        scene::show(description, shownScale);
+        flag = 1;
+    }
+}
+
+void openPowerUpPanel(const char* panel) {
+    scene::show(panel, PanelScale);
+    scene::show("Cover", CoverScale);
+    scene::show("TouchBackground", TouchBackgroundScale);
+}
+
+ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
+
+// The trails page's set-up. The use buttons, the check mark of the bronze or
+// silver trail in use and saved "DefaultTrail" are placed as the trails page's
+// own marker does. Still to come with the trail operations: the check mark of
+// the gold or rainbow trail in use, placed by scheduling their use operation.
+void setUpTrailSection() { markTrailChoice(); }
+
+// The ship upgrades page's set-up (buy, equip and check buttons of the three
+// upgrades, and the flying ship of an equipped upgrade). It comes with the ship
+// operations; until then the page keeps the state its data gives it.
+void setUpShipSection() {}
+
+}  // namespace
+
+void ItemsShop::onSceneStart() {
+    world().setTargetFrameRate(60);
+    // 1.
+    counter = 0;
+    ComboCheck = 0;
+    // 2. The check mark means the guided first round will be played again.
+    TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (GameObject* mark = scene::find("TutCheckmark")) {
+        if (TutorialCheck != 0)
+            mark->hide();
+        else
+            mark->show(TutCheckmarkScale);
+    }
+    // 3.
+    Timepassed = store::getReal(keys::TimePassed);
+    // 4. The four power-up panels are in both scenes.
+    for (const char* panel : {"BombUI", "SlowUI", "RepelUI", "SkipUI"}) scene::hide(panel);
+    // 5.
+    if (store::getInt(keys::Copied) == freegold::Granted) scene::show("FreeCheckmark", FreeCheckmarkScale);
+    // 6.
+    if (shopPagesHere()) setUpTrailSection();
+    // 7.
+    if (!roundScene()) scene::hide("Cover");
+    // 8.
+    if (shopPagesHere()) {
+        struct Stock {
+            const char* label;
+            const SavedKey& key;
+        };
+        for (const Stock& s : {Stock{"BombValue", keys::Bombs}, Stock{"HourGlassValue", keys::Slows},
+                               Stock{"RepelValue", keys::Repels}, Stock{"SkipValue", keys::Skips}}) {
+            GameObject* label = scene::find(s.label);
+            scene::setText(label, std::to_string(store::getInt(s.key)));
+            if (label) ValueText = refTo(label);
+        }
+        if (GameObject* best = scene::find("BestTxt")) {
+            scene::setText(best, "Best: " + std::to_string(store::getInt(keys::HiScore)));
+            BestTxt = refTo(best);
+        }
+        if (GameObject* planets = scene::find("PlanetsDestroyedTxt")) {
+            scene::setText(planets, "Planets Destroyed: " + std::to_string(store::getInt(keys::PlanetsDestroyed)));
+            BestTxt = refTo(planets);
+        }
+    }
+    // 9. The flying ship of the default ship, once per visit to the title
+    // screen. A round never gets it: the game scene skips this step as it skips
+    // the other shop steps.
+    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && onlyonce == 0) {
+        PurplePlanet = TemplateRef{"AstronautDude"};
+        projectile = refTo(world().instantiate("AstronautDude"));
+        onlyonce = 1;
+    }
+    // 10.
+    if (shopPagesHere()) setUpShipSection();
+}
+
+void ItemsShop::readClock() {
+    const Clock& c = world().clock();
+    now = LocalTime{c.day(), c.hour(), c.minute()};
+    mins = now.hour * 60 + now.minute;
+}
+
+// The free-gold clock: a share waiting for its reward is paid once the due
+// minute has come, on a screen that shows the free-gold panel's text.
+void ItemsShop::update() {
+    if (store::getInt(keys::Copied) != freegold::Waiting) return;
+    readClock();
+    if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
+    if (!scene::exists("CopyTxt")) return;
+    TumboCoins = store::getInt(keys::TumboCoins) + FreeGoldCoins;
+    store::setInt(keys::TumboCoins, TumboCoins);
+    scene::setText("TumboCoinsTxt", std::to_string(store::getInt(keys::TumboCoins)));
+    if (GameObject* coins = scene::find("TumboCoinsTxt")) TumbocoinsTxt = refTo(coins);
+    scene::show("FreeCheckmark", FreeCheckmarkScale);
+    store::setInt(keys::Copied, freegold::Granted);
+}
+
+void ItemsShop::onAppPause() { isPaused = true; }
+void ItemsShop::onAppResume() { isPaused = false; }
+void ItemsShop::onAppQuit() {}
+
+// ---- info toggles
+
+void ItemsShop::ComboInfo() { toggleInfo(ComboCheck, "BackgroundCombo", PowerUpInfoScale); }
+void ItemsShop::BombInfo() { toggleInfo(BombCheck, "BackgroundBomb", PowerUpInfoScale); }
+void ItemsShop::SlowInfo() { toggleInfo(SlowCheck, "BackgroundSlow", PowerUpInfoScale); }
+void ItemsShop::SkipInfo() { toggleInfo(SkipCheck, "BackgroundSkip", PowerUpInfoScale); }
+void ItemsShop::ShieldInfo() { toggleInfo(ShieldCheck, "Shield Info Description", ShipInfoScale); }
+void ItemsShop::ExplodeInfo() { toggleInfo(ExplodeCheck, "Explode Info Description", ShipInfoScale); }
+void ItemsShop::GoldInfoShips() { toggleInfo(GoldCheck, "Gold Info Description Ships", ShipInfoScale); }
+
+// ---- power-up panels of the items page (their buy controls run PowerUI's …BuyTitle)
+
+void ItemsShop::FirstBombBuy() { openPowerUpPanel("BombUI"); }
+void ItemsShop::FirstSlowBuy() { openPowerUpPanel("SlowUI"); }
+void ItemsShop::FirstRepelBuy() { openPowerUpPanel("RepelUI"); }
+void ItemsShop::FirstSkipBuy() { openPowerUpPanel("SkipUI"); }
+
+void ItemsShop::Donothing() {}
+
+// The close control of every panel. In a round the backdrop "TouchBackground"
+// is the area that catches missed taps, which the round itself shows and
+// hides: closing the about panel of the pause menu leaves it alone, or misses
+// would stop resetting the combo for the rest of the set.
+void ItemsShop::XPress() {
+    if (!roundScene()) scene::hide("TouchBackground");
+    for (const char* n : {"BombUI", "SlowUI", "RepelUI", "SkipUI", "Cover", "ShieldUI", "GoldUIShip", "ExplodeUI",
+                          "FreeUI", "GoldCover", "AboutUI", "ShipCover"})
+        scene::hide(n);
+    if (GameObject* m = scene::find("missioncompleteTxt"); m && m->localScale.x != 0) scene::hide("DisableBackground");
+}
+
+// ---- free gold
+
+void ItemsShop::FreeGold() {
+    scene::show("FreeUI", FreeUIScale);
+    scene::show("GoldCover", GoldCoverScale);
+    scene::show("TouchBackground", TouchBackgroundScale);
+}
+
+std::string ItemsShop::shareText() const { return shareLink + " Download this game!"; }
+
+void ItemsShop::CopyLink() {
+    // The first share starts the clock: the gold falls due 20 minutes later.
+    if (store::getInt(keys::Copied) == freegold::NotShared) {
+        readClock();
+        TenNow = mins + freegold::DelayMinutes;
+        store::setInt(keys::TenNow, TenNow);
+        store::setInt(keys::TenNowDay, now.day);
+        store::setInt(keys::Copied, freegold::Waiting);
+    }
+    // Every share opens the text-message composer. A desktop usually has none:
+    // the text goes to the clipboard instead, with a short note that says so.
+    if (world().urlOpener().open(freegold::shareAddress(shareText()))) return;
+    world().clipboard().setText(shareText());
+    if (GameObject* note = scene::find("LinkCopiedTxt"))
+        if (auto* a = note->get<Animator>()) a->start("linkcopied");
+}
+
+// ---- tutorial replay
+
+void ItemsShop::resetTutorial() {
+    TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (TutorialCheck == 1) {
+        scene::show("TutCheckmark", TutCheckmarkScale);
+        store::setInt(keys::TutorialCheck, 0);
+    } else if (TutorialCheck == 0) {
+        scene::hide("TutCheckmark");
+        store::setInt(keys::TutorialCheck, 1);
+    }
+}
