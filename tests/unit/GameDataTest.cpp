@@ -72,6 +72,21 @@ TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
     EXPECT_TRUE(run->child(0)->sprite.has_value());
 }
 
+TEST_F(GameData, EveryTitleObjectTheShopFindsExists) {
+    ASSERT_TRUE(host.loadScene("title"));
+    const char* names[] = {"ItemsShop", "Items Holder", "TitleText", "BackBtnItems", "BombValue", "HourGlassValue",
+                           "RepelValue", "SkipValue", "BackgroundCombo", "BackgroundBomb", "BackgroundSlow",
+                           "BackgroundSkip", "TutCheckmark", "BombUI", "SlowUI", "RepelUI", "SkipUI", "Cover",
+                           "TouchBackground", "FreeUI", "CopyTxt", "FreeCheckmark", "LinkCopiedTxt", "GoldCover",
+                           "ShipCover", "GoldPrompt", "PromptCover", "GoldStatusTxt", "AboutUI", "TumboCoinsTxt"};
+    for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
+    EXPECT_EQ(host.world().find("Score"), nullptr) << "the title scene has no \"Score\": the shop tells the scenes apart by it";
+    ASSERT_TRUE(host.loadScene("game"));
+    EXPECT_NE(host.world().find("Score"), nullptr);
+    EXPECT_NE(host.world().find("ItemsShop"), nullptr);
+    EXPECT_EQ(host.world().find("BombValue"), nullptr) << "no shop pages in a round";
+}
+
 TEST_F(GameData, EveryPictureTheCodeNamesExists) {
     const char* pictures[] = {"Flamestumbodude", "surf2", "802", "camotumbodude", "ProgramTumboDude", "GamerTumboDude",
                               "DefaultTrail", "BronzeTrail", "SilverTrail", "GoldTrail", "RainbowTrail"};
