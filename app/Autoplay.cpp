@@ -7,6 +7,7 @@
 
 #include "app/GameHost.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool Autoplay::dragSomething(GameHost& host) {
             return true;
         }
     }
-    GameObject* steel = w.find("SteelPlanet(Clone)");
+    GameObject* steel = w.find(tmpl::SteelPlanet.clone());
     if (!live(steel)) return false;
     GameObject* nearest = nullptr;
     float best = 1e9f;
@@ -113,22 +114,22 @@ bool Autoplay::dragSomething(GameHost& host) {
 GameObject* Autoplay::chooseButton(GameHost& host) {
     World& w = host.world();
     struct Want {
-        const char* root;
+        const std::string& root;
         const char* op;
         bool onlyIfCoins;
     };
     const Want wants[] = {
-        {"ShopHearts(Clone)", "ExtraLifePress", true},
+        {tmpl::ShopHearts.clone(), "ExtraLifePress", true},
         // a power-up pressed with no stock opens its buy panel: buy it (it is used at once)
-        {"BombUI", "BombBuy", false},
-        {"SlowUI", "SlowBuy", false},
-        {"RepelUI", "RepelBuy", false},
-        {"SkipUI", "SkipBuy", false},
-        {"ContinueBtn(Clone)", "ContinuePress", false},
-        {"ExploreBtn(Clone)", "ExplorePress", false},
-        {"PlayAgainBtn(Clone)", "ChangeSceneTitle", false},
+        {obj::BombUI, "BombBuy", false},
+        {obj::SlowUI, "SlowBuy", false},
+        {obj::RepelUI, "RepelBuy", false},
+        {obj::SkipUI, "SkipBuy", false},
+        {tmpl::ContinueBtn.clone(), "ContinuePress", false},
+        {tmpl::ExploreBtn.clone(), "ExplorePress", false},
+        {tmpl::PlayAgainBtn.clone(), "ChangeSceneTitle", false},
         // a round paused when the window went away: resume it
-        {"PausePlay", "PausePress", false},
+        {obj::PausePlay, "PausePress", false},
     };
     for (const Want& want : wants) {
         GameObject* button = buttonRunning(w.find(want.root), want.op);
@@ -161,9 +162,9 @@ GameObject* Autoplay::choosePlanet(GameHost& host) {
         float score = -static_cast<float>(age) * 0.01f;  // older planets first
         if (path && distanceToSegment(o->position(), path->first, path->second) < 1.3f)
             score += 100 - (o->position() - path->first).length();  // nearest the ship first
-        if (o->name == "ComboPlanet(Clone)") score += 20;
-        if (o->name.rfind("GoldPlanet", 0) == 0) score += 10;
-        if (o->name == "RarePlanet(Clone)") score += 15;
+        if (o->name == tmpl::ComboPlanet.clone()) score += 20;
+        if (o->name.rfind(tmpl::GoldPlanet, 0) == 0) score += 10;
+        if (o->name == tmpl::RarePlanet.clone()) score += 15;
         if (score > bestScore) {
             bestScore = score;
             best = o;
@@ -178,7 +179,7 @@ GameObject* Autoplay::choosePlanet(GameHost& host) {
 bool Autoplay::usePowerUp(GameHost& host) {
     World& w = host.world();
     if (!wantedPowerUp_.empty()) {
-        GameObject* menu = w.find("PowerUI(Clone)");
+        GameObject* menu = w.find(tmpl::PowerUI.clone());
         GameObject* button = menu ? menu->findInTree(wantedPowerUp_) : nullptr;
         if (live(button)) {
             tap(host, *button);
@@ -190,16 +191,19 @@ bool Autoplay::usePowerUp(GameHost& host) {
         wantedPowerUp_.clear();
     }
     if (powerUpCooldown_ > 0 || Appear::StopPlanets == 1) return false;
-    GameObject* touch = w.find("Touch");
+    GameObject* touch = w.find(obj::Touch);
     if (!live(touch)) return false;
     int planets = 0;
     for (GameObject* o : w.objects())
         if (o->tag == "Planet" && live(o)) ++planets;
     int coins = store::getInt(keys::TumboCoins);
     auto affordable = [&](const SavedKey& stock, int price) { return store::getInt(stock) > 0 || coins >= price + 200; };
-    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, 100)) wantedPowerUp_ = "Outer Bomb";
-    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, 125)) wantedPowerUp_ = "Outer HourGlass";
-    else if (live(w.find("Alien(Clone)")) && Appear::AlienRepel == 0 && store::getInt(keys::Repels) > 0) wantedPowerUp_ = "Outer Alien";
+    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, 100))
+        wantedPowerUp_ = obj::Outer_Bomb;
+    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, 125))
+        wantedPowerUp_ = obj::Outer_HourGlass;
+    else if (live(w.find(tmpl::Alien.clone())) && Appear::AlienRepel == 0 && store::getInt(keys::Repels) > 0)
+        wantedPowerUp_ = obj::Outer_Alien;
     if (wantedPowerUp_.empty()) return false;
     tap(host, *touch);
     return true;
@@ -207,7 +211,7 @@ bool Autoplay::usePowerUp(GameHost& host) {
 
 // On the mission-complete screen, a bomb for later when the coins allow it.
 bool Autoplay::buyOnMissionScreen(GameHost& host) {
-    GameObject* buy = host.world().find("MissionBombBuyBtn");
+    GameObject* buy = host.world().find(obj::MissionBombBuyBtn);
     if (!live(buy) || store::getInt(keys::TumboCoins) < 400 || store::getInt(keys::Bombs) >= 2) return false;
     tap(host, *buy);
     return true;
@@ -239,13 +243,13 @@ void Autoplay::beforeFrame(GameHost& host) {
     if (!waitingFor_.empty()) return;
     if (Appear::isPaused) return;
     // A frozen storm waits for a touch on the steel planet.
-    if (GameObject* steel = w.find("SteelPlanet(Clone)"); live(steel) && w.timeScale() == 0) {
+    if (GameObject* steel = w.find(tmpl::SteelPlanet.clone()); live(steel) && w.timeScale() == 0) {
         tap(host, *steel);
         return;
     }
     if (w.timeScale() == 0) return;
     if (usePowerUp(host)) return;
-    if (GameObject* alien = w.find("Alien(Clone)"); live(alien)) {
+    if (GameObject* alien = w.find(tmpl::Alien.clone()); live(alien)) {
         tap(host, *alien);
         return;
     }

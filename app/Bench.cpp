@@ -10,11 +10,13 @@
 #include "app/GameHost.h"
 #include "platform/Renderer.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 
 namespace {
 
-const char* boardKinds[] = {"PurplePlanet", "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5", "GoldPlanet", "ComboPlanet"};
+const TemplateName* const boardKinds[] = {&tmpl::PurplePlanet, &tmpl::RedPlanet2, &tmpl::RedPlanet3, &tmpl::RedPlanet4,
+                                          &tmpl::RedPlanet5,   &tmpl::GoldPlanet, &tmpl::ComboPlanet};
 
 int planetsOnBoard(World& w) {
     int n = 0;
@@ -45,7 +47,7 @@ void fillBusyBoard(GameHost& host) {
     for (int i = 0; i < 150; ++i) host.frame();  // past the opening
     // The spawner stays quiet at the cap; the board is kept full by hand.
     store::setReal(keys::PlanetCount, 20);
-    if (GameObject* run = w.instantiate("Trail")) {
+    if (GameObject* run = w.instantiate(tmpl::Trail)) {
         run->localPosition = {0.16f, -1.0f, 0};
         store::setInt(keys::TrailFlag, 1);
     }
@@ -56,7 +58,7 @@ void keepBoardBusy(GameHost& host, long frame) {
     World& w = host.world();
     Random& r = w.random();
     while (planetsOnBoard(w) < 20) {
-        GameObject* p = w.instantiate(boardKinds[r.range(0, 7)]);
+        GameObject* p = w.instantiate(*boardKinds[r.range(0, 7)]);
         if (p) p->localPosition = {r.range(-1.7f, 1.7f), r.range(-3.75f, 2.8f), -1};
     }
     // A tap every few frames keeps labels, bursts and sounds alive.

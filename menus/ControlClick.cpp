@@ -1,6 +1,7 @@
 #include "menus/ControlClick.h"
 
 #include "platform/World.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 
 bool isControl(const GameObject& object) {
@@ -9,5 +10,5 @@ bool isControl(const GameObject& object) {
 
 void clickOnControlPress(GameObject& pressed) {
     if (!isControl(pressed) || store::getInt(keys::Sound) == 1) return;
-    world().instantiate(ControlClickSound);
+    world().instantiate(tmpl::ButtonClick);
 }

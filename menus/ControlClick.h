@@ -6,9 +6,6 @@ class GameObject;
 
 bool isControl(const GameObject& object);
 
-// The template of the click sound.
-inline constexpr const char* ControlClickSound = "ButtonClick";
-
 // The world's press hook: a press that lands on a control plays the click,
 // unless the player has switched the sound off (saved "Sound" 1).
 void clickOnControlPress(GameObject& pressed);

@@ -76,6 +76,7 @@ public:
     void addScene(SceneData scene);
     const SceneData* scene(int index) const;
     const SceneData* sceneByName(const std::string& name) const;
+    const std::map<int, SceneData>& scenes() const { return scenes_; }
     int currentScene() const { return currentScene_; }
 
     // ---- objects

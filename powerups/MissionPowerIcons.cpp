@@ -1,9 +1,10 @@
 #include "powerups/MissionPowerIcons.h"
 
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 void MissionPowerIcons::update() {
-    const GameObject* screen = scene::find("missioncompleteTxt");
+    const GameObject* screen = scene::find(obj::missioncompleteTxt);
     const bool showing = screen && screen->localScale.x != 0;
     GameObject& row = object();
     if (showing) row.show(shownScale);

@@ -6,9 +6,10 @@
 #include "platform/Animator.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/NotEnoughGold.h"
-#include "powerups/PriceDisplay.h"
 #include "powerups/PowerUI.h"
+#include "powerups/PriceDisplay.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -28,27 +29,31 @@ struct PowerUpGoods {
     const SavedKey& key;
     int price;
     const char* priceText;
-    const char* panel;          // in-round buy panel
-    const char* amountLabel;    // the menu's stock label
-    const char* buyBadge;       // the menu's badge, shown while the stock is 0
-    const char* missionButton;  // the mission-complete screen's buy button
-    Vec3 priceTextPos;          // where the price text sits on the mission-complete screen
-    const char* itemsLabel;     // the items page's stock label
+    const ObjectName& panel;          // in-round buy panel
+    const ObjectName& amountLabel;    // the menu's stock label
+    const ObjectName& buyBadge;       // the menu's badge, shown while the stock is 0
+    const ObjectName& missionButton;  // the mission-complete screen's buy button
+    Vec3 priceTextPos;                // where the price text sits on the mission-complete screen
+    const ObjectName& itemsLabel;     // the items page's stock label
     const char* useOp;
 };
 
-const PowerUpGoods bomb{
-    &PowerUI::Bombs,     keys::Bombs,          100,         "- 100",  "BombUI", "BombAmount", "BombBuyBtn",
-    "MissionBombBuyBtn", {-1.7f, -4.705f, -2}, "BombValue", "BombUse"};
-const PowerUpGoods slow{
-    &PowerUI::Slows,     keys::Slows,      125,      "- 125", "SlowUI", "SlowAmount", "SlowBuyBtn", "MissionSlowBuyBtn",
-    {0.2f, -4.705f, -2}, "HourGlassValue", "SlowUse"};
-const PowerUpGoods repel{
-    &PowerUI::Repels,     keys::Repels,         150,          "- 150",   "RepelUI", "RepelAmount", "RepelBuyBtn",
-    "MissionRepelBuyBtn", {2.01f, -4.705f, -2}, "RepelValue", "RepelUse"};
-const PowerUpGoods skip{
-    &PowerUI::Skips,     keys::Skips,         350,         "- 350",  "SkipUI", "SkipAmount", "SkipBuyBtn",
-    "MissionSkipBuyBtn", {1.6f, -4.705f, -2}, "SkipValue", "SkipUse"};
+const PowerUpGoods bomb{&PowerUI::Bombs,     keys::Bombs,    100,
+                        "- 100",             obj::BombUI,    obj::BombAmount,
+                        obj::BombBuyBtn,     obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
+                        obj::BombValue,      "BombUse"};
+const PowerUpGoods slow{&PowerUI::Slows,     keys::Slows,    125,
+                        "- 125",             obj::SlowUI,    obj::SlowAmount,
+                        obj::SlowBuyBtn,     obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
+                        obj::HourGlassValue, "SlowUse"};
+const PowerUpGoods repel{&PowerUI::Repels,   keys::Repels,   150,
+                         "- 150",            obj::RepelUI,   obj::RepelAmount,
+                         obj::RepelBuyBtn,   obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
+                         obj::RepelValue,    "RepelUse"};
+const PowerUpGoods skip{&PowerUI::Skips,     keys::Skips,    350,
+                        "- 350",             obj::SkipUI,    obj::SkipAmount,
+                        obj::SkipBuyBtn,     obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
+                        obj::SkipValue,      "SkipUse"};
 
 constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
 constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};
@@ -56,7 +61,7 @@ constexpr Vec3 PausebtnScale{0.5186143f, 0.483871f, 1};
 constexpr Vec3 BackdropScale{0.8f, 0.8f, 1};
 
 bool missionCompleteShowing() {
-    GameObject* m = scene::find("missioncompleteTxt");
+    GameObject* m = scene::find(obj::missioncompleteTxt);
     return m && m->localScale.x != 0;
 }
 
@@ -110,7 +115,7 @@ void PowerUI::StockDisplay() {
     }
     // A menu opened while slow time runs has no slow-time button to press again.
     if (Appear::SlowTimeActive == 1)
-        for (const char* n : {"Outer HourGlass", "Outer HourGlass BTN"})
+        for (const std::string& n : NameList{obj::Outer_HourGlass, obj::Outer_HourGlass_BTN})
             if (GameObject* o = object().findInTree(n)) o->hide();
     // The buttons show at once what the balance pays for.
     if (Appear* a = appearHere()) a->ItemsCheck();
@@ -120,21 +125,21 @@ void PowerUI::StockDisplay() {
 
 void PowerUI::Pausegame() {
     Appear::holdPlanets();
-    scene::hide("Pausebtn");
+    scene::hide(obj::Pausebtn);
     if (!missionCompleteShowing()) {
-        scene::show("PowerUpBackground", BackdropScale);
+        scene::show(obj::PowerUpBackground, BackdropScale);
         Appear::StopLerp = 1;
         if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
     } else {
-        scene::show("DisableBackground", BackdropScale);
+        scene::show(obj::DisableBackground, BackdropScale);
     }
 }
 
 void PowerUI::unPausegame() {
     if (missionCompleteShowing()) return;
     Appear::StopPlanets = 0;
-    scene::show("Pausebtn", PausebtnScale);
-    scene::hide("PowerUpBackground");
+    scene::show(obj::Pausebtn, PausebtnScale);
+    scene::hide(obj::PowerUpBackground);
     Appear::StopLerp = 0;
     if (Appear::AstroidActive == 1) Appear::PausedAstroids = 0;
 }
@@ -151,7 +156,7 @@ void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
     // cover the price, so the balance is not tested here.
     PowerUI::TumboCoins = store::getInt(keys::TumboCoins) - g.price;
     store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
-    world().instantiate("SoundGold");
+    world().instantiate(tmpl::SoundGold);
     scene::hide(g.buyBadge);
     scene::setText(g.amountLabel, std::to_string(stock));
     scene::show(g.amountLabel, AmountScale);
@@ -165,13 +170,13 @@ void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
 }
 
 void missionFeedback(PowerUI& ui, const PowerUpGoods& g) {
-    if (GameObject* price = scene::find("GoldStatusTxt")) {
+    if (GameObject* price = scene::find(obj::GoldStatusTxt)) {
         scene::setText(price, g.priceText);
         price->show(PriceTextScale);
         price->localPosition = g.priceTextPos;
         ui.ValueText = ObjectRef{price->name, price->id()};
     }
-    if (GameObject* o = playClip("GoldStatusTxt", "notenoughgold")) ui.animator = ObjectRef{o->name, o->id()};
+    if (GameObject* o = playClip(obj::GoldStatusTxt, "notenoughgold")) ui.animator = ObjectRef{o->name, o->id()};
     if (GameObject* o = playClip(g.amountLabel, "ItemAnim")) ui.animator = ObjectRef{o->name, o->id()};
     if (PowerUI::TumboCoins < g.price) scene::hide(g.missionButton);
 }
@@ -208,19 +213,19 @@ void buyOnItemsPage(PowerUI& ui, const PowerUpGoods& g) {
     PowerUI::TumboCoins -= g.price;
     store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
 
-    scene::setText("TumboCoinsTxt", std::to_string(store::getInt(keys::TumboCoins)));
-    world().instantiate("SoundGold");
+    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
+    world().instantiate(tmpl::SoundGold);
     if (GameObject* value = scene::find(g.itemsLabel)) {
         scene::setText(value, std::to_string(store::getInt(g.key)));
         ui.ValueText = ObjectRef{value->name, value->id()};
     }
-    if (GameObject* price = scene::find("GoldStatusTxt")) {
+    if (GameObject* price = scene::find(obj::GoldStatusTxt)) {
         scene::setText(price, g.priceText);
         price->show(PriceTextScale);
     }
-    playClip("GoldStatusTxt", "notenoughgold");
+    playClip(obj::GoldStatusTxt, "notenoughgold");
     if (GameObject* o = playClip(g.itemsLabel, "itembuyanim")) ui.animator = ObjectRef{o->name, o->id()};
-    for (const char* t : {"BuyCoinAnim", "BuyItemAnim"}) {
+    for (const std::string& t : NameList{tmpl::BuyCoinAnim, tmpl::BuyItemAnim}) {
         ui.PurplePlanet = TemplateRef{t};
         if (GameObject* made = world().instantiate(t)) ui.projectile = ObjectRef{made->name, made->id()};
     }

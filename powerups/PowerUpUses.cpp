@@ -8,6 +8,7 @@
 #include "powerups/MissionPowerIcons.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -19,45 +20,45 @@ struct PowerUpKind {
     const SavedKey& stockKey;
     int& stock;              // PowerUI's working copy of the saved stock
     int price;               // the balance that buys one more
-    const char* buyPanel;    // offered at stock 0
-    const char* buyBadge;    // the menu's badge shown once the last unit is gone
-    const char* amountLabel; // the menu's stock label
-    const char* missionBtn;  // the buy button of the mission-complete screen
+    const ObjectName& buyPanel;     // offered at stock 0
+    const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone
+    const ObjectName& amountLabel;  // the menu's stock label
+    const ObjectName& missionBtn;   // the buy button of the mission-complete screen
     const char* effect;      // the round-controller operation the use schedules; null for the bomb
 };
 
-const PowerUpKind Bomb{keys::Bombs,   PowerUI::Bombs,      100,          "BombUI",      "BombBuyBtn",
-                       "BombAmount",  "MissionBombBuyBtn", nullptr};
-const PowerUpKind Slow{keys::Slows,   PowerUI::Slows,      125,          "SlowUI",      "SlowBuyBtn",
-                       "SlowAmount",  "MissionSlowBuyBtn", "SlowTimePress"};
-const PowerUpKind Repel{keys::Repels, PowerUI::Repels,     150,          "RepelUI",     "RepelBuyBtn",
-                        "RepelAmount", "MissionRepelBuyBtn", "RepelOn"};
-const PowerUpKind Skip{keys::Skips,   PowerUI::Skips,      350,          "SkipUI",      "SkipBuyBtn",
-                       "SkipAmount",  "MissionSkipBuyBtn", "SkipMission"};
+const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,         100,          obj::BombUI,  obj::BombBuyBtn,
+                       obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
+const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,         125,          obj::SlowUI,  obj::SlowBuyBtn,
+                       obj::SlowAmount, obj::MissionSlowBuyBtn, "SlowTimePress"};
+const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,         150,      obj::RepelUI, obj::RepelBuyBtn,
+                        obj::RepelAmount, obj::MissionRepelBuyBtn, "RepelOn"};
+const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,         350,          obj::SkipUI,  obj::SkipBuyBtn,
+                       obj::SkipAmount, obj::MissionSkipBuyBtn, "SkipMission"};
 
-const char* const MissionButtons[] = {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn",
-                                      "MissionSkipBuyBtn"};
+const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
+                                            &obj::MissionSkipBuyBtn};
 
 const Vec3 BuyPanelScale{0.8f, 0.73728f, 1};
 const Vec3 BuyBadgeScale{0.75f, 0.9f, 1};
 const Vec3 MissionButtonScale{0.165f, 0.192f, 0};
 const Vec3 PauseButtonScale{0.5186143f, 0.483871f, 1};
 
-bool shownByScale(const char* name) {
+bool shownByScale(const std::string& name) {
     const GameObject* o = scene::find(name);
     return o && o->localScale.x != 0;
 }
 
-bool missionCompleteShowing() { return shownByScale("missioncompleteTxt"); }
+bool missionCompleteShowing() { return shownByScale(obj::missioncompleteTxt); }
 
 // The continue offer of a lost round is the "ShopHearts" panel.
-bool continueOfferShowing() { return shownByScale("ContinueBtn") || shownByScale("ShopHearts(Clone)"); }
+bool continueOfferShowing() { return shownByScale(obj::ContinueBtn) || shownByScale(tmpl::ShopHearts.clone()); }
 
 // A fresh "Not enough gold!" text; earlier ones go first, so one is left however often it is asked for.
 void notEnoughGold() {
     World& w = world();
-    for (GameObject* old : w.findAll("NotEnoughGoldTxt(Clone)")) w.destroy(old);
-    w.instantiate("NotEnoughGoldTxt");
+    for (GameObject* old : w.findAll(tmpl::NotEnoughGoldTxt.clone())) w.destroy(old);
+    w.instantiate(tmpl::NotEnoughGoldTxt);
 }
 
 void scheduleOnAppear(PowerUI& ui, const char* op) {
@@ -69,21 +70,23 @@ void explodeBomb(PowerUI& ui) {
     if (Appear::AstroidActive == 1) {
         // One pass bursts one asteroid of each kind: run as many passes as the most numerous kind needs.
         size_t passes = 0;
-        for (const char* n : {"Astroid(Clone)", "Astroid2(Clone)", "Astroid3(Clone)", "Astroid4(Clone)",
-                              "Astroid5(Clone)", "Astroid6(Clone)", "Astroid7(Clone)"})
+        for (const std::string& n :
+             NameList{tmpl::Astroid.clone(), tmpl::Astroid2.clone(), tmpl::Astroid3.clone(), tmpl::Astroid4.clone(),
+                      tmpl::Astroid5.clone(), tmpl::Astroid6.clone(), tmpl::Astroid7.clone()})
             passes = std::max(passes, world().findAll(n).size());
         for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i) scheduleOnAppear(ui, "AstroidDestroy");
     }
-    world().instantiate("BombParticle");
-    world().instantiate("ExplodeCircleBig");
-    world().instantiate("BombSound");
+    world().instantiate(tmpl::BombParticle);
+    world().instantiate(tmpl::ExplodeCircleBig);
+    world().instantiate(tmpl::BombSound);
 }
 
 // The guided first round's bomb demonstration: the lesson moves on, nothing is spent.
 void guidedBomb(PowerUI& ui) {
-    for (const char* t : {"TutExplode", "TutMissions", "MissionsArrow", "TutNext"}) world().instantiate(t);
-    scene::destroy("TutPower(Clone)");
-    scene::destroy("PowerArrow(Clone)");
+    for (const std::string& t : NameList{tmpl::TutExplode, tmpl::TutMissions, tmpl::MissionsArrow, tmpl::TutNext})
+        world().instantiate(t);
+    scene::destroy(tmpl::TutPower.clone());
+    scene::destroy(tmpl::PowerArrow.clone());
     scheduleOnAppear(ui, "ItemsCheck");
 }
 
@@ -123,7 +126,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
         k.stock -= 1;
         store::setInt(k.stockKey, k.stock);
         if (k.effect) {
-            scene::show("Pausebtn", PauseButtonScale);
+            scene::show(obj::Pausebtn, PauseButtonScale);
             scheduleOnAppear(ui, k.effect);
         } else {
             explodeBomb(ui);
@@ -140,8 +143,8 @@ void closingChecks(const PowerUpKind& k, int stockBefore) {
     if (&k == &Skip && coins < k.price && stockBefore <= 0) notEnoughGold();
     if (!missionCompleteShowing()) return;
     if (coins >= k.price) {
-        for (const char* b : MissionButtons)
-            if (std::string(b) != k.missionBtn) scene::hide(b);
+        for (const ObjectName* b : MissionButtons)
+            if (*b != k.missionBtn) scene::hide(*b);
         scene::show(k.missionBtn, MissionButtonScale);
     } else {
         notEnoughGold();
@@ -160,7 +163,7 @@ bool setOnBoard() {
 void press(PowerUI& ui, const PowerUpKind& k) {
     PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
     const int stockBefore = store::getInt(k.stockKey);
-    const bool guided = &k == &Bomb && scene::exists("TutPower(Clone)");
+    const bool guided = &k == &Bomb && scene::exists(tmpl::TutPower.clone());
     const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() &&
                         store::getInt(keys::TutorialCheck) == 1;
     // A skip with no set on the board uses nothing and offers nothing.
@@ -181,19 +184,19 @@ void Appear::SlowTimePress() {
     SlowTimeActive = 1;
     w.setTimeScale(0.7f);
     const bool tall = ScreenSizeGame::aspect >= 1.9f;
-    GameObject* tint = w.instantiate("SlowTimeBlue");
+    GameObject* tint = w.instantiate(tmpl::SlowTimeBlue);
     if (tint && tall) tint->localScale = {0.48f, 0.6f, 1};
     // The hourglass counts 22 s of game time and runs SlowTimeOff when it is empty.
-    GameObject* hourglass = w.instantiate("HourGlassTimer");
+    GameObject* hourglass = w.instantiate(tmpl::HourGlassTimer);
     if (hourglass && tall) hourglass->localPosition = {-0.77f, -5.85f, -4.1f};
-    scene::hide("Outer HourGlass BTN");
-    scene::hide("Outer HourGlass");
+    scene::hide(obj::Outer_HourGlass_BTN);
+    scene::hide(obj::Outer_HourGlass);
 }
 
 void Appear::SlowTimeOff() {
-    scene::destroy("SlowTimeBlue(Clone)");
-    scene::show("Outer HourGlass BTN", {0.18f, 0.18f, 1});
-    scene::show("Outer HourGlass", {0.18f, 0.18f, 1});
+    scene::destroy(tmpl::SlowTimeBlue.clone());
+    scene::show(obj::Outer_HourGlass_BTN, {0.18f, 0.18f, 1});
+    scene::show(obj::Outer_HourGlass, {0.18f, 0.18f, 1});
     world().setTimeScale(1);
     SlowTimeActive = 0;
 }

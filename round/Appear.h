@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "round/DataNames.h"
 #include "round/SavedKeys.h"
 
 class Appear : public ComponentOf<Appear> {
@@ -115,8 +116,8 @@ public:
         const SavedKey& codeKey;
         const SavedKey& goalKey;
         const SavedKey& onceKey;
-        const char* labelName;
-        const char* checkName;
+        const ObjectName& labelName;
+        const ObjectName& checkName;
     };
     static std::array<MissionSlot, 3> missionSlots();
     // Drag-block missions keep their count in the store.
@@ -128,11 +129,12 @@ public:
     ObjectRef Trail, HiScoreTxt, ComboPipeText, ScoreText, LvlTxt, TumboCoinsTxt;
     ObjectRef FirstMissionText, SecondMissionText, ThirdMissionText;
     ObjectRef BackgroundMusic;
-    TemplateRef ComboText{"ComboText"}, CoinAnim{"CoinAnim"}, MissionPlanetDeathParticle{"MissionPlanetDeathParticle"};
+    TemplateRef ComboText{tmpl::ComboText}, CoinAnim{tmpl::CoinAnim},
+        MissionPlanetDeathParticle{tmpl::MissionPlanetDeathParticle};
     TemplateRef PurpleDeathParticle, ComboLerp;
     // sounds: a scene object or a template of that name, played by making a copy
-    std::string Break1 = "Break1", Break2 = "Break2", Break3 = "Break3", Break4 = "Break4", Break5 = "Break5",
-                Break6 = "Break6", Thump = "Thump", Coinpickup = "Coinpickup";
+    std::string Break1 = tmpl::Break1, Break2 = tmpl::Break2, Break3 = tmpl::Break3, Break4 = tmpl::Break4,
+                Break5 = tmpl::Break5, Break6 = tmpl::Break6, Thump = tmpl::Thump, Coinpickup = tmpl::Coinpickup;
     std::string DefaultTrail, BronzeTrail, SilverTrail, GoldTrail, RainbowTrail;  // trail pictures
     bool isTargetPlayStore = true, isTestAd = true;
 
@@ -245,7 +247,7 @@ public:
     void TrailFlag();
     void DestroyTrail();
     // The run template of an equipped ship ("Trail", "TrailShield", ...); null outside 0 to 3.
-    static const char* runTemplateName(int ship);
+    static const TemplateName* runTemplateName(int ship);
     // The run instance of an equipped ship on screen, or null.
     static GameObject* runOnScreen(int ship);
     // The part of a run that draws its path picture and plays its "fade" clip.

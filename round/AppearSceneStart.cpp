@@ -4,6 +4,7 @@
 #include "platform/SoundSource.h"
 #include "platform/audio/Audio.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/GuidedRoundStandIn.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -11,14 +12,14 @@
 namespace {
 
 // Skins worn by the plain ship, by saved "CurrentSkin".
-const char* skinPicture(int skin) {
+const std::string* skinPicture(int skin) {
     switch (skin) {
-        case 1: return "Flamestumbodude";
-        case 2: return "surf2";
-        case 3: return "802";
-        case 4: return "camotumbodude";
-        case 5: return "ProgramTumboDude";
-        case 6: return "GamerTumboDude";
+        case 1: return &pic::Flamestumbodude;
+        case 2: return &pic::surf2;
+        case 3: return &pic::_802;
+        case 4: return &pic::camotumbodude;
+        case 5: return &pic::ProgramTumboDude;
+        case 6: return &pic::GamerTumboDude;
         default: return nullptr;
     }
 }
@@ -100,16 +101,16 @@ void Appear::onSceneStart() {
         store::setInt(keys::ExplodeShipEquipped, 0);
         store::setInt(keys::ShieldActive, 0);
         // The skin goes on the template, so every run made from it wears it.
-        if (GameObject* run = w.templateForEdit("Trail"))
-            if (GameObject* naut = run->findInTree("TumboAstronaut"); naut && naut->sprite) {
+        if (GameObject* run = w.templateForEdit(tmpl::Trail))
+            if (GameObject* naut = run->findInTree(obj::TumboAstronaut); naut && naut->sprite) {
                 if (defaultTumbonautPicture().empty()) defaultTumbonautPicture() = naut->sprite->picture;
-                const char* skin = skinPicture(store::getInt(keys::CurrentSkin));
-                naut->sprite->picture = skin ? skin : defaultTumbonautPicture();
+                const std::string* skin = skinPicture(store::getInt(keys::CurrentSkin));
+                naut->sprite->picture = skin ? *skin : defaultTumbonautPicture();
             }
     }
     if (store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0) {
         store::setInt(keys::ShieldActive, 1);
-        scene::show("Sheild", {0.206058f, 0.1997269f, 0});
+        scene::show(obj::Sheild, {0.206058f, 0.1997269f, 0});
     }
     if (store::getInt(keys::ExplodeUnlocked) == 1 && store::getInt(keys::ExplodeDisabled) == 0)
         store::setInt(keys::ExplodeShipEquipped, 1);
@@ -124,7 +125,8 @@ void Appear::onSceneStart() {
     Music = store::getInt(keys::Music);
     setMusicVolume(BackgroundMusic, Music == 1 ? 0.0f : 1.0f);
 
-    for (const char* n : {"PauseTxt", "PausePlay", "PauseRestart", "PauseMenu", "SoundOff", "SoundOn", "MusicOff", "MusicOn"})
+    for (const std::string& n : NameList{obj::PauseTxt, obj::PausePlay, obj::PauseRestart, obj::PauseMenu,
+                                         obj::SoundOff, obj::SoundOn, obj::MusicOff, obj::MusicOn})
         scene::hide(n);
 
     Pipefill = 0;
@@ -136,14 +138,14 @@ void Appear::onSceneStart() {
         schedule("TutPlanet3", 1);
         schedule("GreenArrow", 3);
         schedule("Missions", 0);
-        scene::hide("Touch");
+        scene::hide(obj::Touch);
     }
     if (TutorialCheck == 1 || (TutorialCheck == 0 && guidedRoundStandIn::playsNormalRound())) {
         repeat("RandomAppear", 0.1, SpawnSpeed);
         repeat("TrailSpawn", 2, Tumbowarning + 2);
         schedule("Missions", 1);
-        w.instantiate("EnvironmentTxts");
-        w.instantiate("HeatTxt");
+        w.instantiate(tmpl::EnvironmentTxts);
+        w.instantiate(tmpl::HeatTxt);
         schedule("StartSpawn", 2);
     }
 
@@ -164,12 +166,13 @@ void Appear::onSceneStart() {
 
     MissionsCompleted = 0;
     SetWaitsForContinue = 0;
-    for (const char* n : {"red planet", "DisableBackground", "missioncompleteTxt", "redplanet2", "redplanet3", "redplanet4",
-                          "redplanet5", "gold planet", "Tumbonaut", "FirstMissionText", "CheckMark1", "SecondMissionText",
-                          "CheckMark2", "ThirdMissionText", "CheckMark3"})
+    for (const std::string& n :
+         NameList{obj::red_planet, obj::DisableBackground, obj::missioncompleteTxt, obj::redplanet2, obj::redplanet3,
+                  obj::redplanet4, obj::redplanet5, obj::gold_planet, obj::Tumbonaut, obj::FirstMissionText,
+                  obj::CheckMark1, obj::SecondMissionText, obj::CheckMark2, obj::ThirdMissionText, obj::CheckMark3})
         scene::hide(n);
     // The level shows from the first set's draw on; before it there is no level to show.
-    scene::hide("LevelLabel");
+    scene::hide(obj::LevelLabel);
     if (GameObject* level = LvlTxt.get()) level->hide();
 }
 
@@ -184,13 +187,13 @@ void Appear::SoundOff() {
     if (Sound == 0) {
         setMasterVolume(0);
         store::setInt(keys::Sound, 1);
-        scene::show("SoundOn", {0.16f, 0.16f, 1});
-        scene::hide("SoundOff");
+        scene::show(obj::SoundOn, {0.16f, 0.16f, 1});
+        scene::hide(obj::SoundOff);
     } else if (Sound == 1) {
         setMasterVolume(1);
         store::setInt(keys::Sound, 0);
-        scene::show("SoundOff", {0.16f, 0.16f, 1});
-        scene::hide("SoundOn");
+        scene::show(obj::SoundOff, {0.16f, 0.16f, 1});
+        scene::hide(obj::SoundOn);
     }
 }
 
@@ -204,15 +207,15 @@ void Appear::MusicOff() {
     if (Music == 0) {
         setMusicVolume(music, 0);
         store::setInt(keys::Music, 1);
-        scene::show("MusicOn", {0.16f, 0.16f, 1});
-        scene::hide("MusicOff");
+        scene::show(obj::MusicOn, {0.16f, 0.16f, 1});
+        scene::hide(obj::MusicOff);
     } else if (Music == 1) {
         setMusicVolume(music, 1);
         store::setInt(keys::Music, 0);
-        scene::show("MusicOff", {0.16f, 0.16f, 1});
-        scene::hide("MusicOn");
+        scene::show(obj::MusicOff, {0.16f, 0.16f, 1});
+        scene::hide(obj::MusicOn);
     }
 }
 
-void Appear::fade() { scene::setColor("Touch", {1, 1, 1, 0.2f}); }
-void Appear::notfade() { scene::setColor("Touch", {1, 1, 1, 1}); }
+void Appear::fade() { scene::setColor(obj::Touch, {1, 1, 1, 0.2f}); }
+void Appear::notfade() { scene::setColor(obj::Touch, {1, 1, 1, 1}); }

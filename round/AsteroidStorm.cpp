@@ -4,6 +4,7 @@
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Steel.h"
 #include "round/Store.h"
@@ -22,24 +23,24 @@ constexpr Stream OpeningWave[] = {{"AstroidSpawn1", 2.7, 3.5},
                                   {"AstroidSpawn5", 5.5, 3.5}};
 constexpr Stream SecondWave[] = {{"AstroidSpawn6", 0.5, 3.1}, {"AstroidSpawn7", 1.5, 3.1}};
 
-constexpr const char* AsteroidInstances[] = {"Astroid(Clone)",  "Astroid2(Clone)", "Astroid3(Clone)", "Astroid4(Clone)",
-                                             "Astroid5(Clone)", "Astroid6(Clone)", "Astroid7(Clone)"};
+const TemplateName* const AsteroidKinds[] = {&tmpl::Astroid,  &tmpl::Astroid2, &tmpl::Astroid3, &tmpl::Astroid4,
+                                             &tmpl::Astroid5, &tmpl::Astroid6, &tmpl::Astroid7};
 
-void spawnAsteroid(const char* templateName) {
+void spawnAsteroid(const TemplateName& templateName) {
     // The power-up menu holds the storm: the repetition goes on, but nothing comes.
     if (Appear::PausedAstroids != 0) return;
     world().instantiate(templateName);
 }
 
 // The first asteroid of a kind that is not already on its way out.
-GameObject* firstLive(const char* name) {
+GameObject* firstLive(const std::string& name) {
     for (GameObject* o : world().findAll(name))
         if (!o->destroyed()) return o;
     return nullptr;
 }
 
 void setPipeOutlineTrigger(bool enabled) {
-    if (GameObject* o = scene::find("pipe outline"); o && o->trigger) o->trigger->enabled = enabled;
+    if (GameObject* o = scene::find(obj::pipe_outline); o && o->trigger) o->trigger->enabled = enabled;
 }
 
 }  // namespace
@@ -50,8 +51,9 @@ void Appear::stormFrameSteps() {
         // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
         AstroidCount = 0;
         repeat("PlanetDestroy", 0, 0.2);
-        scene::hide("TouchBackground");
-        for (const char* t : {"AstroidTxt", "SteelPlanet", "AstroidTut", "AstroidArrow"}) w.instantiate(t);
+        scene::hide(obj::TouchBackground);
+        for (const std::string& t : NameList{tmpl::AstroidTxt, tmpl::SteelPlanet, tmpl::AstroidTut, tmpl::AstroidArrow})
+            w.instantiate(t);
         for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
         schedule("AstroidPause", 2);
         schedule("DestroyTrail", 1);
@@ -69,29 +71,29 @@ void Appear::stormFrameSteps() {
             cancel(op);
         schedule("AstroidDestroy", 0);
         AstroidActive = AstroidOnce = AstroidCount = 0;
-        scene::destroy("SteelPlanet(Clone)");
+        scene::destroy(tmpl::SteelPlanet.clone());
         PlanetCount = 0;
         store::setReal(keys::PlanetCount, PlanetCount);
-        scene::show("TouchBackground", {0.8f, 0.8f, 1});
+        scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
         AstroidEnd();
         DoOnce = 0;
     }
 }
 
-void Appear::AstroidSpawn1() { spawnAsteroid("Astroid"); }
-void Appear::AstroidSpawn2() { spawnAsteroid("Astroid2"); }
-void Appear::AstroidSpawn3() { spawnAsteroid("Astroid3"); }
-void Appear::AstroidSpawn4() { spawnAsteroid("Astroid4"); }
-void Appear::AstroidSpawn5() { spawnAsteroid("Astroid5"); }
-void Appear::AstroidSpawn6() { spawnAsteroid("Astroid6"); }
-void Appear::AstroidSpawn7() { spawnAsteroid("Astroid7"); }
+void Appear::AstroidSpawn1() { spawnAsteroid(tmpl::Astroid); }
+void Appear::AstroidSpawn2() { spawnAsteroid(tmpl::Astroid2); }
+void Appear::AstroidSpawn3() { spawnAsteroid(tmpl::Astroid3); }
+void Appear::AstroidSpawn4() { spawnAsteroid(tmpl::Astroid4); }
+void Appear::AstroidSpawn5() { spawnAsteroid(tmpl::Astroid5); }
+void Appear::AstroidSpawn6() { spawnAsteroid(tmpl::Astroid6); }
+void Appear::AstroidSpawn7() { spawnAsteroid(tmpl::Astroid7); }
 
 // Two seconds into a storm the game stands still until the player touches the steel planet.
 void Appear::AstroidPause() {
     world().destroy(runOnScreen(Spaceship));
     // Not over the mission-complete screen; and only the steel planet's first touch ends the
     // freeze, so there is none once the planet is gone (a storm cut short in its first seconds).
-    if (scene::exists("ContinueBtn(Clone)") || !scene::exists("SteelPlanet(Clone)")) return;
+    if (scene::exists(tmpl::ContinueBtn.clone()) || !scene::exists(tmpl::SteelPlanet.clone())) return;
     world().setTimeScale(0);
     setPipeOutlineTrigger(false);
 }
@@ -104,8 +106,8 @@ void Appear::AstroidEnd() { setPipeOutlineTrigger(true); }
 // One pass: the first asteroid of each kind bursts with a floating label and the break sounds.
 void Appear::AstroidDestroy() {
     World& w = world();
-    for (const char* name : AsteroidInstances) {
-        GameObject* asteroid = firstLive(name);
+    for (const TemplateName* kind : AsteroidKinds) {
+        GameObject* asteroid = firstLive(kind->clone());
         if (!asteroid) continue;
         const Vec3 at = asteroid->position();
         if (!MissionPlanetDeathParticle.name.empty())

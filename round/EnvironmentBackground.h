@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "round/DataNames.h"
 
 class EnvironmentBackground : public ComponentOf<EnvironmentBackground> {
 public:
     // the background pictures of environments 1, 2 and 3
-    std::string Environment1 = "Background1", Environment2 = "Background2", Environment3 = "Background3";
+    std::string Environment1 = pic::Background1, Environment2 = pic::Background2, Environment3 = pic::Background3;
 
     void update() override;
 

@@ -1,6 +1,7 @@
 // The arrival in a new environment after the 5th and the 10th mission set, and
 // the button-started spawners.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 namespace {
@@ -14,34 +15,36 @@ void Appear::MasgoofChange() {
 
 void Appear::NewEnv() {
     World& w = world();
-    scene::hide("TouchBackground");
-    scene::show("BottomBlockBox", blockBoxScale);
-    for (const char* t : {"NewEnvTxt", "NewEnvTut", "NewEnvParticle", "NewEnvParticle2"}) w.instantiate(t);
+    scene::hide(obj::TouchBackground);
+    scene::show(obj::BottomBlockBox, blockBoxScale);
+    for (const std::string& t : NameList{tmpl::NewEnvTxt, tmpl::NewEnvTut, tmpl::NewEnvParticle, tmpl::NewEnvParticle2})
+        w.instantiate(t);
 }
 
 void Appear::CosmicScreen() {
     World& w = world();
-    for (const char* n : {"NewEnvTxt(Clone)", "NewEnvTut(Clone)", "NewEnvParticle(Clone)", "NewEnvParticle2(Clone)"})
+    for (const std::string& n : NameList{tmpl::NewEnvTxt.clone(), tmpl::NewEnvTut.clone(), tmpl::NewEnvParticle.clone(),
+                                         tmpl::NewEnvParticle2.clone()})
         scene::destroy(n);
-    w.instantiate("CosmicTxt");
-    w.instantiate("EnvironmentTxts");
-    scene::show("BottomBlockBox", blockBoxScale);
-    w.instantiate("ExploreBtn");
+    w.instantiate(tmpl::CosmicTxt);
+    w.instantiate(tmpl::EnvironmentTxts);
+    scene::show(obj::BottomBlockBox, blockBoxScale);
+    w.instantiate(tmpl::ExploreBtn);
 }
 
 void Appear::ExplorePress() {
-    scene::hide("BottomBlockBox");
+    scene::hide(obj::BottomBlockBox);
     StopPlanets = 0;
-    scene::destroy("LifeTxt(Clone)");
-    scene::destroy("CosmicTxt(Clone)");
-    scene::destroy("EnvironmentTxts(Clone)");
+    scene::destroy(tmpl::LifeTxt.clone());
+    scene::destroy(tmpl::CosmicTxt.clone());
+    scene::destroy(tmpl::EnvironmentTxts.clone());
     HeatCheck = 1;
-    scene::destroy("ExploreBtn(Clone)");
-    scene::show("Touch", {0.7f, 0.7f, 1});
-    scene::show("TouchBackground", {0.8f, 0.8f, 1});
+    scene::destroy(tmpl::ExploreBtn.clone());
+    scene::show(obj::Touch, {0.7f, 0.7f, 1});
+    scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
 }
 
-void Appear::EnableBackground() { scene::show("TouchBackground", {0.8f, 0.8f, 1}); }
+void Appear::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f, 1}); }
 
 void Appear::Startbtnpress() {
     repeat("RandomAppear", 0.1, spawnPeriod());

@@ -6,6 +6,7 @@
 
 #include "menus/ScreenSizeGame.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -83,18 +84,17 @@ void Appear::keepMissionSlotsInStep() {
         int& goal;
         int& once;
         const ObjectRef& label;
-        const char* labelName;
-        const char* check;
+        const ObjectName& labelName;
+        const ObjectName& check;
         const SavedKey& goalKey;
         const SavedKey& onceKey;
     };
-    Slot slots[] = {
-        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMissionText, "FirstMissionText", "CheckMark1",
-         keys::FirstMissionGoal, keys::FirstOnceCheck},
-        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMissionText, "SecondMissionText", "CheckMark2",
-         keys::SecondMissionGoal, keys::SecondOnceCheck},
-        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMissionText, "ThirdMissionText", "CheckMark3",
-         keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
+    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMissionText, obj::FirstMissionText,
+                     obj::CheckMark1, keys::FirstMissionGoal, keys::FirstOnceCheck},
+                    {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMissionText, obj::SecondMissionText,
+                     obj::CheckMark2, keys::SecondMissionGoal, keys::SecondOnceCheck},
+                    {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMissionText, obj::ThirdMissionText,
+                     obj::CheckMark3, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
     for (Slot& s : slots) {
         // Drag-block missions are counted by the blocks themselves, in the store.
         if (isDragBlockMission(s.code)) s.goal = store::getInt(s.goalKey);
@@ -120,7 +120,7 @@ void Appear::restartAfterExtraLife() {
     trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
     repeat("PlanetDestroy", 0, 0.2);
-    scene::hide("DisableBackground");
+    scene::hide(obj::DisableBackground);
     ExtraLifeTrigger = 0;
 }
 
@@ -132,7 +132,9 @@ void Appear::endStormCutShort() {
     schedule("AstroidDestroy", 0);
     AstroidActive = AstroidOnce = AstroidCount = 0;
     DoOnce = 0;
-    for (const char* n : {"SteelPlanet(Clone)", "AstroidTut(Clone)", "AstroidArrow(Clone)"}) scene::destroy(n);
+    for (const std::string& n :
+         NameList{tmpl::SteelPlanet.clone(), tmpl::AstroidTut.clone(), tmpl::AstroidArrow.clone()})
+        scene::destroy(n);
     AstroidEnd();
 }
 
@@ -167,28 +169,30 @@ void Appear::completeMissionSet() {
     trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
 
-    scene::show("missioncompleteTxt", wide ? Vec3{0.34f, 0.35f, 1} : Vec3{0.4f, 0.4f, 1});
-    if (shieldComesBack()) scene::show("Sheild", {0.206058f, 0.1997269f, 0});
-    for (const char* n : {"PowerUpBackground", "BombUI", "SkipUI", "RepelUI", "SlowUI"}) scene::hide(n);
-    for (const char* n : {"EnvironmentTxts(Clone)", "HeatTxt(Clone)", "CosmicTxt(Clone)"}) scene::destroy(n);
+    scene::show(obj::missioncompleteTxt, wide ? Vec3{0.34f, 0.35f, 1} : Vec3{0.4f, 0.4f, 1});
+    if (shieldComesBack()) scene::show(obj::Sheild, {0.206058f, 0.1997269f, 0});
+    for (const std::string& n : NameList{obj::PowerUpBackground, obj::BombUI, obj::SkipUI, obj::RepelUI, obj::SlowUI})
+        scene::hide(n);
+    for (const std::string& n : NameList{tmpl::EnvironmentTxts.clone(), tmpl::HeatTxt.clone(), tmpl::CosmicTxt.clone()})
+        scene::destroy(n);
 
-    GameObject* planets = w.instantiate("PlanetsTappedTxt");
+    GameObject* planets = w.instantiate(tmpl::PlanetsTappedTxt);
     if (planets && wide) planets->localScale = {0.03f, 0.03f, 1};
-    GameObject* saved = w.instantiate("TumboSavedTxt");
+    GameObject* saved = w.instantiate(tmpl::TumboSavedTxt);
     if (saved && wide) saved->localScale = {0.032f, 0.029f, 1};
-    PlanetsTappedTxt = refTo(scene::find("PlanetsTappedTxt(Clone)"));
-    TumboSavedTxt = refTo(scene::find("TumboSavedTxt(Clone)"));
+    PlanetsTappedTxt = refTo(scene::find(tmpl::PlanetsTappedTxt.clone()));
+    TumboSavedTxt = refTo(scene::find(tmpl::TumboSavedTxt.clone()));
     scene::setText(PlanetsTappedTxt.get(), "Planets Destroyed: " + std::to_string(PlanetsDestroyed));
     scene::setText(TumboSavedTxt.get(), "Tumbonauts Saved: " + std::to_string(TumboSaved));
 
-    GameObject* button = w.instantiate("ContinueBtn");
+    GameObject* button = w.instantiate(tmpl::ContinueBtn);
     if (button && wide) button->localScale = {1.2f, 1.2f, 1};
 
     holdPlanets();
     schedule("MissionCompleteInterface", 1);
-    w.instantiate("MissionCompleteAudio");
-    scene::hide("TouchBackground");
-    scene::hide("Touch");
+    w.instantiate(tmpl::MissionCompleteAudio);
+    scene::hide(obj::TouchBackground);
+    scene::hide(obj::Touch);
 
     PlanetCount += 5;
     store::setReal(keys::PlanetCount, PlanetCount);

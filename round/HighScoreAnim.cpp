@@ -3,6 +3,7 @@
 #include <string>
 
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -17,11 +18,11 @@ void HighScoreAnim::onCreated() {
 }
 
 void HighScoreAnim::GoldTrailExplode() {
-    world().instantiate("GoldExplode");
+    world().instantiate(tmpl::GoldExplode);
     // The gold ship counts the round's coins twice (the game-over screen has saved them).
     int doubled = 2 * store::getInt(keys::ThisRoundCoins);
-    scene::setText("GameOverCoins", std::to_string(doubled) + " coins");
-    scene::setText("GameOverCoinsDouble",
+    scene::setText(obj::GameOverCoins, std::to_string(doubled) + " coins");
+    scene::setText(obj::GameOverCoinsDouble,
                    Appear::ThisRoundCoins > 50 ? "+ " + std::to_string(doubled) + " Coins" : "+ 50 Coins");
     Appear::ThisRoundCoins = 2 * Appear::ThisRoundCoins;
 }

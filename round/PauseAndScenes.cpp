@@ -1,6 +1,7 @@
 // The pause menu, the two continue buttons, leaving the game scene, the
 // about panel and the new-best announcement.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "shop/ItemsShop.h"
@@ -21,8 +22,8 @@ void setPlayerCircleTriggers(bool enabled) {
 
 // The pause menu's button of a sound or music switch for its saved state
 // (1 muted, 0 on); none for any other value.
-const char* switchButton(int state, const char* muted, const char* on) {
-    return state == 1 ? muted : state == 0 ? on : nullptr;
+const ObjectName* switchButton(int state, const ObjectName& muted, const ObjectName& on) {
+    return state == 1 ? &muted : state == 0 ? &on : nullptr;
 }
 
 void openPage(const std::string& url) {
@@ -38,24 +39,27 @@ void Appear::PausePress() {
     if (!isPaused) {
         w.setTimeScale(0);
         isPaused = true;
-        scene::show("DisableBackground", {0.8f, 0.8f, 1});
-        scene::show("PausePlay", {0.25f, 0.25f, 1});
-        scene::show("PauseRestart", {0.2f, 0.2f, 1});
-        scene::show("PauseMenu", {0.2f, 0.2f, 1});
-        scene::show("PauseTxt", {0.035f, 0.035f, 1});
-        scene::hide("Pausebtn");
-        for (const char* b : {switchButton(Sound, "SoundOn", "SoundOff"), switchButton(Music, "MusicOn", "MusicOff")})
-            if (b) scene::show(b, {0.16f, 0.16f, 1});
-        if (scene::exists("Drag Block(Clone)")) setPlayerCircleTriggers(false);
+        scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
+        scene::show(obj::PausePlay, {0.25f, 0.25f, 1});
+        scene::show(obj::PauseRestart, {0.2f, 0.2f, 1});
+        scene::show(obj::PauseMenu, {0.2f, 0.2f, 1});
+        scene::show(obj::PauseTxt, {0.035f, 0.035f, 1});
+        scene::hide(obj::Pausebtn);
+        for (const ObjectName* b :
+             {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
+            if (b) scene::show(*b, {0.16f, 0.16f, 1});
+        if (scene::exists(tmpl::Drag_Block.clone())) setPlayerCircleTriggers(false);
     } else {
-        scene::show("Pausebtn", PauseButtonScale);
+        scene::show(obj::Pausebtn, PauseButtonScale);
         w.setTimeScale(playSpeed());
         isPaused = false;
-        for (const char* n : {"DisableBackground", "PauseTxt", "PausePlay", "PauseRestart", "PauseMenu"})
+        for (const std::string& n :
+             NameList{obj::DisableBackground, obj::PauseTxt, obj::PausePlay, obj::PauseRestart, obj::PauseMenu})
             scene::hide(n);
-        for (const char* b : {switchButton(Sound, "SoundOn", "SoundOff"), switchButton(Music, "MusicOn", "MusicOff")})
-            if (b) scene::hide(b);
-        if (scene::exists("Drag Block(Clone)")) setPlayerCircleTriggers(true);
+        for (const ObjectName* b :
+             {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
+            if (b) scene::hide(*b);
+        if (scene::exists(tmpl::Drag_Block.clone())) setPlayerCircleTriggers(true);
     }
 }
 
@@ -68,7 +72,7 @@ void Appear::PausePress() {
 void Appear::onAppPause() {
     if (!roundController || isPaused || GameOverCheck != 0 || timerend != 0) return;
     if (world().timeScale() == 0) return;
-    GameObject* pauseButton = world().find("Pausebtn");
+    GameObject* pauseButton = world().find(obj::Pausebtn);
     if (!pauseButton || !pauseButton->shown()) return;
     PausePress();
 }
@@ -76,22 +80,25 @@ void Appear::onAppPause() {
 void Appear::ContinueBtn() {
     world().setTimeScale(playSpeed());
     object().hide();
-    scene::show("Pausebtn", PauseButtonScale);
+    scene::show(obj::Pausebtn, PauseButtonScale);
 }
 
 void Appear::ContinuePress() {
     // After the 5th and 10th set play waits for the new environment's arrival screens.
     const bool arrival = MissionCount % 5 == 0 && MissionCount <= 14;
     if (MissionCount % 5 != 0 || MissionCount >= 15) {
-        scene::show("Touch", {0.7f, 0.7f, 1});
+        scene::show(obj::Touch, {0.7f, 0.7f, 1});
         StopPlanets = 0;
     }
-    scene::hide("missioncompleteTxt");
-    for (const char* n : {"ComboBack(Clone)", "PlanetsTappedTxt(Clone)", "TumboSavedTxt(Clone)"}) scene::destroy(n);
+    scene::hide(obj::missioncompleteTxt);
+    for (const std::string& n :
+         NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
+        scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
     if (SetWaitsForContinue == 1) showMissionSlots();
     schedule("EnableBackground", 0);
-    for (const char* n : {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn", "MissionSkipBuyBtn"})
+    for (const std::string& n :
+         NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
         scene::hide(n);
     if (arrival) schedule("MasgoofChange", 0);
     world().destroy(&object());
@@ -122,9 +129,9 @@ void Appear::ChangeSceneTutorial() {
     world().loadScene(1);
 }
 
-void Appear::AboutBtn() { scene::show("AboutUI", {0.483538f, 0.823608f, 1}); }
+void Appear::AboutBtn() { scene::show(obj::AboutUI, {0.483538f, 0.823608f, 1}); }
 
 void Appear::VelkoWeb() { openPage(velkoUrl); }
 void Appear::MyWeb() { openPage(myUrl); }
 
-void Appear::Blast() { world().instantiate("NewHighScoreTxt"); }
+void Appear::Blast() { world().instantiate(tmpl::NewHighScoreTxt); }

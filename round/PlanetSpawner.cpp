@@ -1,17 +1,18 @@
 // The planet spawner: one spawn attempt per call, and the go signal.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
 namespace {
 
 // The run template of each equipped ship; its instance is the run on screen.
-const char* runInstanceName(int ship) {
+const std::string& runInstanceName(int ship) {
     switch (ship) {
-        case 1: return "TrailShield(Clone)";
-        case 2: return "TrailExplode(Clone)";
-        case 3: return "TrailGold(Clone)";
-        default: return "Trail(Clone)";
+        case 1: return tmpl::TrailShield.clone();
+        case 2: return tmpl::TrailExplode.clone();
+        case 3: return tmpl::TrailGold.clone();
+        default: return tmpl::Trail.clone();
     }
 }
 
@@ -25,30 +26,32 @@ std::optional<Box> runBox(const ObjectRef& run) {
 
 // The ordinary planet for a kind draw in an environment; `second` picks the
 // second template of a two-template cell.
-const char* kindTemplate(int kind, int environment, bool second) {
+const TemplateName* kindTemplate(int kind, int environment, bool second) {
     if (environment <= 1) {
-        static const char* env1[] = {"", "PurplePlanet", "GoldPlanet", "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5"};
+        static const TemplateName* const env1[] = {nullptr,           &tmpl::PurplePlanet, &tmpl::GoldPlanet,
+                                                   &tmpl::RedPlanet2, &tmpl::RedPlanet3,   &tmpl::RedPlanet4,
+                                                   &tmpl::RedPlanet5};
         return kind >= 1 && kind <= 6 ? env1[kind] : nullptr;
     }
     if (environment == 2) {
         switch (kind) {
-            case 1: return second ? "LifePlanet6" : "PurplePlanet";
-            case 2: return "GoldPlanet";
-            case 3: return "Drag Block";
-            case 4: return second ? "LifePlanet2" : "RedPlanet3";
-            case 5: return second ? "LifePlanet3" : "RedPlanet4";
-            case 6: return second ? "LifePlanet5" : "RedPlanet5";
+            case 1: return second ? &tmpl::LifePlanet6 : &tmpl::PurplePlanet;
+            case 2: return &tmpl::GoldPlanet;
+            case 3: return &tmpl::Drag_Block;
+            case 4: return second ? &tmpl::LifePlanet2 : &tmpl::RedPlanet3;
+            case 5: return second ? &tmpl::LifePlanet3 : &tmpl::RedPlanet4;
+            case 6: return second ? &tmpl::LifePlanet5 : &tmpl::RedPlanet5;
             default: return nullptr;
         }
     }
     switch (kind) {
-        case 1: return second ? "BigPlanet1" : "LifePlanet6";
-        case 2: return "GoldPlanet";
-        case 3: return "Drag Block";
-        case 4: return second ? "BigPlanet2" : "LifePlanet2";
-        case 5: return second ? "BigPlanet3" : "LifePlanet3";
-        case 6: return second ? "BigPlanet4" : "LifePlanet5";
-        case 7: return "BigPlanet5";
+        case 1: return second ? &tmpl::BigPlanet1 : &tmpl::LifePlanet6;
+        case 2: return &tmpl::GoldPlanet;
+        case 3: return &tmpl::Drag_Block;
+        case 4: return second ? &tmpl::BigPlanet2 : &tmpl::LifePlanet2;
+        case 5: return second ? &tmpl::BigPlanet3 : &tmpl::LifePlanet3;
+        case 6: return second ? &tmpl::BigPlanet4 : &tmpl::LifePlanet5;
+        case 7: return &tmpl::BigPlanet5;
         default: return nullptr;
     }
 }
@@ -93,8 +96,8 @@ void Appear::RandomAppear() {
 
     PlanetCount = store::getReal(keys::PlanetCount);
     if (PlanetCount == 0) {
-        if (StopPlanets == 0) scene::destroy("LifeTxt(Clone)");
-        if (StopPlanets == 0) scene::destroy("CosmicTxt(Clone)");
+        if (StopPlanets == 0) scene::destroy(tmpl::LifeTxt.clone());
+        if (StopPlanets == 0) scene::destroy(tmpl::CosmicTxt.clone());
     }
     store::setInt(keys::FunctionCalled, 0);
 
@@ -117,10 +120,10 @@ void Appear::RandomAppear() {
 
     if (!(passplanets == 1 && PlanetCount < 20 && AstroidActive == 0 && HeatCheck == 1 && StopPlanets == 0)) return;
 
-    scene::destroy("HeatTxt(Clone)");
+    scene::destroy(tmpl::HeatTxt.clone());
 
     randplanet = w.random().range(1, 100);
-    if (randplanet <= 4) placePlanet("RarePlanet", x, y, true, j);
+    if (randplanet <= 4) placePlanet(tmpl::RarePlanet, x, y, true, j);
     if (randplanet >= 91 && Environment == 3 && PlanetsTappedAfterAst > 120) {
         AstroidActive = 1;
         PlanetsTappedAfterAst = 0;
@@ -131,16 +134,16 @@ void Appear::RandomAppear() {
 
     randplanet = w.random().range(1, 22);
     if (randplanet == 14 || randplanet == 15) {
-        placePlanet("ComboPlanet", x, y, true, j);
+        placePlanet(tmpl::ComboPlanet, x, y, true, j);
         return;
     }
 
     randplanet = w.random().range(1, 25);
     if (Environment >= 2 && randplanet == 10 && !forcefieldCheck && PlanetsTappedAfterAlien >= 11 && AlienRepel == 0) {
         // The force field is looked up as "Forcefield(Clone)" (the alien tap, the repel).
-        if (GameObject* field = w.instantiate("ForceField")) field->name = "Forcefield(Clone)";
+        if (GameObject* field = w.instantiate(tmpl::ForceField)) field->name = obj::ForceFieldInstance;
         forcefieldCheck = true;
-        if (GameObject* alien = w.instantiate("Alien")) alien->localPosition = {x, y, -1};
+        if (GameObject* alien = w.instantiate(tmpl::Alien)) alien->localPosition = {x, y, -1};
         PlanetsTappedAfterAlien = 0;
         return;
     }
@@ -151,9 +154,9 @@ void Appear::RandomAppear() {
 
     bool second = false;
     if (kindHasTwoTemplates(randplanet1, Environment)) second = w.random().range(1, RandomTopRange) != 1;
-    const char* kind = kindTemplate(randplanet1, Environment, second);
+    const TemplateName* kind = kindTemplate(randplanet1, Environment, second);
     if (!kind) return;
-    placePlanet(kind, x, y, kindJitters(randplanet1, Environment), j);
+    placePlanet(*kind, x, y, kindJitters(randplanet1, Environment), j);
 
     if (randplanet1 == 2 && Spaceship == 3 && w.random().range(1, 12) <= 3) {
         float x2 = w.random().range(-1.7f, 1.7f);
@@ -162,13 +165,13 @@ void Appear::RandomAppear() {
         // With no run on screen there is nothing to avoid, so the extra planet is added.
         auto box = runBox(trailCollider);
         if (!box || !PlanetBounds.overlaps(*box)) {
-            w.instantiate("GoldExtraSound");
-            placePlanet("GoldPlanetExtra", x2, y2, true, j);
+            w.instantiate(tmpl::GoldExtraSound);
+            placePlanet(tmpl::GoldPlanetExtra, x2, y2, true, j);
         }
     }
 }
 
 void Appear::StartSpawn() {
-    scene::destroy("EnvironmentTxts(Clone)");
+    scene::destroy(tmpl::EnvironmentTxts.clone());
     HeatCheck = 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
+#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -64,11 +65,11 @@ void Appear::resetProgramStart() {
 
 std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
     return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
-              keys::FirstOnceCheck, "FirstMissionText", "CheckMark1"},
-             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet, keys::SecondMissionGoal,
-              keys::SecondOnceCheck, "SecondMissionText", "CheckMark2"},
+              keys::FirstOnceCheck, obj::FirstMissionText, obj::CheckMark1},
+             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet,
+              keys::SecondMissionGoal, keys::SecondOnceCheck, obj::SecondMissionText, obj::CheckMark2},
              {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
-              keys::ThirdOnceCheck, "ThirdMissionText", "CheckMark3"}}};
+              keys::ThirdOnceCheck, obj::ThirdMissionText, obj::CheckMark3}}};
 }
 
 namespace {

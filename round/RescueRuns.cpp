@@ -5,6 +5,7 @@
 #include "platform/Animator.h"
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "round/TrailCheck.h"
@@ -30,33 +31,33 @@ bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
 // On a turned-over ship it is drawn mirrored top to bottom, which half a turn rights.
 void keepWarningUpright(GameObject& run, bool shipTurnedOver) {
     GameObject* ship = run.child(0);
-    GameObject* warning = ship ? ship->findInTree("RunWarning") : nullptr;
+    GameObject* warning = ship ? ship->findInTree(obj::RunWarning) : nullptr;
     if (warning) warning->localRotation += (shipTurnedOver ? 180.0f : 0.0f) - warning->rotation();
 }
 
 }  // namespace
 
-const char* Appear::runTemplateName(int ship) {
+const TemplateName* Appear::runTemplateName(int ship) {
     switch (ship) {
         case 0:
-            return "Trail";
+            return &tmpl::Trail;
         case 1:
-            return "TrailShield";
+            return &tmpl::TrailShield;
         case 2:
-            return "TrailExplode";
+            return &tmpl::TrailExplode;
         case 3:
-            return "TrailGold";
+            return &tmpl::TrailGold;
         default:
             return nullptr;
     }
 }
 
 GameObject* Appear::runOnScreen(int ship) {
-    const char* name = runTemplateName(ship);
-    return name ? world().find(std::string(name) + "(Clone)") : nullptr;
+    const TemplateName* run = runTemplateName(ship);
+    return run ? world().find(run->clone()) : nullptr;
 }
 
-GameObject* Appear::runPicture(GameObject& run) { return run.childNamed("TrailPath"); }
+GameObject* Appear::runPicture(GameObject& run) { return run.childNamed(obj::TrailPath); }
 
 void Appear::TrailSpawn() {
     World& w = world();
@@ -73,8 +74,8 @@ void Appear::TrailSpawn() {
     repeat("RandomAppear", 0, spawnPeriod());
 
     Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
-    const char* templateName = runTemplateName(Spaceship);
-    GameObject* model = templateName ? w.templateForEdit(templateName) : nullptr;
+    const TemplateName* templateName = runTemplateName(Spaceship);
+    GameObject* model = templateName ? w.templateForEdit(*templateName) : nullptr;
     if (!model) {
         repeat("TrailSpawn", TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
         return;
@@ -82,7 +83,7 @@ void Appear::TrailSpawn() {
 
     // The trail in use goes on the template, so every later run shows it.
     if (GameObject* path = runPicture(*model); path && path->sprite) {
-        std::string& own = ownPicture(templateName, path->sprite->picture);
+        std::string& own = ownPicture(*templateName, path->sprite->picture);
         std::string chosen = own;
         if (store::getInt(keys::DefaultTrail) != 0)
             chosen = DefaultTrail;
@@ -133,7 +134,7 @@ void Appear::TumboSpawn() {
     TumboAstronaut = ObjectRef{"", ship ? ship->id() : 0};
     EndMark = ObjectRef{"", mark ? mark->id() : 0};
     // The ship sets off: its blinking warning sign has done its job.
-    if (GameObject* warning = ship ? ship->findInTree("RunWarning") : nullptr) {
+    if (GameObject* warning = ship ? ship->findInTree(obj::RunWarning) : nullptr) {
         if (auto* blink = warning->get<Animator>()) blink->stop();
         warning->hide();
     }

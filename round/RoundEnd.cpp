@@ -8,6 +8,7 @@
 #include "menus/StartRound.h"
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -21,16 +22,17 @@
 
 namespace {
 
-using Names = std::initializer_list<const char*>;
+using Names = NameList;
 
-constexpr Names Ordinary = {"PurplePlanet(Clone)", "RedPlanet2(Clone)", "RedPlanet3(Clone)", "RedPlanet4(Clone)",
-                            "RedPlanet5(Clone)"};
-constexpr Names Special = {"GoldPlanet(Clone)", "ComboPlanet(Clone)", "RarePlanet(Clone)"};
-constexpr Names Life = {"LifePlanet2(Clone)", "LifePlanet3(Clone)", "LifePlanet5(Clone)", "LifePlanet6(Clone)"};
-constexpr Names Big = {"BigPlanet1(Clone)", "BigPlanet2(Clone)", "BigPlanet3(Clone)", "BigPlanet4(Clone)",
-                       "BigPlanet5(Clone)"};
-constexpr const char* DragBlock = "Drag Block(Clone)";
-constexpr const char* BurstOne = "MissionPlanetDeathParticle1";
+const Names Ordinary = {tmpl::PurplePlanet.clone(), tmpl::RedPlanet2.clone(), tmpl::RedPlanet3.clone(),
+                        tmpl::RedPlanet4.clone(), tmpl::RedPlanet5.clone()};
+const Names Special = {tmpl::GoldPlanet.clone(), tmpl::ComboPlanet.clone(), tmpl::RarePlanet.clone()};
+const Names Life = {tmpl::LifePlanet2.clone(), tmpl::LifePlanet3.clone(), tmpl::LifePlanet5.clone(),
+                    tmpl::LifePlanet6.clone()};
+const Names Big = {tmpl::BigPlanet1.clone(), tmpl::BigPlanet2.clone(), tmpl::BigPlanet3.clone(),
+                   tmpl::BigPlanet4.clone(), tmpl::BigPlanet5.clone()};
+const std::string& DragBlock = tmpl::Drag_Block.clone();
+const std::string& BurstOne = tmpl::MissionPlanetDeathParticle1;
 
 // The first instance not already on its way out. A pass repeated faster than
 // the frames runs several times before the removals at the end of the frame,
@@ -42,7 +44,7 @@ GameObject* firstLive(const std::string& name) {
 }
 
 bool anyLive(Names names) {
-    for (const char* n : names)
+    for (const std::string& n : names)
         if (firstLive(n)) return true;
     return false;
 }
@@ -85,7 +87,7 @@ void Appear::PlanetDestroy() {
     const std::string burst = missionBurst(*this);
     auto burstAt = [&](const std::string& effect, Vec3 at) { w.instantiate(effect, at, rotation); };
     // Ordinary planets: a burst, the floating label, the count and the break sounds.
-    auto ordinary = [&](const char* name, const std::string& effect) {
+    auto ordinary = [&](const std::string& name, const std::string& effect) {
         if (GameObject* p = firstLive(name)) {
             Vec3 at = p->position();
             burstAt(effect, at);
@@ -97,21 +99,22 @@ void Appear::PlanetDestroy() {
             PlanetBreakSound();
         }
     };
-    ordinary("PurplePlanet(Clone)", BurstOne);
-    for (const char* name : {"RedPlanet2(Clone)", "RedPlanet3(Clone)", "RedPlanet4(Clone)", "RedPlanet5(Clone)"})
+    ordinary(tmpl::PurplePlanet.clone(), BurstOne);
+    for (const std::string& name : NameList{tmpl::RedPlanet2.clone(), tmpl::RedPlanet3.clone(),
+                                            tmpl::RedPlanet4.clone(), tmpl::RedPlanet5.clone()})
         ordinary(name, burst);
     // Gold and combo planets: a burst, the count and a thump.
-    for (const char* name : {"GoldPlanet(Clone)", "ComboPlanet(Clone)"})
+    for (const std::string& name : NameList{tmpl::GoldPlanet.clone(), tmpl::ComboPlanet.clone()})
         if (GameObject* p = firstLive(name)) {
             Vec3 at = p->position();
             burstAt(BurstOne, at);
             w.destroy(p);
             PlanetCountDown();
-            w.instantiate("Thump", at);
+            w.instantiate(tmpl::Thump, at);
             schedule("TapSound", 0);
         }
     // The rest: a burst, the tap sound and the count.
-    auto quietly = [&](const char* name, const std::string& effect) {
+    auto quietly = [&](const std::string& name, const std::string& effect) {
         if (GameObject* p = firstLive(name)) {
             burstAt(effect, p->position());
             schedule("TapSound", 0);
@@ -119,13 +122,13 @@ void Appear::PlanetDestroy() {
             PlanetCountDown();
         }
     };
-    quietly("RarePlanet(Clone)", burst);
+    quietly(tmpl::RarePlanet.clone(), burst);
     if (Environment >= 2) {
-        for (const char* name : Life) quietly(name, burst);
+        for (const std::string& name : Life) quietly(name, burst);
         quietly(DragBlock, BurstOne);
     }
     if (Environment == 3) {
-        for (const char* name : Big) quietly(name, burst);
+        for (const std::string& name : Big) quietly(name, burst);
         quietly(DragBlock, burst);
     }
 }
@@ -133,15 +136,15 @@ void Appear::PlanetDestroy() {
 void Appear::GameOver() {
     // The loss may be noticed more than once (the frame update, each contact that
     // took a life): one lost round gets one offer, and none over the game-over screen.
-    if (timerend != 0 || scene::exists("ShopHearts(Clone)")) return;
-    world().instantiate("ShopHearts");
-    scene::show("DisableBackground", {0.8f, 0.8f, 1});
+    if (timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
+    world().instantiate(tmpl::ShopHearts);
+    scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
     GameOverCheck = 1;
     store::setInt(keys::ThisRoundCoins, ThisRoundCoins);
     schedule("DisableButtons", 0);
 }
 
-void Appear::DisableButtons() { scene::show("DisableBackground", {0.8f, 0.8f, 1}); }
+void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
 
 void Appear::ExtraLifePress() {
     TumboCoins = store::getInt(keys::TumboCoins);
@@ -151,7 +154,7 @@ void Appear::ExtraLifePress() {
     // A running storm is dropped; the next frame update restarts play. The storm hid
     // the background that takes misses: it comes back with the storm's end.
     if (DoOnce == 1) {
-        scene::show("TouchBackground", {0.8f, 0.8f, 1});
+        scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
         AstroidEnd();
     }
     AstroidActive = AstroidCount = DoOnce = 0;
@@ -162,9 +165,9 @@ void Appear::ExtraLifePress() {
     if (Tumbowarning < 0.45f) Tumbowarning += 0.07f;
     if (TumboSpeed > 8) TumboSpeed -= 0.15f;
     if (TrailSpawnDelay < 4.5f) TrailSpawnDelay += 0.2f;
-    scene::show("Heart1", {1.8f, 1.570968f, 1});
-    scene::destroy("ShopHearts(Clone)");
-    scene::destroy("SteelPlanet(Clone)");
+    scene::show(obj::Heart1, {1.8f, 1.570968f, 1});
+    scene::destroy(tmpl::ShopHearts.clone());
+    scene::destroy(tmpl::SteelPlanet.clone());
     TumboCoins -= 500;
     store::setInt(keys::TumboCoins, TumboCoins);
 }
@@ -172,21 +175,21 @@ void Appear::ExtraLifePress() {
 void Appear::EndTimerDone() {
     if (timerend != 0) return;
     World& w = world();
-    w.instantiate("GameOverTxt");
-    w.instantiate("DoubleCoinsBoxtest");
+    w.instantiate(tmpl::GameOverTxt);
+    w.instantiate(tmpl::DoubleCoinsBoxtest);
     // The gold ship counts the round's coins twice.
     if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
         TumboCoins = store::getInt(keys::TumboCoins) + store::getInt(keys::ThisRoundCoins);
         store::setInt(keys::TumboCoins, TumboCoins);
-        w.instantiate("GoldTrailGameOver");
+        w.instantiate(tmpl::GoldTrailGameOver);
     }
     const bool tall = ScreenSizeGame::aspect >= 1.9f;
-    GameObject* again = w.instantiate("PlayAgainBtn");
+    GameObject* again = w.instantiate(tmpl::PlayAgainBtn);
     if (again && tall) again->localScale = {1.1f, 1, 1};
-    GameObject* menu = w.instantiate("GameOverMenuBtn");
+    GameObject* menu = w.instantiate(tmpl::GameOverMenuBtn);
     if (menu && tall) menu->localPosition = {-2.3f, -4.93f, -4.1f};
     timerend = 1;
-    scene::destroy("ShopHearts(Clone)");
+    scene::destroy(tmpl::ShopHearts.clone());
 }
 
 void registerRoundEndOps(TypeBuilder<Appear>& t) {

@@ -1,6 +1,7 @@
 #include "round/Steel.h"
 
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -21,11 +22,11 @@ void Steel::onCreated() { appear = object().get<Appear>(); }
 void Steel::onPress() {
     offset = object().position() - pointerAtDepthOf(object());
     // The first touch ends the freeze that holds the storm's opening.
-    if (scene::exists("AstroidTut(Clone)")) {
-        scene::destroy("AstroidTut(Clone)");
+    if (scene::exists(tmpl::AstroidTut.clone())) {
+        scene::destroy(tmpl::AstroidTut.clone());
         world().setTimeScale(1);
     }
-    if (scene::exists("AstroidArrow(Clone)")) scene::destroy("AstroidArrow(Clone)");
+    if (scene::exists(tmpl::AstroidArrow.clone())) scene::destroy(tmpl::AstroidArrow.clone());
 }
 
 void Steel::onDrag() {
@@ -37,7 +38,7 @@ void Steel::onDrag() {
 void Steel::onContact(GameObject& other) {
     if (other.tag == "Astroid")
         smash(other);
-    else if (other.tag == "Tumbo" && other.name != "FadeMark")
+    else if (other.tag == "Tumbo" && other.name != obj::FadeMark)
         hitShip(other);
 }
 
@@ -57,11 +58,11 @@ void Steel::hitShip(GameObject& ship) {
     if (appear) appear->schedule("backgroundTouch", 0);
     Heart = store::getReal(keys::Heart) - 0.5f;
     store::setReal(keys::Heart, Heart);
-    if (Heart == 5) scene::hide("Heart2");
+    if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart <= 4) {
-        scene::hide("Heart1");
+        scene::hide(obj::Heart1);
         if (appear) appear->schedule("GameOver", 0);
-        scene::destroy("SteelPlanet(Clone)");
+        scene::destroy(tmpl::SteelPlanet.clone());
     }
     trailflag = 0;
     w.destroy(runOf(ship));

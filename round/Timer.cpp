@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
 void Timer::onCreated() {
     // At most four video extra lives per round.
-    if (Appear::AdsWatched > 3) scene::hide("ShopBtnAd");
+    if (Appear::AdsWatched > 3) scene::hide(obj::ShopBtnAd);
     GameObject& self = object();
     if (self.tag == "Untagged") {
         // The continue offer: waits 2 s, drains, and the game-over screen follows at 5 s.

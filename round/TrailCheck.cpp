@@ -1,5 +1,6 @@
 #include "round/TrailCheck.h"
 
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -8,14 +9,14 @@ namespace {
 struct TrailKind {
     const SavedKey& unlocked;
     const SavedKey& inUse;
-    const char* useButton;
+    const ObjectName& useButton;
 };
 
 const TrailKind trails[] = {
-    {keys::BronzeUnlocked, keys::BronzeUse, "BronzeUse"},
-    {keys::SilverUnlocked, keys::SilverUse, "SilverUse"},
-    {keys::GoldTrailUnlocked, keys::GoldTrailUse, "GoldUseTrail"},
-    {keys::RainbowUnlocked, keys::RainbowUse, "RainbowUse"},
+    {keys::BronzeUnlocked, keys::BronzeUse, obj::BronzeUse},
+    {keys::SilverUnlocked, keys::SilverUse, obj::SilverUse},
+    {keys::GoldTrailUnlocked, keys::GoldTrailUse, obj::GoldUseTrail},
+    {keys::RainbowUnlocked, keys::RainbowUse, obj::RainbowUse},
 };
 
 // Where the check button sits on the bronze and on the silver trail.
@@ -35,7 +36,7 @@ void markTrailChoice() {
     // The gold and rainbow trails get their check button from the items page itself.
     for (int i = 0; i < 2; ++i) {
         if (store::getInt(trails[i].unlocked) != 1 || store::getInt(trails[i].inUse) != 1) continue;
-        if (GameObject* check = scene::find("TrailCheckBtn")) {
+        if (GameObject* check = scene::find(obj::TrailCheckBtn)) {
             check->localPosition = checkSpot[i];
             check->show({0.25621f, 0.3103699f, 1});
         }

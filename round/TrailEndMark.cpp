@@ -2,6 +2,7 @@
 
 #include "platform/Animator.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 
 namespace {
@@ -21,7 +22,7 @@ void countRescue(const SavedKey& codeKey, const SavedKey& goalKey, int& code, in
 
 void TrailEndMark::onContact(GameObject& other) {
     if (other.tag != "Tumbo") return;
-    if (object().name == "FadeMark") {
+    if (object().name == obj::FadeMark) {
         startFade();
         return;
     }

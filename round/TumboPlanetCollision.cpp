@@ -1,6 +1,7 @@
 #include "round/TumboPlanetCollision.h"
 
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -23,8 +24,8 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
     World& w = world();
     if (ShieldActive == 1) {
         // The shield takes the hit and is gone; the run goes on.
-        scene::hide("Sheild");
-        w.instantiate("ShieldParticle", planet.position(), 0.0f);
+        scene::hide(obj::Sheild);
+        w.instantiate(tmpl::ShieldParticle, planet.position(), 0.0f);
         store::setReal(keys::PlanetCount, store::getReal(keys::PlanetCount) - 1);
         store::setInt(keys::ShieldActive, 0);
         w.destroy(&planet);
@@ -47,7 +48,7 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
     World& w = world();
     if (ShieldActive == 1) {
         // The shield stops one half and holds; the second half on this ship breaks it.
-        scene::hide("Sheild");
+        scene::hide(obj::Sheild);
         burst(shieldParticle, half.position());
         store::setReal(keys::PlanetCount, store::getReal(keys::PlanetCount) - 1);
         counter += 1;
@@ -74,7 +75,7 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
     // Asteroids go through the shield.
     store::setInt(keys::TrailFlag, 0);
     if (appear) appear->schedule("backgroundTouch", 0);
-    if (loseLives(1)) scene::destroy("SteelPlanet(Clone)");
+    if (loseLives(1)) scene::destroy(tmpl::SteelPlanet.clone());
     trailflag = 0;
     Vec3 at = object().position();
     w.destroy(&asteroid);
@@ -86,9 +87,9 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
 bool TumboPlanetCollision::loseLives(float loss) {
     Heart = store::getReal(keys::Heart) - loss;
     store::setReal(keys::Heart, Heart);
-    if (Heart == 5) scene::hide("Heart2");
+    if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart > 4) return false;
-    scene::hide("Heart1");
+    scene::hide(obj::Heart1);
     if (appear) appear->schedule("GameOver", 0);
     return true;
 }

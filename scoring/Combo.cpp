@@ -2,6 +2,7 @@
 // and the registration of the combo meter's and the blasts' parts.
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 #include "scoring/ComboCollider.h"
 #include "scoring/ComboLerp.h"
@@ -14,11 +15,13 @@ constexpr int BuyBackPrice = 150;
 
 // The pipe bursts by the multiplier lost: one more burst at each of these.
 constexpr int BurstFrom[] = {3, 7, 11, 14, 17, 20};
+const TemplateName* const Bursts[] = {&tmpl::PipeExplode1, &tmpl::PipeExplode2, &tmpl::PipeExplode3,
+                                      &tmpl::PipeExplode4, &tmpl::PipeExplode5, &tmpl::PipeExplode6};
 }  // namespace
 
 void Appear::backgroundTouch() {
     for (int i = 0; i < 6; ++i)
-        if (multiplyer >= BurstFrom[i]) world().instantiate("PipeExplode" + std::to_string(i + 1));
+        if (multiplyer >= BurstFrom[i]) world().instantiate(*Bursts[i]);
     multiplyer = 1;
     GoldTappedAfter = 0;
     oncemultiplier = 0;
@@ -32,8 +35,8 @@ void Appear::ComboBackPress() {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (TumboCoins < BuyBackPrice) {
         // One notice at a time: a second press replaces it.
-        scene::destroy("NotEnoughGoldTxt(Clone)");
-        world().instantiate("NotEnoughGoldTxt");
+        scene::destroy(tmpl::NotEnoughGoldTxt.clone());
+        world().instantiate(tmpl::NotEnoughGoldTxt);
         return;
     }
     HighestCombo = store::getInt(keys::HighestCombo);
@@ -45,7 +48,7 @@ void Appear::ComboBackPress() {
     Pipefill = 0;
     comboPipe::setFill(0);
     comboPipe::setText("x" + std::to_string(multiplyer));
-    scene::hide("ComboBack(Clone)");
+    scene::hide(tmpl::ComboBack.clone());
     // The multiplier climbs back from 0 in one burst of combo breaks on this button.
     for (int i = 0; i < HighestCombo; ++i) schedule("ComboPlanetTap", 0);
 }

@@ -6,10 +6,11 @@
 
 #include "platform/Animator.h"
 #include "platform/Particles.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 namespace comboPipe {
-inline GameObject* gauge() { return scene::find("pipe inside"); }
+inline GameObject* gauge() { return scene::find(obj::pipe_inside); }
 
 inline void setFill(float amount) {
     if (GameObject* g = gauge(); g && g->sprite) g->sprite->fillAmount = amount;
@@ -22,5 +23,5 @@ inline void setSparks(float rate) {
     if (GameObject* g = gauge())
         if (auto* e = g->get<Particles>()) e->rate = rate;
 }
-inline void setText(const std::string& text) { scene::setText("ComboPipetxt", text); }
+inline void setText(const std::string& text) { scene::setText(obj::ComboPipetxt, text); }
 }  // namespace comboPipe

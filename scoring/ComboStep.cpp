@@ -1,6 +1,7 @@
 // The combo step and the breaks that take it: a tapped combo planet (also run
 // by the steel planet and the buy-back) and a combo planet caught in a blast.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/Store.h"
 #include "scoring/ComboPipe.h"
 
@@ -42,12 +43,12 @@ void Appear::ComboPlanetTap() {
     PlanetBreakEffects();
     GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
     showMaximumOnce();
-    if (multiplyer >= MaxMultiplier) w.instantiate("Twenty");
+    if (multiplyer >= MaxMultiplier) w.instantiate(tmpl::Twenty);
     PlanetCountDown();
     aimScoreLabel(label);
     // The steel planet and the buy-back button run this too and must survive it.
     if (object().tag == "Planet") w.destroy(&object());
-    w.destroy("ExplodeCircle(Clone)", 0.05);
+    w.destroy(tmpl::ExplodeCircle.clone(), 0.05);
 }
 
 // Runs on the blast, which has already made the burst and the orb at the planet.
@@ -55,7 +56,7 @@ void Appear::ComboExplode() {
     ComboStep();
     GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
     showMaximumOnce();
-    if (multiplyer >= MaxMultiplier) world().instantiate("Twenty");
+    if (multiplyer >= MaxMultiplier) world().instantiate(tmpl::Twenty);
     PlanetCountDown();
     aimScoreLabel(label);
     if (object().tag == "Planet") world().destroy(&object());

@@ -2,6 +2,7 @@
 
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -27,15 +28,15 @@ void DragHalf::onContact(GameObject& other) {
     if (other.tag != "Player") return;
 
     // During the second environment's introduction the drag-block lesson ends here.
-    if (scene::exists("DragBlocktut(Clone)")) {
-        scene::destroy("DragTut(Clone)");
-        scene::destroy("DragArrow(Clone)");
+    if (scene::exists(tmpl::DragBlocktut.clone())) {
+        scene::destroy(tmpl::DragTut.clone());
+        scene::destroy(tmpl::DragArrow.clone());
         schedule("AlienTutorial", 0);
     }
 
     // Only the first pair to meet between two spawner ticks counts.
     if (FunctionCalled == 0) {
-        w.instantiate("DragBreakAudio");
+        w.instantiate(tmpl::DragBreakAudio);
         c.PlanetCount = store::getReal(keys::PlanetCount) - 2;
         store::setReal(keys::PlanetCount, c.PlanetCount);
         struct Slot {

@@ -4,18 +4,19 @@
 
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 const char* ExplodeTouch::missionCountFor(const std::string& instanceName) {
     // BigPlanet2 counts toward no mission when a blast breaks it.
     static const std::map<std::string, const char*> ops = {
-        {"PurplePlanet(Clone)", "redPlanetOneTap"},   {"RedPlanet2(Clone)", "redPlanetTwoTap"},
-        {"RedPlanet3(Clone)", "redPlanetThreeTap"},   {"RedPlanet4(Clone)", "redPlanetFourTap"},
-        {"RedPlanet5(Clone)", "redPlanetFiveTap"},    {"BigPlanet1(Clone)", "BigPlanetOneTap"},
-        {"BigPlanet3(Clone)", "BigPlanetThreeTap"},   {"BigPlanet4(Clone)", "BigPlanetFourTap"},
-        {"BigPlanet5(Clone)", "BigPlanetFiveTap"},    {"LifePlanet2(Clone)", "LifePlanetTwoTap"},
-        {"LifePlanet3(Clone)", "LifePlanetThreeTap"}, {"LifePlanet5(Clone)", "LifePlanetFiveTap"},
-        {"LifePlanet6(Clone)", "LifePlanetSixTap"}};
+        {tmpl::PurplePlanet.clone(), "redPlanetOneTap"},   {tmpl::RedPlanet2.clone(), "redPlanetTwoTap"},
+        {tmpl::RedPlanet3.clone(), "redPlanetThreeTap"},   {tmpl::RedPlanet4.clone(), "redPlanetFourTap"},
+        {tmpl::RedPlanet5.clone(), "redPlanetFiveTap"},    {tmpl::BigPlanet1.clone(), "BigPlanetOneTap"},
+        {tmpl::BigPlanet3.clone(), "BigPlanetThreeTap"},   {tmpl::BigPlanet4.clone(), "BigPlanetFourTap"},
+        {tmpl::BigPlanet5.clone(), "BigPlanetFiveTap"},    {tmpl::LifePlanet2.clone(), "LifePlanetTwoTap"},
+        {tmpl::LifePlanet3.clone(), "LifePlanetThreeTap"}, {tmpl::LifePlanet5.clone(), "LifePlanetFiveTap"},
+        {tmpl::LifePlanet6.clone(), "LifePlanetSixTap"}};
     auto it = ops.find(instanceName);
     return it == ops.end() ? nullptr : it->second;
 }
@@ -23,14 +24,14 @@ const char* ExplodeTouch::missionCountFor(const std::string& instanceName) {
 void ExplodeTouch::onContact(GameObject& other) {
     const bool planet = other.tag == "Planet";
     // Only the rare blast breaks drag-block halves.
-    const bool dragHalf = other.tag == "Player" && object().name == "RareExplode(Clone)";
+    const bool dragHalf = other.tag == "Player" && object().name == tmpl::RareExplode.clone();
     if (!planet && !dragHalf) return;
 
     World& w = world();
     appear = object().get<Appear>();
     hmm = other.position();
     awe = other.rotation();
-    w.instantiate("PurpleDeathParticle", hmm, awe);
+    w.instantiate(tmpl::PurpleDeathParticle, hmm, awe);
     if (GameObject* label = w.instantiate(ComboText.name, hmm, awe)) {
         textectile = ObjectRef{"", label->id()};
         scene::setText(label, "+" + std::to_string(Appear::multiplyer));
@@ -49,15 +50,15 @@ void ExplodeTouch::onContact(GameObject& other) {
     const std::string& name = other.name;
     // A gold planet pays twice: once before and once after its mission count.
     auto payGold = [&] {
-        if (name != "GoldPlanet(Clone)") return;
-        w.instantiate("CoinAnims1", hmm, awe);
+        if (name != tmpl::GoldPlanet.clone()) return;
+        w.instantiate(tmpl::CoinAnims1, hmm, awe);
         followUp("GoldExplode");
     };
     payGold();
     if (const char* op = missionCountFor(name)) followUp(op);
     payGold();
-    if (name == "ComboPlanet(Clone)") {
-        w.instantiate("ComboLerp", hmm, awe);
+    if (name == tmpl::ComboPlanet.clone()) {
+        w.instantiate(tmpl::ComboLerp, hmm, awe);
         followUp("ComboExplode");
     }
 }
@@ -66,7 +67,7 @@ void ExplodeTouch::onContact(GameObject& other) {
 void Appear::ExplodeTouch() {
     PlanetCountDown();
     playSound(Thump);
-    if (multiplyer >= 20) world().instantiate("Twenty");
+    if (multiplyer >= 20) world().instantiate(tmpl::Twenty);
     PlanetBreakSound();
     MarkFinishedMissions();
 }

@@ -3,12 +3,13 @@
 // "ExplodeCircle", the rare planet's "RareExplode"). The blast object also
 // carries an Appear, on which the follow-up of each break is scheduled.
 #include "platform/Component.h"
+#include "round/DataNames.h"
 
 class Appear;
 
 class ExplodeTouch : public ComponentOf<ExplodeTouch> {
 public:
-    TemplateRef ComboText{"ComboText"};  // the "+" label made for each planet broken
+    TemplateRef ComboText{tmpl::ComboText};  // the "+" label made for each planet broken
     Appear* appear = nullptr;            // the blast's own Appear, looked up on each contact
     static inline Vec3 hmm;              // position of the planet last touched
     static inline float awe = 0;         // its rotation

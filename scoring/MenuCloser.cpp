@@ -3,18 +3,19 @@
 #include "platform/Animator.h"
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 namespace {
 
 bool buyPanelOpen() {
-    for (const char* n : {"BombUI", "SlowUI", "RepelUI", "SkipUI"})
+    for (const std::string& n : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI})
         if (const GameObject* p = scene::find(n); p && p->localScale.x != 0) return true;
     return false;
 }
 
 bool missionCompleteShowing() {
-    const GameObject* m = scene::find("missioncompleteTxt");
+    const GameObject* m = scene::find(obj::missioncompleteTxt);
     return m && m->localScale.x != 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "menus/ScreenSizeGame.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -14,25 +15,25 @@ namespace {
 // environment. Each has an icon in the scene, and in environments 2 and 3 the
 // icon wears the picture of that environment's planet.
 struct Family {
-    const char* icon;
+    const ObjectName& icon;
     std::string Appear::*env2Picture;
     std::string Appear::*env3Picture;
 };
 const Family families[7] = {
-    {"red planet", &Appear::LifePlanet6, &Appear::BigPlanet1},
-    {"redplanet2", &Appear::LifePlanet1, &Appear::LifePlanet1},
-    {"redplanet3", &Appear::LifePlanet2, &Appear::BigPlanet3},
-    {"redplanet4", &Appear::LifePlanet3, &Appear::BigPlanet4},
-    {"gold planet", nullptr, nullptr},
-    {"Tumbonaut", nullptr, nullptr},
-    {"redplanet5", &Appear::LifePlanet5, &Appear::BigPlanet5},
+    {obj::red_planet, &Appear::LifePlanet6, &Appear::BigPlanet1},
+    {obj::redplanet2, &Appear::LifePlanet1, &Appear::LifePlanet1},
+    {obj::redplanet3, &Appear::LifePlanet2, &Appear::BigPlanet3},
+    {obj::redplanet4, &Appear::LifePlanet3, &Appear::BigPlanet4},
+    {obj::gold_planet, nullptr, nullptr},
+    {obj::Tumbonaut, nullptr, nullptr},
+    {obj::redplanet5, &Appear::LifePlanet5, &Appear::BigPlanet5},
 };
 
 const Family& familyOf(int code) { return families[((code - 1) % 7 + 7) % 7]; }
 bool isTumbonautMission(int code) { return code == 6 || code == 13 || code == 20; }
 
 bool missionCompleteShowing() {
-    const GameObject* screen = scene::find("missioncompleteTxt");
+    const GameObject* screen = scene::find(obj::missioncompleteTxt);
     return screen && screen->localScale.x != 0;
 }
 
@@ -50,8 +51,10 @@ void Appear::Missions() {
         if (Appear* round = roundControllerCopy()) return round->Missions();
 
     World& w = world();
-    for (const char* n : {"CheckMark1", "CheckPS1", "CheckMark2", "CheckPS2", "CheckMark3", "CheckPS3", "red planet",
-                          "redplanet2", "redplanet3", "redplanet4", "redplanet5", "gold planet", "Tumbonaut"})
+    for (const std::string& n :
+         NameList{obj::CheckMark1, obj::CheckPS1, obj::CheckMark2, obj::CheckPS2, obj::CheckMark3, obj::CheckPS3,
+                  obj::red_planet, obj::redplanet2, obj::redplanet3, obj::redplanet4, obj::redplanet5, obj::gold_planet,
+                  obj::Tumbonaut})
         scene::hide(n);
     PlanetCount = 0;
     store::setReal(keys::PlanetCount, 0);
@@ -73,7 +76,7 @@ void Appear::Missions() {
         int& once;
         ObjectRef& icon;
         const ObjectRef& label;
-        const char* labelName;
+        const ObjectName& labelName;
         float y;
         float labelZScale;
         const SavedKey& codeKey;
@@ -81,12 +84,12 @@ void Appear::Missions() {
         const SavedKey& onceKey;
     };
     Slot slots[] = {
-        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMission, FirstMissionText, "FirstMissionText", 5.91f,
-         1, keys::FirstMissionPlanet, keys::FirstMissionGoal, keys::FirstOnceCheck},
-        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMission, SecondMissionText, "SecondMissionText",
-         5.2f, 0, keys::SecondMissionPlanet, keys::SecondMissionGoal, keys::SecondOnceCheck},
-        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMission, ThirdMissionText, "ThirdMissionText", 4.45f,
-         0, keys::ThirdMissionPlanet, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
+        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMission, FirstMissionText, obj::FirstMissionText,
+         5.91f, 1, keys::FirstMissionPlanet, keys::FirstMissionGoal, keys::FirstOnceCheck},
+        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMission, SecondMissionText,
+         obj::SecondMissionText, 5.2f, 0, keys::SecondMissionPlanet, keys::SecondMissionGoal, keys::SecondOnceCheck},
+        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMission, ThirdMissionText, obj::ThirdMissionText,
+         4.45f, 0, keys::ThirdMissionPlanet, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
 
     for (Slot& s : slots) store::setInt(s.codeKey, s.code);
     for (Slot& s : slots) {
@@ -135,13 +138,13 @@ void Appear::showMissionSlots() {
         const ObjectRef& icon;
         int code;
         int once;
-        const char* labelName;
+        const ObjectName& labelName;
         float y;
         float labelZScale;
     };
-    const Place places[] = {{FirstMission, FirstMissionPlanet, FirstOnceCheck, "FirstMissionText", 5.91f, 1},
-                            {SecondMission, SecondMissionPlanet, SecondOnceCheck, "SecondMissionText", 5.2f, 0},
-                            {ThirdMission, ThirdMissionPlanet, ThirdOnceCheck, "ThirdMissionText", 4.45f, 0}};
+    const Place places[] = {{FirstMission, FirstMissionPlanet, FirstOnceCheck, obj::FirstMissionText, 5.91f, 1},
+                            {SecondMission, SecondMissionPlanet, SecondOnceCheck, obj::SecondMissionText, 5.2f, 0},
+                            {ThirdMission, ThirdMissionPlanet, ThirdOnceCheck, obj::ThirdMissionText, 4.45f, 0}};
     const float x = ScreenSizeGame::aspect >= 1.9f ? -2.6f : -2.99f;
     for (const Place& p : places) {
         if (GameObject* icon = p.icon.get()) {
@@ -153,14 +156,14 @@ void Appear::showMissionSlots() {
         // A slot already marked finished keeps its check mark in place of its goal.
         if (p.once == 1) scene::show(p.labelName, {0.008f, 0.008f, p.labelZScale});
     }
-    scene::show("LevelLabel", {1, 1, 1});
+    scene::show(obj::LevelLabel, {1, 1, 1});
     if (GameObject* level = LvlTxt.get()) level->show({1, 1, 1});
 }
 
 void Appear::MissionCompleteInterface() {
     const int best = store::getInt(keys::HighestCombo);
-    if (multiplyer < best) world().instantiate("ComboBack");
-    scene::setText("ComboValue", "x" + std::to_string(best));
+    if (multiplyer < best) world().instantiate(tmpl::ComboBack);
+    scene::setText(obj::ComboValue, "x" + std::to_string(best));
 }
 
 void Appear::SkipMission() {

@@ -1,6 +1,7 @@
 // Breaking ordinary planets: the shared break steps, the score and the
 // per-kind mission counting, the miss marker and the template break sound.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -19,9 +20,14 @@ void Appear::PlanetBreakEffects() {
     Vec3 p = object().position();
     float r = object().rotation();
     if (store::getInt(keys::ExplodeShipEquipped) == 1 && AstroidActive == 0)
-        for (const char* t : {"ExplodeRing", "ExplodeShipParticle", "ExplodeCircle"}) w.instantiate(t, p, r);
-    const char* ring = Environment == 2 ? "LifeRing" : Environment == 3 ? "CosmicRing" : "SmallRings";
-    const char* burst = Environment == 2 ? "ExplodeLife" : Environment == 3 ? "ExplodeCosmic" : "ExplodeParticle";
+        for (const std::string& t : NameList{tmpl::ExplodeRing, tmpl::ExplodeShipParticle, tmpl::ExplodeCircle})
+            w.instantiate(t, p, r);
+    const TemplateName& ring = Environment == 2   ? tmpl::LifeRing
+                               : Environment == 3 ? tmpl::CosmicRing
+                                                  : tmpl::SmallRings;
+    const TemplateName& burst = Environment == 2   ? tmpl::ExplodeLife
+                                : Environment == 3 ? tmpl::ExplodeCosmic
+                                                   : tmpl::ExplodeParticle;
     if (Environment >= 1 && Environment <= 3) {
         w.instantiate(ring, p, r);
         w.instantiate(burst, p, r);
@@ -75,11 +81,11 @@ void Appear::TapPurple() {
     SpawnScoreLabel(multiplyer);
     PlanetCountDown();
     playSound(Thump);
-    if (multiplyer >= 20) w.instantiate("Twenty");
+    if (multiplyer >= 20) w.instantiate(tmpl::Twenty);
     PlanetBreakSound();
     MarkFinishedMissions();
     w.destroy(&object());
-    w.destroy("ExplodeCircle(Clone)", 0.05);
+    w.destroy(tmpl::ExplodeCircle.clone(), 0.05);
 }
 
 void Appear::AddScore() {
@@ -118,12 +124,13 @@ void Appear::tapLocation() {
     if (w.touchCount() < 1 || w.firstTouchPhase() != TouchPhase::Began) return;
     float px, py;
     w.pointerScreen(px, py);
-    w.instantiate("red x", w.screenToWorld(px, py, 5), 0.0f);
+    w.instantiate(tmpl::red_x, w.screenToWorld(px, py, 5), 0.0f);
 }
 
 void Appear::TapSound() {
     World& w = world();
-    w.instantiate("Thump");
-    int i = w.random().range(1, 7);
-    w.instantiate("Break " + std::to_string(i));
+    w.instantiate(tmpl::Thump);
+    const TemplateName* const breaks[] = {&tmpl::Break_1, &tmpl::Break_2, &tmpl::Break_3,
+                                          &tmpl::Break_4, &tmpl::Break_5, &tmpl::Break_6};
+    w.instantiate(*breaks[w.random().range(1, 7) - 1]);
 }

@@ -1,6 +1,7 @@
 // Closing the power-up menu, showing the floating button again, and dimming
 // the power-up buttons by what the player can afford.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -9,27 +10,27 @@ namespace {
 struct PowerUpButtons {
     int price;
     const SavedKey& stock;
-    const char* outer;
-    const char* buyBadge;
-    const char* oval;
+    const ObjectName& outer;
+    const ObjectName& buyBadge;
+    const ObjectName& oval;
 };
 
 const PowerUpButtons powerUps[] = {
-    {100, keys::Bombs, "Outer Bomb", "BombBuyBtn", "bottomovalBomb"},
-    {125, keys::Slows, "Outer HourGlass", "SlowBuyBtn", "bottomovalHourglass"},
-    {150, keys::Repels, "Outer Alien", "RepelBuyBtn", "bottomovalAlien"},
-    {350, keys::Skips, "Outer Skip", "SkipBuyBtn", "bottomovalSkip"},
+    {100, keys::Bombs, obj::Outer_Bomb, obj::BombBuyBtn, obj::bottomovalBomb},
+    {125, keys::Slows, obj::Outer_HourGlass, obj::SlowBuyBtn, obj::bottomovalHourglass},
+    {150, keys::Repels, obj::Outer_Alien, obj::RepelBuyBtn, obj::bottomovalAlien},
+    {350, keys::Skips, obj::Outer_Skip, obj::SkipBuyBtn, obj::bottomovalSkip},
 };
 
 void colourButtons(const PowerUpButtons& p, int alpha) {
     Color c = Color::bytes(255, 255, 255, alpha);
-    for (const char* n : {p.outer, p.buyBadge, p.oval}) scene::setColor(n, c);
+    for (const std::string& n : NameList{p.outer, p.buyBadge, p.oval}) scene::setColor(n, c);
 }
 
 void resumeFromMenu() {
     Appear::StopPlanets = 0;
     Appear::StopLerp = 0;
-    scene::hide("PowerUpBackground");
+    scene::hide(obj::PowerUpBackground);
     if (Appear::PausedAstroids == 1) {
         Appear::AstroidActive = 1;
         Appear::PausedAstroids = 0;
@@ -39,17 +40,17 @@ void resumeFromMenu() {
 }  // namespace
 
 void Appear::PowerBackgroundTouch() {
-    scene::show("Touch", {0.7f, 0.7f, 1});
-    scene::destroy("PowerUI(Clone)");
+    scene::show(obj::Touch, {0.7f, 0.7f, 1});
+    scene::destroy(tmpl::PowerUI.clone());
     StopPlanets = 0;
     StopLerp = 0;
-    scene::show("Pausebtn", {0.5186143f, 0.483871f, 1});
-    scene::hide("PowerUpBackground");
+    scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
+    scene::hide(obj::PowerUpBackground);
     if (PausedAstroids == 1) {
         AstroidActive = 1;
         PausedAstroids = 0;
     }
-    for (const char* n : {"BombUI", "SlowUI", "RepelUI", "SkipUI"}) scene::hide(n);
+    for (const std::string& n : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(n);
     schedule("fade", 3);
 }
 
@@ -57,12 +58,12 @@ void Appear::PowerUpTouch() {
     resumeFromMenu();
     // The fade goes on the button's own Appear: the menu this runs on closes
     // soon after a use, and its scheduled calls go with it.
-    GameObject* button = scene::find("Touch");
+    GameObject* button = scene::find(obj::Touch);
     Appear* own = button ? button->get<Appear>() : nullptr;
     (own ? own : this)->schedule("fade", 3);
 }
 
-void Appear::TouchAppear() { scene::show("Touch", {0.7f, 0.7f, 1}); }
+void Appear::TouchAppear() { scene::show(obj::Touch, {0.7f, 0.7f, 1}); }
 
 void Appear::ItemsCheck() {
     TumboCoins = store::getInt(keys::TumboCoins);

@@ -3,6 +3,7 @@
 // drag components.
 #include "platform/StaticFields.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "scoring/Drag.h"
@@ -23,13 +24,13 @@ void Appear::AlienTap() {
     World& w = world();
     if (!PurpleDeathParticle.name.empty())
         w.instantiate(PurpleDeathParticle.name, object().position(), object().rotation());
-    scene::destroy("Forcefield(Clone)");
+    scene::destroy(obj::ForceFieldInstance);
     forcefieldCheck = false;
-    w.instantiate("ForceFieldDeathParticle");
+    w.instantiate(tmpl::ForceFieldDeathParticle);
     // During the second environment's introduction the alien lesson ends here.
-    if (scene::exists("AlienTut(Clone)")) {
-        scene::destroy("AlienTut(Clone)");
-        scene::destroy("AlienArrow(Clone)");
+    if (scene::exists(tmpl::AlienTut.clone())) {
+        scene::destroy(tmpl::AlienTut.clone());
+        scene::destroy(tmpl::AlienArrow.clone());
         schedule("AlienTutPress", 0);
     }
     w.destroy(&object());
@@ -37,15 +38,15 @@ void Appear::AlienTap() {
 
 void Appear::RepelOn() {
     AlienRepel = 1;
-    world().instantiate("RepelParticle");
-    scene::destroy("Forcefield(Clone)");
-    scene::destroy("Alien(Clone)");
+    world().instantiate(tmpl::RepelParticle);
+    scene::destroy(obj::ForceFieldInstance);
+    scene::destroy(tmpl::Alien.clone());
     forcefieldCheck = false;
 }
 
 void Appear::RepelOff() {
     AlienRepel = 0;
-    scene::destroy("RepelParticle(Clone)");
+    scene::destroy(tmpl::RepelParticle.clone());
 }
 
 void Appear::AstroidTap() { AstroidCount += 1; }

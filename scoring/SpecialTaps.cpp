@@ -1,5 +1,6 @@
 // Taps on gold and rare planets, and the coin of a gold planet caught in a blast.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -14,7 +15,7 @@ void Appear::goldPlanetTap() {
     if (GameObject* coin = w.instantiate(CoinAnim.name, p, r)) AnyP = ObjectRef{"", coin->id()};
     PlanetCountDown();
     aimScoreLabel(label);
-    if (multiplyer >= 20) w.instantiate("Twenty");
+    if (multiplyer >= 20) w.instantiate(tmpl::Twenty);
     playSound(Thump);
     playSound(Coinpickup);
     TumboCoins = store::getInt(keys::TumboCoins) + 1;
@@ -26,7 +27,7 @@ void Appear::goldPlanetTap() {
     countGoldMission();
     MarkFinishedMissions();
     w.destroy(&object());
-    w.destroy("ExplodeCircle(Clone)", 0.05);
+    w.destroy(tmpl::ExplodeCircle.clone(), 0.05);
 }
 
 // Runs on the blast's Appear; the blast itself makes the burst, the label and the coin.
@@ -49,7 +50,7 @@ void Appear::RarePlanetTap() {
     World& w = world();
     Vec3 p = object().position();
     float r = object().rotation();
-    for (const char* t : {"RareExplode", "RareRing", "RareParticle"}) w.instantiate(t, p, r);
+    for (const std::string& t : NameList{tmpl::RareExplode, tmpl::RareRing, tmpl::RareParticle}) w.instantiate(t, p, r);
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     GameObject* label = makeScoreLabel("+5");
     PlanetCountDown();

@@ -4,6 +4,7 @@
 #include "platform/SoundSource.h"
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 
 void Touch::onCreated() { to = object().position(); }
@@ -16,7 +17,7 @@ void Touch::update() {
 void Touch::onPress() {
     World& w = world();
     starttime = w.time();
-    scene::setColor("Touch", {1, 1, 1, 1});
+    scene::setColor(obj::Touch, {1, 1, 1, 1});
     Vec3 pointer = w.pointerWorld();
     Vec3 p = object().position();
     offset = p - Vec3{pointer.x, pointer.y, p.z};
@@ -58,19 +59,21 @@ float Touch::menuHeight(float y) { return y >= 1.68f ? 1.68f : y <= -3.36f ? -3.
 
 void Touch::openMenu() {
     World& w = world();
-    for (const char* n : {"PowerUI(Clone)", "Outer Bomb", "Outer HourGlass", "Outer Alien", "Outer Skip"}) scene::destroy(n);
+    for (const std::string& n :
+         NameList{tmpl::PowerUI.clone(), obj::Outer_Bomb, obj::Outer_HourGlass, obj::Outer_Alien, obj::Outer_Skip})
+        scene::destroy(n);
     Appear::holdPlanets();
-    scene::hide("Touch");
-    scene::hide("Pausebtn");
+    scene::hide(obj::Touch);
+    scene::hide(obj::Pausebtn);
     GameObject* menu = nullptr;
-    if (scene::exists("TutPlanet8(Clone)")) {
-        w.instantiate("BombHope");
-        menu = w.instantiate("TutPowerUI");
-        scene::destroy("PowerArrow(Clone)");
-        scene::destroy("TutPower(Clone)");
+    if (scene::exists(tmpl::TutPlanet8.clone())) {
+        w.instantiate(tmpl::BombHope);
+        menu = w.instantiate(tmpl::TutPowerUI);
+        scene::destroy(tmpl::PowerArrow.clone());
+        scene::destroy(tmpl::TutPower.clone());
     } else {
-        menu = w.instantiate("PowerUI");
-        scene::show("PowerUpBackground", {0.8f, 0.8f, 1});
+        menu = w.instantiate(tmpl::PowerUI);
+        scene::show(obj::PowerUpBackground, {0.8f, 0.8f, 1});
     }
     Appear::StopLerp = 1;
     if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;

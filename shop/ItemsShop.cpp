@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Animator.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "round/TrailCheck.h"
@@ -24,12 +25,12 @@ constexpr Vec3 ShipInfoScale{0.3f, 0.3f, 1};
 constexpr int FreeGoldCoins = 3000;
 
 // The shop pages are in this scene (the title screen's items page).
-bool shopPagesHere() { return scene::exists("BombValue"); }
+bool shopPagesHere() { return scene::exists(obj::BombValue); }
 // The scene plays rounds (the game scene); the title scene has no "Score".
-bool roundScene() { return scene::exists("Score"); }
+bool roundScene() { return scene::exists(obj::Score); }
 
 // Flips an info flag and shows or hides its description.
-void toggleInfo(ClassWide<int>& flag, const char* description, Vec3 shownScale) {
+void toggleInfo(ClassWide<int>& flag, const ObjectName& description, Vec3 shownScale) {
     if (flag != 0) {
         scene::hide(description);
         flag = 0;
@@ -39,10 +40,10 @@ void toggleInfo(ClassWide<int>& flag, const char* description, Vec3 shownScale) 
     }
 }
 
-void openPowerUpPanel(const char* panel) {
+void openPowerUpPanel(const ObjectName& panel) {
     scene::show(panel, PanelScale);
-    scene::show("Cover", CoverScale);
-    scene::show("TouchBackground", TouchBackgroundScale);
+    scene::show(obj::Cover, CoverScale);
+    scene::show(obj::TouchBackground, TouchBackgroundScale);
 }
 
 ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
@@ -67,7 +68,7 @@ void ItemsShop::onSceneStart() {
     ComboCheck = 0;
     // 2. The check mark means the guided first round will be played again.
     TutorialCheck = store::getInt(keys::TutorialCheck);
-    if (GameObject* mark = scene::find("TutCheckmark")) {
+    if (GameObject* mark = scene::find(obj::TutCheckmark)) {
         if (TutorialCheck != 0)
             mark->hide();
         else
@@ -76,30 +77,30 @@ void ItemsShop::onSceneStart() {
     // 3.
     Timepassed = store::getReal(keys::TimePassed);
     // 4. The four power-up panels are in both scenes.
-    for (const char* panel : {"BombUI", "SlowUI", "RepelUI", "SkipUI"}) scene::hide(panel);
+    for (const std::string& panel : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(panel);
     // 5.
-    if (store::getInt(keys::Copied) == freegold::Granted) scene::show("FreeCheckmark", FreeCheckmarkScale);
+    if (store::getInt(keys::Copied) == freegold::Granted) scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
     // 6.
     if (shopPagesHere()) setUpTrailSection();
     // 7.
-    if (!roundScene()) scene::hide("Cover");
+    if (!roundScene()) scene::hide(obj::Cover);
     // 8.
     if (shopPagesHere()) {
         struct Stock {
-            const char* label;
+            const ObjectName& label;
             const SavedKey& key;
         };
-        for (const Stock& s : {Stock{"BombValue", keys::Bombs}, Stock{"HourGlassValue", keys::Slows},
-                               Stock{"RepelValue", keys::Repels}, Stock{"SkipValue", keys::Skips}}) {
+        for (const Stock& s : {Stock{obj::BombValue, keys::Bombs}, Stock{obj::HourGlassValue, keys::Slows},
+                               Stock{obj::RepelValue, keys::Repels}, Stock{obj::SkipValue, keys::Skips}}) {
             GameObject* label = scene::find(s.label);
             scene::setText(label, std::to_string(store::getInt(s.key)));
             if (label) ValueText = refTo(label);
         }
-        if (GameObject* best = scene::find("BestTxt")) {
+        if (GameObject* best = scene::find(obj::BestTxt)) {
             scene::setText(best, "Best: " + std::to_string(store::getInt(keys::HiScore)));
             BestTxt = refTo(best);
         }
-        if (GameObject* planets = scene::find("PlanetsDestroyedTxt")) {
+        if (GameObject* planets = scene::find(obj::PlanetsDestroyedTxt)) {
             scene::setText(planets, "Planets Destroyed: " + std::to_string(store::getInt(keys::PlanetsDestroyed)));
             BestTxt = refTo(planets);
         }
@@ -108,8 +109,8 @@ void ItemsShop::onSceneStart() {
     // screen. A round never gets it: the game scene skips this step as it skips
     // the other shop steps.
     if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && onlyonce == 0) {
-        PurplePlanet = TemplateRef{"AstronautDude"};
-        projectile = refTo(world().instantiate("AstronautDude"));
+        PurplePlanet = TemplateRef{tmpl::AstronautDude};
+        projectile = refTo(world().instantiate(tmpl::AstronautDude));
         onlyonce = 1;
     }
     // 10.
@@ -128,12 +129,12 @@ void ItemsShop::update() {
     if (store::getInt(keys::Copied) != freegold::Waiting) return;
     readClock();
     if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
-    if (!scene::exists("CopyTxt")) return;
+    if (!scene::exists(obj::CopyTxt)) return;
     TumboCoins = store::getInt(keys::TumboCoins) + FreeGoldCoins;
     store::setInt(keys::TumboCoins, TumboCoins);
-    scene::setText("TumboCoinsTxt", std::to_string(store::getInt(keys::TumboCoins)));
-    if (GameObject* coins = scene::find("TumboCoinsTxt")) TumbocoinsTxt = refTo(coins);
-    scene::show("FreeCheckmark", FreeCheckmarkScale);
+    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
+    if (GameObject* coins = scene::find(obj::TumboCoinsTxt)) TumbocoinsTxt = refTo(coins);
+    scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
     store::setInt(keys::Copied, freegold::Granted);
 }
 
@@ -143,20 +144,20 @@ void ItemsShop::onAppQuit() {}
 
 // ---- info toggles
 
-void ItemsShop::ComboInfo() { toggleInfo(ComboCheck, "BackgroundCombo", PowerUpInfoScale); }
-void ItemsShop::BombInfo() { toggleInfo(BombCheck, "BackgroundBomb", PowerUpInfoScale); }
-void ItemsShop::SlowInfo() { toggleInfo(SlowCheck, "BackgroundSlow", PowerUpInfoScale); }
-void ItemsShop::SkipInfo() { toggleInfo(SkipCheck, "BackgroundSkip", PowerUpInfoScale); }
-void ItemsShop::ShieldInfo() { toggleInfo(ShieldCheck, "Shield Info Description", ShipInfoScale); }
-void ItemsShop::ExplodeInfo() { toggleInfo(ExplodeCheck, "Explode Info Description", ShipInfoScale); }
-void ItemsShop::GoldInfoShips() { toggleInfo(GoldCheck, "Gold Info Description Ships", ShipInfoScale); }
+void ItemsShop::ComboInfo() { toggleInfo(ComboCheck, obj::BackgroundCombo, PowerUpInfoScale); }
+void ItemsShop::BombInfo() { toggleInfo(BombCheck, obj::BackgroundBomb, PowerUpInfoScale); }
+void ItemsShop::SlowInfo() { toggleInfo(SlowCheck, obj::BackgroundSlow, PowerUpInfoScale); }
+void ItemsShop::SkipInfo() { toggleInfo(SkipCheck, obj::BackgroundSkip, PowerUpInfoScale); }
+void ItemsShop::ShieldInfo() { toggleInfo(ShieldCheck, obj::Shield_Info_Description, ShipInfoScale); }
+void ItemsShop::ExplodeInfo() { toggleInfo(ExplodeCheck, obj::Explode_Info_Description, ShipInfoScale); }
+void ItemsShop::GoldInfoShips() { toggleInfo(GoldCheck, obj::Gold_Info_Description_Ships, ShipInfoScale); }
 
 // ---- power-up panels of the items page (their buy controls run PowerUI's …BuyTitle)
 
-void ItemsShop::FirstBombBuy() { openPowerUpPanel("BombUI"); }
-void ItemsShop::FirstSlowBuy() { openPowerUpPanel("SlowUI"); }
-void ItemsShop::FirstRepelBuy() { openPowerUpPanel("RepelUI"); }
-void ItemsShop::FirstSkipBuy() { openPowerUpPanel("SkipUI"); }
+void ItemsShop::FirstBombBuy() { openPowerUpPanel(obj::BombUI); }
+void ItemsShop::FirstSlowBuy() { openPowerUpPanel(obj::SlowUI); }
+void ItemsShop::FirstRepelBuy() { openPowerUpPanel(obj::RepelUI); }
+void ItemsShop::FirstSkipBuy() { openPowerUpPanel(obj::SkipUI); }
 
 void ItemsShop::Donothing() {}
 
@@ -165,19 +166,21 @@ void ItemsShop::Donothing() {}
 // hides: closing the about panel of the pause menu leaves it alone, or misses
 // would stop resetting the combo for the rest of the set.
 void ItemsShop::XPress() {
-    if (!roundScene()) scene::hide("TouchBackground");
-    for (const char* n : {"BombUI", "SlowUI", "RepelUI", "SkipUI", "Cover", "ShieldUI", "GoldUIShip", "ExplodeUI",
-                          "FreeUI", "GoldCover", "AboutUI", "ShipCover"})
+    if (!roundScene()) scene::hide(obj::TouchBackground);
+    for (const std::string& n :
+         NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI, obj::Cover, obj::ShieldUI, obj::GoldUIShip,
+                  obj::ExplodeUI, obj::FreeUI, obj::GoldCover, obj::AboutUI, obj::ShipCover})
         scene::hide(n);
-    if (GameObject* m = scene::find("missioncompleteTxt"); m && m->localScale.x != 0) scene::hide("DisableBackground");
+    if (GameObject* m = scene::find(obj::missioncompleteTxt); m && m->localScale.x != 0)
+        scene::hide(obj::DisableBackground);
 }
 
 // ---- free gold
 
 void ItemsShop::FreeGold() {
-    scene::show("FreeUI", FreeUIScale);
-    scene::show("GoldCover", GoldCoverScale);
-    scene::show("TouchBackground", TouchBackgroundScale);
+    scene::show(obj::FreeUI, FreeUIScale);
+    scene::show(obj::GoldCover, GoldCoverScale);
+    scene::show(obj::TouchBackground, TouchBackgroundScale);
 }
 
 std::string ItemsShop::shareText() const { return shareLink + " Download this game!"; }
@@ -195,7 +198,7 @@ void ItemsShop::CopyLink() {
     // the text goes to the clipboard instead, with a short note that says so.
     if (world().urlOpener().open(freegold::shareAddress(shareText()))) return;
     world().clipboard().setText(shareText());
-    if (GameObject* note = scene::find("LinkCopiedTxt"))
+    if (GameObject* note = scene::find(obj::LinkCopiedTxt))
         if (auto* a = note->get<Animator>()) a->start("linkcopied");
 }
 
@@ -204,10 +207,10 @@ void ItemsShop::CopyLink() {
 void ItemsShop::resetTutorial() {
     TutorialCheck = store::getInt(keys::TutorialCheck);
     if (TutorialCheck == 1) {
-        scene::show("TutCheckmark", TutCheckmarkScale);
+        scene::show(obj::TutCheckmark, TutCheckmarkScale);
         store::setInt(keys::TutorialCheck, 0);
     } else if (TutorialCheck == 0) {
-        scene::hide("TutCheckmark");
+        scene::hide(obj::TutCheckmark);
         store::setInt(keys::TutorialCheck, 1);
     }
 }

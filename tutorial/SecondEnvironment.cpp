@@ -5,6 +5,7 @@
 // lessons on (they call AlienTutorial and AlienTutPress); these operations act
 // on the round's shared state and scene objects, so any Appear copy runs them.
 #include "round/Appear.h"
+#include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -20,32 +21,34 @@ const Vec3 lessonFieldScale{0.48f, 0.48f, 1};
 
 void Appear::DragTutorial() {
     World& w = world();
-    for (const char* n : {"NewEnvTxt(Clone)", "NewEnvTut(Clone)", "NewEnvParticle(Clone)", "NewEnvParticle2(Clone)"})
+    for (const std::string& n : NameList{tmpl::NewEnvTxt.clone(), tmpl::NewEnvTut.clone(), tmpl::NewEnvParticle.clone(),
+                                         tmpl::NewEnvParticle2.clone()})
         scene::destroy(n);
-    for (const char* t : {"DragBlocktut", "DragBlock2tut", "DragArrow", "DragTut"}) w.instantiate(t);
+    for (const std::string& t : NameList{tmpl::DragBlocktut, tmpl::DragBlock2tut, tmpl::DragArrow, tmpl::DragTut})
+        w.instantiate(t);
 }
 
 void Appear::AlienTutorial() {
     // Both halves of the lesson block report their meeting; the lesson starts once.
-    if (scene::exists("AlienTut(Clone)")) return;
+    if (scene::exists(tmpl::AlienTut.clone())) return;
     World& w = world();
-    w.instantiate("AlienTut");
-    w.instantiate("AlienArrow");
-    w.instantiate("Alien", lessonAlienAt);
+    w.instantiate(tmpl::AlienTut);
+    w.instantiate(tmpl::AlienArrow);
+    w.instantiate(tmpl::Alien, lessonAlienAt);
     // The alien tap looks the force field up as "Forcefield(Clone)", as it does the spawner's.
-    if (GameObject* field = w.instantiate("ForceField", lessonFieldAt)) {
-        field->name = "Forcefield(Clone)";
+    if (GameObject* field = w.instantiate(tmpl::ForceField, lessonFieldAt)) {
+        field->name = obj::ForceFieldInstance;
         field->localScale = lessonFieldScale;
     }
 }
 
 void Appear::AlienTutPress() {
     World& w = world();
-    w.instantiate("LifeTxt");
-    w.instantiate("EnvironmentTxts");
+    w.instantiate(tmpl::LifeTxt);
+    w.instantiate(tmpl::EnvironmentTxts);
     PlanetCount = 0;
     store::setReal(keys::PlanetCount, 0);
-    w.instantiate("ExploreBtn");
+    w.instantiate(tmpl::ExploreBtn);
 }
 
 void registerTutorialOps(TypeBuilder<Appear>& t) {

@@ -6,9 +6,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/GameHost.h"
 #include "menus/ControlClick.h"
+#include "round/DataNames.h"
 
 namespace {
 
@@ -23,75 +25,98 @@ TEST_F(GameData, LoadsWithoutErrors) {
     EXPECT_NE(host.world().sceneByName("game"), nullptr);
 }
 
-TEST_F(GameData, EveryTemplateTheCodeCreatesExists) {
-    const char* names[] = {
-        // planets and the spawner's other creations
-        "PurplePlanet", "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5", "LifePlanet2", "LifePlanet3", "LifePlanet5",
-        "LifePlanet6", "BigPlanet1", "BigPlanet2", "BigPlanet3", "BigPlanet4", "BigPlanet5", "GoldPlanet", "GoldPlanetExtra",
-        "Drag Block", "ComboPlanet", "RarePlanet", "Alien", "ForceField", "GoldExtraSound",
-        // break effects, labels, coins, orbs
-        "PurpleDeathParticle", "ExplodeRing", "ExplodeShipParticle", "ExplodeCircle", "SmallRings", "ExplodeParticle",
-        "LifeRing", "ExplodeLife", "CosmicRing", "ExplodeCosmic", "Twenty", "red x", "ComboText", "CoinAnim", "ComboLerp",
-        "RareExplode", "RareRing", "RareParticle", "CoinAnims1", "PipeExplode1", "PipeExplode2", "PipeExplode3",
-        "PipeExplode4", "PipeExplode5", "PipeExplode6", "ComboBack", "NotEnoughGoldTxt",
-        // the mission-complete screen and the environment change
-        "PlanetsTappedTxt", "TumboSavedTxt", "ContinueBtn", "MissionCompleteAudio", "NewEnvTxt", "NewEnvTut",
-        "NewEnvParticle", "NewEnvParticle2", "CosmicTxt", "LifeTxt", "ExploreBtn",
-        // runs, lives and the round's end
-        "ShieldParticle", "ShipDeathParticle", "ShopHearts", "GameOverTxt", "DoubleCoinsBoxtest", "GoldTrailGameOver",
-        "PlayAgainBtn", "GameOverMenuBtn", "NewHighScoreTxt", "GoldExplode", "MissionPlanetDeathParticle",
-        "MissionPlanetDeathParticle1",
-        // power-ups
-        "SoundGold", "BuyCoinAnim", "BuyItemAnim", "BombParticle", "ExplodeCircleBig",
-        // sounds
-        "Thump", "Coinpickup", "Break1", "Break2", "Break3", "Break4", "Break5", "Break6", "Break 1", "Break 2", "Break 3",
-        "Break 4", "Break 5", "Break 6",
-        // the round's opening, runs and the power-up menu
-        "EnvironmentTxts", "HeatTxt", "Trail", "TrailShield", "TrailExplode", "TrailGold", "PowerUI"};
-    for (const char* n : names) EXPECT_NE(host.world().findTemplate(n), nullptr) << "template \"" << n << "\"";
+const char* kindWord(NameKind k) {
+    switch (k) {
+        case NameKind::Object:
+            return "object";
+        case NameKind::Template:
+            return "template";
+        case NameKind::Picture:
+            return "picture";
+    }
+    return "?";
 }
 
-TEST_F(GameData, EverySceneObjectTheCodeFindsExists) {
-    ASSERT_TRUE(host.loadScene("game"));
-    const char* names[] = {"Touch", "Pausebtn", "TouchBackground", "PowerUpBackground", "pipe inside", "ComboPipetxt",
-                           "PauseTxt", "PausePlay", "PauseRestart", "PauseMenu", "SoundOff", "SoundOn", "MusicOff", "MusicOn",
-                           "red planet", "redplanet2", "redplanet3", "redplanet4", "redplanet5", "gold planet", "Tumbonaut",
-                           "DisableBackground", "missioncompleteTxt", "FirstMissionText", "SecondMissionText",
-                           "ThirdMissionText", "CheckMark1", "CheckMark2", "CheckMark3", "Sheild", "BottomBlockBox",
-                           "ScoreText", "HiScoreTxt", "LvlTxt", "TumboCoinsTxt", "BackgroundMusic",
-                           "CheckPS1", "CheckPS2", "CheckPS3", "TumboLeftText", "Heart1", "Heart2", "AboutUI", "BombUI", "SlowUI",
-                           "RepelUI", "SkipUI", "MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn",
-                           "MissionSkipBuyBtn", "GoldStatusTxt"};
-    for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
-    ASSERT_NE(host.roundController(), nullptr);
-    // The ship of the run template wears the skins: it must be there by name, with a picture.
-    const GameObject* run = host.world().findTemplate("Trail");
+const char* featureWord(Pending p) {
+    switch (p) {
+        case Pending::No:
+            return "";
+        case Pending::TitleScene:
+            return "the title scene";
+        case Pending::GuidedRound:
+            return "the guided first round";
+        case Pending::RewardedVideo:
+            return "rewarded video";
+    }
+    return "?";
+}
+
+// Every name the code asks for (round/DataNames.h) against the loaded data: an
+// object must be in some scene (with the scenes' .part.json pieces) or inside
+// some template, a template must be loaded, a picture must be under
+// assets/pictures/. A name marked pending waits for a feature still to come: it
+// must not be in the data yet, so its mark goes once the feature brings it.
+TEST_F(GameData, EveryNameTheCodeAsksForIsInTheData) {
+    std::set<std::string> objects;
+    std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+        objects.insert(o.name);
+        for (auto& c : o.children()) collect(*c);
+    };
+    for (const auto& [index, scene] : host.world().scenes())
+        for (auto& o : scene.objects) collect(*o);
+    // A template's own name is its instance's, "Name(Clone)"; its parts keep theirs.
+    for (const auto& [name, proto] : host.world().templates())
+        for (auto& c : proto->children()) collect(*c);
+
+    auto inData = [&](const DataName::Entry& e) {
+        switch (e.kind) {
+            case NameKind::Object:
+                return objects.count(e.name) > 0;
+            case NameKind::Template:
+                return host.world().findTemplate(e.name) != nullptr;
+            case NameKind::Picture:
+                return std::filesystem::exists(host.roots().pictures / (e.name + ".svg"));
+        }
+        return false;
+    };
+
+    ASSERT_FALSE(DataName::all().empty());
+    std::set<std::pair<std::string, NameKind>> seen;
+    for (const DataName::Entry& e : DataName::all()) {
+        EXPECT_TRUE(seen.insert({e.name, e.kind}).second) << kindWord(e.kind) << " \"" << e.name << "\" is named twice";
+        if (e.pending == Pending::No)
+            EXPECT_TRUE(inData(e)) << kindWord(e.kind) << " \"" << e.name << "\" is not in the data";
+        else
+            EXPECT_FALSE(inData(e)) << kindWord(e.kind) << " \"" << e.name << "\" is in the data now: remove its mark "
+                                    << "as pending for " << featureWord(e.pending);
+    }
+}
+
+// The ship of the run template wears the skins: it must be there by name, with a picture.
+TEST_F(GameData, RunShipCarriesTheSkinPicture) {
+    const GameObject* run = host.world().findTemplate(tmpl::Trail);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->child(0), nullptr);
-    EXPECT_EQ(run->child(0)->name, "TumboAstronaut");
+    EXPECT_EQ(run->child(0)->name, obj::TumboAstronaut);
     EXPECT_TRUE(run->child(0)->sprite.has_value());
 }
 
-TEST_F(GameData, EveryTitleObjectTheShopFindsExists) {
+// The items shop tells the scenes apart by "Score": only the game scene has it,
+// and only the title scene has the shop pages.
+TEST_F(GameData, OnlyTheRoundSceneHasScore) {
     ASSERT_TRUE(host.loadScene("title"));
-    const char* names[] = {"ItemsShop", "Items Holder", "TitleText", "BackBtnItems", "BombValue", "HourGlassValue",
-                           "RepelValue", "SkipValue", "BackgroundCombo", "BackgroundBomb", "BackgroundSlow",
-                           "BackgroundSkip", "TutCheckmark", "BombUI", "SlowUI", "RepelUI", "SkipUI", "Cover",
-                           "TouchBackground", "FreeUI", "CopyTxt", "FreeCheckmark", "LinkCopiedTxt", "GoldCover",
-                           "ShipCover", "GoldPrompt", "PromptCover", "GoldStatusTxt", "AboutUI", "TumboCoinsTxt"};
-    for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
-    EXPECT_EQ(host.world().find("Score"), nullptr) << "the title scene has no \"Score\": the shop tells the scenes apart by it";
+    EXPECT_EQ(host.world().find(obj::Score), nullptr);
+    EXPECT_NE(host.world().find(obj::BombValue), nullptr);
+    EXPECT_NE(host.world().find(obj::ItemsShop), nullptr);
     ASSERT_TRUE(host.loadScene("game"));
-    EXPECT_NE(host.world().find("Score"), nullptr);
-    EXPECT_NE(host.world().find("ItemsShop"), nullptr);
-    EXPECT_EQ(host.world().find("BombValue"), nullptr) << "no shop pages in a round";
+    EXPECT_NE(host.world().find(obj::Score), nullptr);
+    EXPECT_EQ(host.world().find(obj::BombValue), nullptr);
+    EXPECT_NE(host.world().find(obj::ItemsShop), nullptr);
 }
 
-TEST_F(GameData, EveryPictureTheCodeNamesExists) {
-    const char* pictures[] = {"Flamestumbodude", "surf2", "802", "camotumbodude", "ProgramTumboDude", "GamerTumboDude",
-                              "DefaultTrail", "BronzeTrail", "SilverTrail", "GoldTrail", "RainbowTrail"};
-    for (const char* p : pictures)
-        EXPECT_TRUE(std::filesystem::exists(host.roots().pictures / (std::string(p) + ".svg"))) << "picture \"" << p << "\"";
+TEST_F(GameData, GameSceneHasItsRoundController) {
+    ASSERT_TRUE(host.loadScene("game"));
+    EXPECT_NE(host.roundController(), nullptr);
 }
 
 // ---- touch areas of the controls
