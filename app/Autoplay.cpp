@@ -94,7 +94,7 @@ bool Autoplay::dragSomething(GameHost& host) {
         if (o->tag == "Astroid" && live(o)) {
             Vec3 p = o->position();
             // Only asteroids on the screen are worth chasing.
-            if (std::abs(p.x) > w.halfWidth() || std::abs(p.y) > World::HalfHeight) continue;
+            if (std::abs(p.x) > w.halfWidth() || std::abs(p.y) > w.halfHeight()) continue;
             float d = (p - steel->position()).length();
             if (d < best) {
                 best = d;

@@ -58,13 +58,22 @@ public:
     Scheduler& scheduler() { return scheduler_; }
 
     // ---- screen and camera: portrait world, origin at the centre, y up
-    static constexpr float HalfHeight = 6.6f;  // keeps x = ±2.8 (the button's edge) on screen at aspect 2.11
+    // The camera shows 6.6 units from the centre to the top edge. On screens
+    // taller than 2:1 it keeps at least 3.3 units to each side instead (and shows
+    // more above and below), so the floating power button, which settles at
+    // x = ±2.8, keeps clear of the edge.
+    static constexpr float HalfHeight = 6.6f;
+    static constexpr float MinHalfWidth = 3.3f;
     static constexpr float CameraZ = -10.0f;
     void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    float halfWidth() const { return HalfHeight * screenW_ / screenH_; }
-    float pixelsPerUnit() const { return screenH_ / (2 * HalfHeight); }
+    float halfHeight() const {
+        float byWidth = MinHalfWidth * static_cast<float>(screenH_) / static_cast<float>(screenW_);
+        return byWidth > HalfHeight ? byWidth : HalfHeight;
+    }
+    float halfWidth() const { return halfHeight() * static_cast<float>(screenW_) / static_cast<float>(screenH_); }
+    float pixelsPerUnit() const { return static_cast<float>(screenH_) / (2 * halfHeight()); }
     Vec3 screenToWorld(float px, float py, float depth) const;  // py downwards from the top
     void worldToScreen(Vec3 p, float& px, float& py) const;
 

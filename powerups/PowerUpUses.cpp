@@ -183,7 +183,7 @@ void Appear::SlowTimePress() {
     World& w = world();
     SlowTimeActive = 1;
     w.setTimeScale(0.7f);
-    const bool tall = ScreenSizeGame::aspect >= 1.9f;
+    const bool tall = ScreenSizeGame::isTall();
     GameObject* tint = w.instantiate(tmpl::SlowTimeBlue);
     if (tint && tall) tint->localScale = {0.48f, 0.6f, 1};
     // The hourglass counts 22 s of game time and runs SlowTimeOff when it is empty.

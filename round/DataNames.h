@@ -80,6 +80,11 @@ inline const ObjectName Touch{"Touch"};
 inline const ObjectName TouchBackground{"TouchBackground"};
 inline const ObjectName DisableBackground{"DisableBackground"};
 inline const ObjectName PowerUpBackground{"PowerUpBackground"};
+// the game scene's holders that tall screens fit
+inline const ObjectName Header{"Header"};
+inline const ObjectName BottomHolder{"BottomHolder"};
+inline const ObjectName LeftBorder{"LeftBorder"};
+inline const ObjectName RightBorder{"RightBorder"};
 inline const ObjectName BottomBlockBox{"BottomBlockBox"};
 inline const ObjectName Cover{"Cover"};
 // the round's labels

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool wideScreen() { return ScreenSizeGame::aspect >= 1.9f; }
+bool wideScreen() { return ScreenSizeGame::isTall(); }
 
 bool shieldComesBack() {
     return store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0;

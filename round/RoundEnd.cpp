@@ -183,7 +183,7 @@ void Appear::EndTimerDone() {
         store::setInt(keys::TumboCoins, TumboCoins);
         w.instantiate(tmpl::GoldTrailGameOver);
     }
-    const bool tall = ScreenSizeGame::aspect >= 1.9f;
+    const bool tall = ScreenSizeGame::isTall();
     GameObject* again = w.instantiate(tmpl::PlayAgainBtn);
     if (again && tall) again->localScale = {1.1f, 1, 1};
     GameObject* menu = w.instantiate(tmpl::GameOverMenuBtn);

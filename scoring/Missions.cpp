@@ -145,7 +145,7 @@ void Appear::showMissionSlots() {
     const Place places[] = {{FirstMission, FirstMissionPlanet, FirstOnceCheck, obj::FirstMissionText, 5.91f, 1},
                             {SecondMission, SecondMissionPlanet, SecondOnceCheck, obj::SecondMissionText, 5.2f, 0},
                             {ThirdMission, ThirdMissionPlanet, ThirdOnceCheck, obj::ThirdMissionText, 4.45f, 0}};
-    const float x = ScreenSizeGame::aspect >= 1.9f ? -2.6f : -2.99f;
+    const float x = ScreenSizeGame::isTall() ? -2.6f : -2.99f;
     for (const Place& p : places) {
         if (GameObject* icon = p.icon.get()) {
             // The Tumbonaut icon is drawn a little smaller.

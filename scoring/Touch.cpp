@@ -83,7 +83,7 @@ void Touch::openMenu() {
 }
 
 void CoinLerp::onCreated() {
-    Cointo = ScreenSizeGame::aspect >= 1.9f ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
+    Cointo = ScreenSizeGame::isTall() ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
 }
 
 void CoinLerp::update() {
