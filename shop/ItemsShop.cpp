@@ -48,15 +48,21 @@ void openPowerUpPanel(const ObjectName& panel) {
 
 ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
 
-// The trails page's set-up. The use buttons, the check mark of the bronze or
-// silver trail in use and saved "DefaultTrail" are placed as the trails page's
-// own marker does. Still to come with the trail operations: the check mark of
-// the gold or rainbow trail in use, placed by scheduling their use operation.
-void setUpTrailSection() { markTrailChoice(); }
+// Stub until the trail operations come: the check mark of the gold or rainbow
+// trail in use, placed by scheduling that trail's use operation.
+void markGoldOrRainbowTrailInUse() {}
 
-// The ship upgrades page's set-up (buy, equip and check buttons of the three
-// upgrades, and the flying ship of an equipped upgrade). It comes with the ship
-// operations; until then the page keeps the state its data gives it.
+// The trails page's set-up: the use buttons, the check mark of the bronze or
+// silver trail in use and saved "DefaultTrail", as the trails page's own
+// marker places them, and the gold and rainbow trails' check mark.
+void setUpTrailSection() {
+    markTrailChoice();
+    markGoldOrRainbowTrailInUse();
+}
+
+// Stub until the ship operations come: the ship upgrades page's set-up (buy,
+// equip and check buttons of the three upgrades, and the flying ship of an
+// equipped upgrade). Until then the page keeps the state its data gives it.
 void setUpShipSection() {}
 
 }  // namespace
