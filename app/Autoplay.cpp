@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/GameHost.h"
+#include "platform/WrongOperation.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/Store.h"
@@ -277,10 +278,10 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     lastHeart_ = heart;
     if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
     lastGameOverCheck_ = Appear::GameOverCheck;
-    envReached_ = std::max(envReached_, Appear::Environment);
+    envReached_ = std::max(envReached_, Appear::Environment.get());
     if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
     lastStorm_ = Appear::AstroidActive == 1 || Appear::PausedAstroids == 1;
-    bestScore_ = std::max(bestScore_, Appear::Score);
+    bestScore_ = std::max(bestScore_, Appear::Score.get());
     if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
         lastProgress_ = seconds_;
         lastScore_ = Appear::Score;
@@ -321,6 +322,11 @@ AutoplayReport Autoplay::report(GameHost& host) const {
 std::string Autoplay::soakProblem(GameHost& host) const {
     AutoplayReport r = report(host);
     char buf[256];
+    // Each was reported on stderr as it turned up.
+    if (std::size_t wrong = wrong_operation::reported(); wrong > 0) {
+        std::snprintf(buf, sizeof buf, "%zu wrong operation name%s (see above)", wrong, wrong == 1 ? "" : "s");
+        return buf;
+    }
     if (r.longestStallSeconds >= StallLimitSeconds) {
         std::snprintf(buf, sizeof buf, "play stalled for %.0f s of game time", r.longestStallSeconds);
         return buf;

@@ -48,7 +48,8 @@ public:
 
     // For long unattended runs: what went wrong, or "" when the run was sound.
     // A run fails when play stalls (no score, set, rescue or new round) for
-    // StallLimitSeconds, or when the live objects keep growing.
+    // StallLimitSeconds, when the live objects keep growing, or when the game
+    // named an operation that its target lacks (platform/WrongOperation.h).
     std::string soakProblem(GameHost& host) const;
     static constexpr double StallLimitSeconds = 300;
 

@@ -33,9 +33,12 @@ const char* usageText() {
            "  tumbo [--headless] --autoplay [--seconds S] [--seed N] [--report]\n"
            "                                          the game plays itself (S seconds of game time headless);\n"
            "                                          --report prints a JSON summary; --soak also fails\n"
-           "                                          (exit 1) when play stalls or objects keep piling up\n"
+           "                                          (exit 1) when play stalls, objects keep piling up or\n"
+           "                                          the game names an operation its target lacks\n"
            "  tumbo --screenshot OUT.png [--seconds S] [--scene title|game]\n"
            "                                          play S seconds headless and save the frame as PNG\n"
+           "  tumbo --screenshot OUT.png --rects R.json ...\n"
+           "                                          also write where each picture and label sits on it\n"
            "  tumbo --bench                           frame-cost report (logic and drawing) on a busy round\n"
            "  tumbo --help                            this text\n";
 }
@@ -94,6 +97,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             if (!v) return std::nullopt;
             c.screenshot = v;
             shot = true;
+        } else if (a == "--rects") {
+            const char* v = value("an output JSON path");
+            if (!v) return std::nullopt;
+            c.rects = v;
         } else if (a == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return std::nullopt;
@@ -127,6 +134,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     if ((c.report || c.soak) && !autoplay) {
         error = std::string(c.report ? "--report" : "--soak") + " goes with --autoplay";
+        return std::nullopt;
+    }
+    if (!c.rects.empty() && !shot) {
+        error = "--rects goes with --screenshot";
         return std::nullopt;
     }
     if (script && !c.headless) {

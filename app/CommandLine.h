@@ -13,6 +13,7 @@ struct CommandLine {
     bool seedGiven = false;
     std::string script;
     std::string screenshot;
+    std::string rects;  // with --screenshot: where each picture and label sits on it (JSON)
     double seconds = 0;
     bool secondsGiven = false;
     std::string scene = "game";

@@ -24,6 +24,7 @@
 #include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/StaticFields.h"
+#include "platform/WrongOperation.h"
 #include "round/SavedKeys.h"
 
 namespace {
@@ -300,6 +301,11 @@ const std::map<std::string, ExpectRule>& expectRules() {
                        }
                        return std::string();
                    }}},
+        {"fill", {3, 3, "expect fill NAME OP VALUE",
+                  [](const Args& a) {
+                      if (std::string e = operatorError(a[1]); !e.empty()) return e;
+                      return numberError(a[2]);
+                  }}},
         {"timescale", {2, 2, "expect timescale OP VALUE",
                        [](const Args& a) {
                            if (std::string e = operatorError(a[0]); !e.empty()) return e;
@@ -657,7 +663,9 @@ private:
             o = world().find(a[0]);
             if (!o) return "no object " + inQuotes(a[0]);
         }
-        if (!world().invoke(o, a[1])) return "no operation " + a[1] + " on " + a[0];
+        // A script naming an operation the object lacks is the script's error, not the game's.
+        if (!o->componentWithOp(a[1])) return "no operation " + a[1] + " on " + a[0];
+        world().invoke(o, a[1]);
         return "";
     }
 
@@ -808,6 +816,10 @@ private:
                     return "actual " + (scale ? vecText(v) : "(" + fmt(v.x) + ", " + fmt(v.y) + ")");
             return "";
         }
+        if (kind == "fill") {
+            if (!o->sprite) return a[0] + " has no picture";
+            return compareNumbers(o->sprite->fillAmount, a[1], a[2], true);
+        }
         if (kind == "color") {
             Color col;
             if (o->sprite) col = o->sprite->color;
@@ -949,6 +961,8 @@ private:
 }  // namespace
 
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out) {
+    // A scenario is a test: a wrong operation name in the game stops it, in every build.
+    wrong_operation::setMode(wrong_operation::Mode::Fail);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         out << path << ": cannot read the script: it is a folder\n";

@@ -57,7 +57,7 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     if (!sceneExists(host, cl.scene) || !host.loadScene(cl.scene)) return 2;
     long frames = std::lround((cl.secondsGiven ? cl.seconds : 3.0) * 60);
     for (long i = 0; i < frames; ++i) host.frame();
-    std::string err = saveScreenshot(host.world(), host.roots().pictures, cl.screenshot);
+    std::string err = saveScreenshot(host.world(), host.roots().pictures, cl.screenshot, cl.rects);
     if (!err.empty()) {
         std::fprintf(stderr, "tumbo: %s\n", err.c_str());
         return 1;

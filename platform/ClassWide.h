@@ -9,9 +9,8 @@
 // It registers itself, so the program-start reset puts the value back and the
 // scripts' `set` / `expect state` reach it by that name. A Vec3 is also
 // reachable by component ("Astroid.GoTo.x"). Numbers read and write like the
-// plain type; class types (Vec3, ObjectRef) are the type itself.
-#include <cstdio>
-#include <cstdlib>
+// plain type (get() gives the plain value where a template needs it, as in
+// std::max); class types (Vec3, ObjectRef) are the type itself (value()).
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -31,14 +30,7 @@ void expose(const std::string& name, T* p) {
         StaticFields::add(name + ".y", &p->y);
         StaticFields::add(name + ".z", &p->z);
     } else {
-        // Scripts reach only int, float, bool and Vec3 fields: other types
-        // (object handles, dates) are declared without a script name.
-        (void)p;
-        if (!name.empty()) {
-            std::fprintf(stderr, "class-wide field \"%s\": scripts reach only int, float, bool and Vec3 fields\n",
-                         name.c_str());
-            std::abort();
-        }
+        static_assert(!sizeof(T*), "scripts reach only int, float, bool and Vec3 fields; leave the name out");
     }
 }
 }  // namespace classwide_detail
@@ -64,10 +56,11 @@ public:
     T* ptr() { return &value_; }
 
     ClassWide& operator=(T v) { value_ = v; return *this; }
-    ClassWide& operator+=(T v) { value_ += v; return *this; }
-    ClassWide& operator-=(T v) { value_ -= v; return *this; }
-    ClassWide& operator*=(T v) { value_ *= v; return *this; }
-    ClassWide& operator/=(T v) { value_ /= v; return *this; }
+    // Any number on the right, as for the plain type (a float field += 5).
+    template <class U> ClassWide& operator+=(const U& v) { value_ += v; return *this; }
+    template <class U> ClassWide& operator-=(const U& v) { value_ -= v; return *this; }
+    template <class U> ClassWide& operator*=(const U& v) { value_ *= v; return *this; }
+    template <class U> ClassWide& operator/=(const U& v) { value_ /= v; return *this; }
     T& operator++() { return ++value_; }
     T& operator--() { return --value_; }
     T operator++(int) { return value_++; }
@@ -81,13 +74,21 @@ private:
 template <class T>
 class ClassWide<T, true> : public T {
 public:
-    explicit ClassWide(const std::string& scriptName = {}, T start = T{}) : T(start) {
+    // No script access (object handles, or a field scripts have no use for); starts empty.
+    ClassWide() : T{} {
+        StaticState::add([this] { static_cast<T&>(*this) = T{}; });
+    }
+    // A field scripts reach by its name.
+    explicit ClassWide(const std::string& scriptName, T start = T{}) : T(start) {
         StaticState::add([this, start] { static_cast<T&>(*this) = start; });
         classwide_detail::expose(scriptName, static_cast<T*>(this));
     }
     ClassWide(const ClassWide&) = delete;
-    ClassWide& operator=(const ClassWide& o) { static_cast<T&>(*this) = o; return *this; }
+    // Copying from another field takes a non-const reference, so that `field = {}`
+    // reads as the empty value of T, not as an empty ClassWide.
+    ClassWide& operator=(ClassWide& o) { static_cast<T&>(*this) = o; return *this; }
     ClassWide& operator=(const T& v) { static_cast<T&>(*this) = v; return *this; }
-    T& get() { return *this; }
-    const T& get() const { return *this; }
+    // Named value() rather than get(): ObjectRef::get() (the object) stays reachable.
+    T& value() { return *this; }
+    const T& value() const { return *this; }
 };

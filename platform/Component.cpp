@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/World.h"
+#include "platform/WrongOperation.h"
 
 GameObject* ObjectRef::get() const {
     World* w = World::currentOrNull();
@@ -28,7 +29,10 @@ void Component::cancelAll() { world().scheduler().cancelAll(this); }
 
 bool Component::invoke(const std::string& op) {
     auto it = type_->ops.find(op);
-    if (it == type_->ops.end()) return false;
+    if (it == type_->ops.end()) {
+        wrong_operation::report("invoke", object_, type_->name, op);
+        return false;
+    }
     it->second(*this);
     return true;
 }

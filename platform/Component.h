@@ -53,13 +53,15 @@ public:
     virtual void onAppQuit() {}
     virtual void onRemoved() {}       // the object leaves the world
 
-    // Scheduled calls of this component's operations, in game time.
+    // Scheduled calls of this component's operations, in game time. An operation
+    // the component does not have is a wrong name (platform/WrongOperation.h);
+    // cancelling one it has but has not scheduled does nothing.
     void schedule(const std::string& op, double delay);
     void repeat(const std::string& op, double delay, double period);
     void cancel(const std::string& op);
     void cancelAll();
 
-    // Runs an operation of this component by name; false when it has none.
+    // Runs an operation of this component by name; false (and a wrong name) when it has none.
     bool invoke(const std::string& op);
 
     virtual std::unique_ptr<Component> clone() const = 0;

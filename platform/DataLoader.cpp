@@ -130,9 +130,15 @@ std::string parseJson(const std::string& text, const std::string& file, json& ou
     return "";
 }
 
-void addNamesInTree(const GameObject& o, std::set<std::string>& names) {
-    names.insert(o.name);
-    for (const auto& c : o.children()) addNamesInTree(*c, names);
+void addObjectsInTree(const GameObject& o, std::map<std::string, std::vector<const GameObject*>>& byName) {
+    byName[o.name].push_back(&o);
+    for (const auto& c : o.children()) addObjectsInTree(*c, byName);
+}
+
+// Whether the object runs `b`'s operation: on the named component type, or on any.
+bool carries(const GameObject& o, const Binding& b) {
+    const Component* c = b.component.empty() ? o.componentWithOp(b.op) : o.componentOfType(b.component);
+    return c && c->type().ops.count(b.op);
 }
 
 bool isNumberArray(const json& v, size_t n) {
@@ -315,7 +321,10 @@ struct DataLoader::Impl {
             }
             out.push_back(bd);
             bindings.push_back({where, &obj, bd});
-            if (!bd.target.empty()) targetRefs.push_back({file + ": " + where, bd.target});
+            if (!bd.target.empty()) {
+                targetRefs.push_back({file + ": " + where, bd.target});
+                targetBindings.push_back({file + ": " + where, bd});
+            }
         }
     }
 
@@ -354,6 +363,7 @@ struct DataLoader::Impl {
 
     std::vector<std::pair<std::string, std::string>> templateRefs, objectRefs;
     std::vector<std::pair<std::string, std::string>> targetRefs;  // (file: where, object name) of bindings
+    std::vector<std::pair<std::string, Binding>> targetBindings;  // (file: where, binding) on another object
 
     // A clip lasts some time, and its events run operations of this object's components.
     void checkAnimators(const GameObject& obj, const std::string& where) {
@@ -450,7 +460,7 @@ std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, c
     std::vector<std::string> errors;
     json doc;
     if (std::string e = parseJson(text, fileName, doc); !e.empty()) return {e};
-    Impl im{*this, fileName, errors, {}, {}, {}, {}};
+    Impl im{*this, fileName, errors, {}, {}, {}, {}, {}};
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array())
         return {fileName + ": expected {\"templates\": [objects...]}"};
     im.checkKeys(doc, "top level", {"templates", "comment"});
@@ -466,13 +476,14 @@ std::vector<std::string> DataLoader::loadTemplateText(const std::string& text, c
     if (errors.empty()) {
         for (auto& o : made) {
             // Instances are named after the template plus "(Clone)".
-            namesInData_.insert(o->name + "(Clone)");
-            addNamesInTree(*o, namesInData_);
+            objectsByName_[o->name + "(Clone)"].push_back(o.get());
+            addObjectsInTree(*o, objectsByName_);
             world_.addTemplate(std::move(o));
         }
         templateRefs_.insert(templateRefs_.end(), im.templateRefs.begin(), im.templateRefs.end());
         for (auto& [where, name] : im.objectRefs) laterObjectRefs_.push_back({fileName + ": " + where, name});
         laterObjectRefs_.insert(laterObjectRefs_.end(), im.targetRefs.begin(), im.targetRefs.end());
+        laterBindings_.insert(laterBindings_.end(), im.targetBindings.begin(), im.targetBindings.end());
     }
     return errors;
 }
@@ -481,7 +492,7 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
     std::vector<std::string> errors;
     json doc;
     if (std::string e = parseJson(text, fileName, doc); !e.empty()) return {e};
-    Impl im{*this, fileName, errors, {}, {}, {}, {}};
+    Impl im{*this, fileName, errors, {}, {}, {}, {}, {}};
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || !doc.contains("index") ||
         !doc["index"].is_number_integer() || !doc.contains("scene") || !doc["scene"].is_string())
         return {fileName + ": expected {\"scene\": name, \"index\": n, \"objects\": [...]}"};
@@ -516,13 +527,14 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
                 errors.push_back(partName + ": expected {\"objects\": [...]}");
                 continue;
             }
-            Impl pim{*this, partName, errors, {}, {}, {}, {}};
+            Impl pim{*this, partName, errors, {}, {}, {}, {}, {}};
             pim.checkKeys(part, "top level", {"objects", "comment"});
             for (auto& o : part["objects"]) s.objects.push_back(pim.object(o, ""));
             pim.checkBindings();
             im.templateRefs.insert(im.templateRefs.end(), pim.templateRefs.begin(), pim.templateRefs.end());
             im.objectRefs.insert(im.objectRefs.end(), pim.objectRefs.begin(), pim.objectRefs.end());
             im.targetRefs.insert(im.targetRefs.end(), pim.targetRefs.begin(), pim.targetRefs.end());
+            im.targetBindings.insert(im.targetBindings.end(), pim.targetBindings.begin(), pim.targetBindings.end());
         }
     }
     im.checkBindings();
@@ -535,8 +547,9 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
         if (!found && !world_.findTemplate(name)) im.error(where, "no object \"" + name + "\" in the scene");
     }
     if (errors.empty()) {
-        for (auto& o : s.objects) addNamesInTree(*o, namesInData_);
+        for (auto& o : s.objects) addObjectsInTree(*o, objectsByName_);
         laterObjectRefs_.insert(laterObjectRefs_.end(), im.targetRefs.begin(), im.targetRefs.end());
+        laterBindings_.insert(laterBindings_.end(), im.targetBindings.begin(), im.targetBindings.end());
         world_.addScene(std::move(s));
     }
     return errors;
@@ -566,7 +579,20 @@ std::vector<std::string> DataLoader::loadAll() {
     run(roots_.data / "scenes", true);
     // Bindings and object fields of templates name objects of any scene or template.
     for (auto& [where, name] : laterObjectRefs_)
-        if (!namesInData_.count(name)) errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
+        if (!objectsByName_.count(name)) errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
+    // A binding on another object runs an operation that object has: a wrong name
+    // would otherwise wait for the press to turn up.
+    for (const auto& later : laterBindings_) {
+        const std::string& where = later.first;
+        const Binding& b = later.second;
+        auto it = objectsByName_.find(b.target);
+        if (it == objectsByName_.end()) continue;  // reported above
+        const auto& objs = it->second;
+        if (std::none_of(objs.begin(), objs.end(), [&](const GameObject* o) { return carries(*o, b); }))
+            errors.push_back(where + ": operation \"" + b.op + "\" on object \"" + b.target + "\": " +
+                             (b.component.empty() ? "no component of it has that operation"
+                                                  : "it has no component " + b.component + " with that operation"));
+    }
     checkPictures(errors);
     return errors;
 }

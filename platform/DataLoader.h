@@ -4,9 +4,12 @@
 // missing pictures and sounds, bad values. Every error names the file, the
 // object path and the field.
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/GameObject.h"
 
 class World;
 class SoundBank;
@@ -39,7 +42,10 @@ private:
     std::set<std::string> pictures_;
     std::vector<std::pair<std::string, std::string>> templateRefs_;  // (where, name) seen in template files
     std::vector<std::pair<std::string, std::string>> laterObjectRefs_;  // (where, object name) checked at the end
-    std::set<std::string> namesInData_;  // every object name of loaded scenes and templates, and "T(Clone)"
+    // Every object of the loaded scenes and templates by name; a template also as "T(Clone)".
+    std::map<std::string, std::vector<const GameObject*>> objectsByName_;
+    // Bindings that run on another object, checked at the end against the objects of that name.
+    std::vector<std::pair<std::string, Binding>> laterBindings_;
     void checkPictures(std::vector<std::string>& errors) const;
     friend struct Impl;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 int Random::range(int minInclusive, int maxExclusive) {
+    if (recording_) intRanges_.emplace_back(minInclusive, maxExclusive);
     if (!ints_.empty()) {
         int v = ints_.front();
         ints_.pop_front();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <random>
+#include <utility>
+#include <vector>
 
 class Random {
 public:
@@ -18,8 +20,18 @@ public:
     void queueReal(float v) { reals_.push_back(v); }
     void clearQueues() { ints_.clear(); reals_.clear(); }
 
+    // Tests can see which ranges the integer draws asked for, in order (queued
+    // values ignore the range, so this is how a test pins it).
+    void recordIntRanges(bool on) {
+        recording_ = on;
+        intRanges_.clear();
+    }
+    const std::vector<std::pair<int, int>>& intRanges() const { return intRanges_; }
+
 private:
     std::mt19937 gen_;
     std::deque<int> ints_;
     std::deque<float> reals_;
+    bool recording_ = false;
+    std::vector<std::pair<int, int>> intRanges_;
 };

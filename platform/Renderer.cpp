@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <numbers>
+
+#include <nlohmann/json.hpp>
 
 #include <SDL_image.h>
 
@@ -154,16 +157,7 @@ void Renderer::fail(const std::string& key, const std::string& message) {
 
 // ---- frame
 
-void Renderer::draw(const World& w) {
-    ++frame_;
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-
-    struct Item {
-        float z;
-        const GameObject* object;
-        const Particles* particles;
-    };
+std::vector<Renderer::Item> Renderer::drawOrder(const World& w) {
     std::vector<Item> items;
     for (const GameObject* o : w.objects()) {
         if (removedFromWorld(*o)) continue;
@@ -176,8 +170,15 @@ void Renderer::draw(const World& w) {
     }
     // Far first; equal depths keep creation order, so later objects end on top.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.z > b.z; });
+    return items;
+}
 
-    for (const Item& it : items) {
+void Renderer::draw(const World& w) {
+    ++frame_;
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+
+    for (const Item& it : drawOrder(w)) {
         if (it.particles) {
             drawParticles(w, *it.particles);
             continue;
@@ -346,6 +347,76 @@ void Renderer::drawParticles(const World& w, const Particles& p) {
     flush(tex);  // one call for the whole system: the particles share the picture
 }
 
+// ---- where things sit
+
+std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
+    std::vector<ScreenItem> out;
+    const float ppu = w.pixelsPerUnit();
+    // A rectangle of `width` x `height` world units centred `shift` widths along its
+    // own x axis from `center`, turned `deg`.
+    auto rect = [&](ScreenItem& item, Vec3 center, float width, float height, float deg, float shift) {
+        float a = deg * std::numbers::pi_v<float> / 180;
+        Vec3 c{center.x + std::cos(a) * shift * width, center.y + std::sin(a) * shift * width, center.z};
+        float cx, cy;
+        w.worldToScreen(c, cx, cy);
+        item.w = std::abs(width) * ppu;
+        item.h = std::abs(height) * ppu;
+        item.x = cx - item.w / 2;
+        item.y = cy - item.h / 2;
+        item.rotation = deg;
+        item.flipX = width < 0;
+        item.flipY = height < 0;
+    };
+    for (const Item& it : drawOrder(w)) {
+        if (it.particles) {
+            float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+            float half =
+                std::max(it.particles->sizeStart, it.particles->sizeEnd) * ppu * 0.75f;  // a turned square's reach
+            for (const Particles::Particle& q : it.particles->particles()) {
+                float px, py;
+                w.worldToScreen(q.pos, px, py);
+                minX = std::min(minX, px - half);
+                minY = std::min(minY, py - half);
+                maxX = std::max(maxX, px + half);
+                maxY = std::max(maxY, py + half);
+            }
+            ScreenItem item{ScreenItem::Kind::Particles, "", it.particles->picture, it.particles->colorStart};
+            item.x = minX;
+            item.y = minY;
+            item.w = maxX - minX;
+            item.h = maxY - minY;
+            out.push_back(item);
+            continue;
+        }
+        const GameObject& o = *it.object;
+        Vec3 scale = o.worldScale();
+        if (o.sprite) {
+            const Sprite& s = *o.sprite;
+            ScreenItem item{ScreenItem::Kind::Picture, o.name, s.picture, s.color};
+            rect(item, o.position(), s.width * scale.x, s.height * scale.y, o.rotation(), 0);
+            item.fill = s.fillMethod;
+            item.fillAmount = s.fillAmount;
+            out.push_back(item);
+        }
+        if (o.label && !o.label->text.empty()) {
+            const Label& label = *o.label;
+            float wanted = label.size * std::abs(scale.y) * ppu / CapHeightPerPixel;
+            if (wanted < 1) continue;
+            int px = std::min(static_cast<int>(std::lround(wanted)), MaxFontPixels);
+            const TextTexture* t = text(label, px);
+            if (!t || !t->texture) continue;
+            float k = wanted / px / ppu;
+            float width = t->w * k * scale.x / std::abs(scale.y);
+            float height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+            float shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+            ScreenItem item{ScreenItem::Kind::Text, o.name, label.text, label.color};
+            rect(item, o.position(), width, height, o.rotation(), shift);
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
 // ---- pictures
 
 SDL_Texture* Renderer::picture(const std::string& name, float screenPixels) {
@@ -460,7 +531,55 @@ const Renderer::TextTexture* Renderer::text(const Label& label, int px) {
 
 // ---- offscreen
 
-std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::path& out) {
+namespace {
+
+const char* kindName(Renderer::ScreenItem::Kind k) {
+    switch (k) {
+        case Renderer::ScreenItem::Kind::Picture:
+            return "picture";
+        case Renderer::ScreenItem::Kind::Text:
+            return "text";
+        default:
+            return "particles";
+    }
+}
+
+const char* fillName(FillMethod f) {
+    switch (f) {
+        case FillMethod::Horizontal:
+            return "horizontal";
+        case FillMethod::Vertical:
+            return "vertical";
+        case FillMethod::Radial:
+            return "radial";
+        default:
+            return "none";
+    }
+}
+
+std::string writeScreenItems(const World& w, const std::vector<Renderer::ScreenItem>& items, const fs::path& file) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Renderer::ScreenItem& i : items)
+        list.push_back({{"kind", kindName(i.kind)},
+                        {"name", i.name},
+                        {"what", i.what},
+                        {"color", {toByte(i.color.r), toByte(i.color.g), toByte(i.color.b), toByte(i.color.a)}},
+                        {"rect", {i.x, i.y, i.w, i.h}},
+                        {"rotation", i.rotation},
+                        {"flipX", i.flipX},
+                        {"flipY", i.flipY},
+                        {"fill", fillName(i.fill)},
+                        {"fillAmount", i.fillAmount}});
+    nlohmann::json j = {{"width", w.screenWidth()}, {"height", w.screenHeight()}, {"items", std::move(list)}};
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f << j.dump(1) << "\n";
+    f.close();
+    return f ? "" : "cannot write " + file.string();
+}
+
+}  // namespace
+
+std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::path& out, const fs::path& rectsOut) {
     int width = w.screenWidth(), height = w.screenHeight();
     if (width <= 0 || height <= 0)
         return "cannot take a screenshot of a " + std::to_string(width) + "x" + std::to_string(height) + " screen";
@@ -477,6 +596,8 @@ std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::p
         r.draw(w);
         SDL_RenderFlush(sdl);
         error = r.lastError();
+        if (!rectsOut.empty())
+            if (std::string e = writeScreenItems(w, r.screenItems(w), rectsOut); !e.empty()) error = e;
     }
     SDL_DestroyRenderer(sdl);
     if (IMG_SavePNG(surface, out.c_str()) != 0) error = "cannot write screenshot " + out.string() + ": " + IMG_GetError();

@@ -35,6 +35,23 @@ public:
     // then what fc-match reports; "" when there is none.
     static std::string findFont(bool bold);
 
+    // Where the pictures and labels of a frame sit on the screen, far to near
+    // (the order they are drawn in), worked out from the objects alone: what
+    // screenshot checks compare the drawn pixels with.
+    struct ScreenItem {
+        enum class Kind { Picture, Text, Particles } kind;
+        std::string name;  // the object's
+        std::string what;  // the picture's name, or the text
+        Color color;
+        // The rectangle in pixels (y down) before its rotation; for particles, their bounds.
+        float x = 0, y = 0, w = 0, h = 0;
+        float rotation = 0;  // degrees, counter-clockwise on screen
+        bool flipX = false, flipY = false;
+        FillMethod fill = FillMethod::None;
+        float fillAmount = 1;
+    };
+    std::vector<ScreenItem> screenItems(const World& w);
+
     size_t textureCount() const;
     std::string lastError() const { return lastError_; }
 
@@ -64,6 +81,13 @@ private:
         long lastUsed = 0;
     };
 
+    struct Item {
+        float z;
+        const GameObject* object;
+        const Particles* particles;
+    };
+    // What a frame draws, far to near.
+    static std::vector<Item> drawOrder(const World& w);
     static Placement place(Vec3 center, float width, float height, float deg);
     void drawSprite(const World& w, const GameObject& o);
     void drawLabel(const World& w, const GameObject& o);
@@ -102,4 +126,7 @@ std::string checkPicture(const std::filesystem::path& file);
 // Draws one frame of `w` offscreen at the world's screen size and writes it
 // as a PNG. Returns "" or what went wrong (the image is still written when
 // only a picture or font was missing).
-std::string saveScreenshot(const World& w, const std::filesystem::path& pictures, const std::filesystem::path& out);
+// With `rectsOut`, also writes where each picture and label sits on it
+// (Renderer::screenItems) as JSON.
+std::string saveScreenshot(const World& w, const std::filesystem::path& pictures, const std::filesystem::path& out,
+                           const std::filesystem::path& rectsOut = {});

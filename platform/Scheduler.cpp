@@ -5,9 +5,20 @@
 #include <tuple>
 
 #include "platform/Component.h"
+#include "platform/WrongOperation.h"
+
+namespace {
+// A call runs on its owner: the owner's component type must have the operation.
+bool ownerHas(const Component* owner, const std::string& op, const char* action) {
+    if (owner->type().ops.count(op)) return true;
+    wrong_operation::report(action, &owner->object(), owner->type().name, op);
+    return false;
+}
+}  // namespace
 
 void Scheduler::schedule(Component* owner, const std::string& op, double delay, double period, bool repeating) {
     if (!owner) return;
+    if (!ownerHas(owner, op, repeating ? "repeat" : "schedule")) return;
     // A negative delay runs at the next pass, like a delay of 0.
     if (delay < 0) delay = 0;
     // A period of 0 or less cannot repeat; it becomes one frame. A positive one
@@ -18,6 +29,8 @@ void Scheduler::schedule(Component* owner, const std::string& op, double delay, 
 }
 
 void Scheduler::cancel(Component* owner, const std::string& op) {
+    // Cancelling an operation that is not scheduled is fine; one the owner does not have is a wrong name.
+    if (owner && !ownerHas(owner, op, "cancel")) return;
     for (auto& c : calls_)
         if (c.owner == owner && c.op == op) c.cancelled = true;
     if (!running_) compact();

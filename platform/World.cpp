@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Prefs.h"
+#include "platform/WrongOperation.h"
 
 namespace {
 World* current_ = nullptr;
@@ -138,8 +139,7 @@ void World::createdTree(GameObject* obj) {
     for (size_t i = 0; i < obj->children_.size(); ++i) createdTree(obj->children_[i].get());
 }
 
-void World::addToWorld(GameObject* obj, GameObject* parent) {
-    (void)parent;
+void World::addToWorld(GameObject* obj) {
     registerTree(obj);
     peakObjects_ = std::max(peakObjects_, all_.size());
 }
@@ -167,7 +167,7 @@ GameObject* World::instantiate(const GameObject& original, std::optional<Vec3> p
     }
     if (position) raw->setPosition(*position);
     if (rotation) raw->localRotation = *rotation - (raw->parent_ ? raw->parent_->rotation() : 0.0f);
-    addToWorld(raw, parent);
+    addToWorld(raw);
     createdTree(raw);
     return raw;
 }
@@ -191,13 +191,6 @@ void World::unregisterTree(GameObject* obj) {
     obj->inWorld_ = false;
     byId_.erase(obj->id_);
     if (pressedId_ == obj->id_) pressedId_ = 0;
-}
-
-void World::removeNow(GameObject* obj) {
-    unregisterTree(obj);
-    std::erase_if(touching_, [&](const auto& p) { return !byId(p.first) || !byId(p.second); });
-    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-    std::erase_if(list, [&](const std::unique_ptr<GameObject>& p) { return p.get() == obj; });
 }
 
 void World::endOfFrameRemovals() {
@@ -257,7 +250,7 @@ void World::loadSceneNow(int index) {
         auto copy = proto->clone();
         GameObject* raw = copy.get();
         roots_.push_back(std::move(copy));
-        addToWorld(raw, nullptr);
+        addToWorld(raw);
         made.push_back(raw);
     }
     for (GameObject* o : made) createdTree(o);
@@ -398,9 +391,13 @@ void World::deliverPointer() {
 }
 
 bool World::invoke(GameObject* obj, const std::string& op, const std::string& componentType) {
-    if (!obj) return false;
+    if (!obj) return false;  // a missing object makes the step do nothing
     Component* c = componentType.empty() ? obj->componentWithOp(op) : obj->componentOfType(componentType);
-    return c && c->invoke(op);
+    if (!c) {
+        wrong_operation::report("invoke", obj, componentType, op);
+        return false;
+    }
+    return c->invoke(op);
 }
 
 void World::runBindings(GameObject& source, const std::vector<Binding>& bindings) {

@@ -149,7 +149,9 @@ public:
     void appQuit();
 
     // Runs an operation on an object: on the named component type, or on the first
-    // component that has the operation. Returns false when there is none.
+    // component that has the operation. A null object does nothing; an object with
+    // no such component or operation is a wrong name (platform/WrongOperation.h).
+    // Returns whether the operation ran.
     bool invoke(GameObject* obj, const std::string& op, const std::string& componentType = "");
     void runBindings(GameObject& source, const std::vector<Binding>& bindings);
 
@@ -158,10 +160,9 @@ public:
     void resetPeakObjects() { peakObjects_ = all_.size(); }
 
 private:
-    void addToWorld(GameObject* obj, GameObject* parent);
+    void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);
     void createdTree(GameObject* obj);
-    void removeNow(GameObject* obj);
     void unregisterTree(GameObject* obj);
     void endOfFrameRemovals();
     void deliverContacts();

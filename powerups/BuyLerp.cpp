@@ -10,15 +10,8 @@ void glide(GameObject& obj, Vec3 target) {
 }
 }  // namespace
 
-Vec3 BuyCoinLerp::Cointo;
-Vec3 BuyCoinLerp::Coinfrom;
-Vec3 BuyItemLerp::Cointo;
-Vec3 BuyItemLerp::Coinfrom;
-
-void BuyCoinLerp::resetProgramStart() { Cointo = Coinfrom = {}; }
 void BuyCoinLerp::onCreated() { Cointo = {0, -1.19f, 0}; }
 void BuyCoinLerp::update() { glide(object(), Cointo); }
 
-void BuyItemLerp::resetProgramStart() { Cointo = Coinfrom = {}; }
 void BuyItemLerp::onCreated() { Cointo = {-1.06f, 5.5f, -3.98f}; }
 void BuyItemLerp::update() { glide(object(), Cointo); }

@@ -2,6 +2,7 @@
 // The power-up operations: stock, the three ways to buy, and using them. In the
 // game scene it sits on the power-up menu ("PowerUI" template), beside a copy
 // of the round controller component; on the title scene it serves the items page.
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class Appear;
@@ -11,9 +12,11 @@ public:
     // ==== purchases (powerups/PowerUpPurchases.cpp)
     // Working copies of the saved stocks and coins; every operation reloads
     // them from the store before it decides.
-    static int Bombs, Slows, Repels, Skips;
-    static int TumboCoins;
-    static void resetProgramStart();
+    static inline ClassWide<int> Bombs{"PowerUI.Bombs", 0};
+    static inline ClassWide<int> Slows{"PowerUI.Slows", 0};
+    static inline ClassWide<int> Repels{"PowerUI.Repels", 0};
+    static inline ClassWide<int> Skips{"PowerUI.Skips", 0};
+    static inline ClassWide<int> TumboCoins{"PowerUI.TumboCoins", 0};
 
     ObjectRef BombAmountTxt, SlowAmountTxt, RepelAmountTxt, SkipAmountTxt;  // the menu's stock labels
     ObjectRef TumbocoinsTxt;    // the items page's coin counter

@@ -13,19 +13,11 @@
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
-int PowerUI::Bombs = 0;
-int PowerUI::Slows = 0;
-int PowerUI::Repels = 0;
-int PowerUI::Skips = 0;
-int PowerUI::TumboCoins = 0;
-
-void PowerUI::resetProgramStart() { Bombs = Slows = Repels = Skips = TumboCoins = 0; }
-
 namespace {
 
 // One column of the power-up table.
 struct PowerUpGoods {
-    int* stock;
+    ClassWide<int>* stock;
     const SavedKey& key;
     int price;
     const char* priceText;

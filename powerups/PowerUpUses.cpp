@@ -18,7 +18,7 @@ namespace {
 // What differs between the four power-ups when one is pressed.
 struct PowerUpKind {
     const SavedKey& stockKey;
-    int& stock;              // PowerUI's working copy of the saved stock
+    ClassWide<int>& stock;   // PowerUI's working copy of the saved stock
     int price;               // the balance that buys one more
     const ObjectName& buyPanel;     // offered at stock 0
     const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone

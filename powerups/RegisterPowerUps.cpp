@@ -1,9 +1,7 @@
 // Registers the power-ups folder's components with their operations and data
-// fields, and their class-wide state with the program-start reset and the
-// script access.
+// fields. Their class-wide fields register themselves (ClassWide).
 #include "powerups/RegisterPowerUps.h"
 
-#include "platform/StaticFields.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/MissionPowerIcons.h"
 #include "powerups/PowerUI.h"
@@ -39,15 +37,4 @@ void registerPowerUpComponents() {
     r.add<BuyCoinLerp>("BuyCoinLerp");
     r.add<BuyItemLerp>("BuyItemLerp");
     r.add<MissionPowerIcons>("MissionPowerIcons").field("shownScale", &MissionPowerIcons::shownScale);
-
-    StaticState::add(&PowerUI::resetProgramStart);
-    StaticState::add(&BuyCoinLerp::resetProgramStart);
-    StaticState::add(&BuyItemLerp::resetProgramStart);
-    StaticFields::add("PowerUI.Bombs", &PowerUI::Bombs);
-    StaticFields::add("PowerUI.Slows", &PowerUI::Slows);
-    StaticFields::add("PowerUI.Repels", &PowerUI::Repels);
-    StaticFields::add("PowerUI.Skips", &PowerUI::Skips);
-    StaticFields::add("PowerUI.TumboCoins", &PowerUI::TumboCoins);
-    StaticFields::add("BuyCoinLerp.Cointo", &BuyCoinLerp::Cointo);
-    StaticFields::add("BuyItemLerp.Cointo", &BuyItemLerp::Cointo);
 }

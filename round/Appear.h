@@ -9,89 +9,106 @@
 #include <array>
 #include <string>
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "round/DataNames.h"
 #include "round/SavedKeys.h"
 
 class Appear : public ComponentOf<Appear> {
 public:
-    // ---- shared round state (class-wide; see resetProgramStart for start values)
-    static inline ObjectRef AnyP;         // the coin object made at scene start
-    static inline ObjectRef textectile;   // the newest floating score label
-    static inline int Spaceship = 0;
-    static inline int PausedAstroids = 0;
-    static inline int Score = 0;
-    static inline int HiScore = 0;
-    static inline int TumboCoins = 0;
-    static inline int ThisRoundCoins = 0;
-    static inline int ThisRoundCoinsEnd = 0;
-    static inline int multiplyer = 1;
-    static inline int HighestCombo = 1;
-    static inline int StopPlanets = 0;
+    // ---- shared round state: class-wide, each with its script name and program-start value
+    static inline ClassWide<ObjectRef> AnyP;         // the coin object made at scene start
+    static inline ClassWide<ObjectRef> textectile;   // the newest floating score label
+    static inline ClassWide<int> Spaceship{"Spaceship", 0};
+    static inline ClassWide<int> PausedAstroids{"PausedAstroids", 0};
+    static inline ClassWide<int> Score{"Score", 0};
+    static inline ClassWide<int> HiScore{"HiScore", 0};
+    static inline ClassWide<int> TumboCoins{"TumboCoins", 0};
+    static inline ClassWide<int> ThisRoundCoins{"ThisRoundCoins", 0};
+    static inline ClassWide<int> ThisRoundCoinsEnd{"ThisRoundCoinsEnd", 0};
+    static inline ClassWide<int> multiplyer{"multiplyer", 1};
+    static inline ClassWide<int> HighestCombo{"HighestCombo", 1};
+    static inline ClassWide<int> StopPlanets{"StopPlanets", 0};
     // 1 while the stop in force is the one a lost ship set: only then may the
     // ship's burst release it (menus/StartPlanets).
-    static inline int StopPlanetsByLoss = 0;
-    static inline int SlowTimeActive = 0;
-    static inline int masgoof = 0, onetime = 0, masgoof1 = 0, onetime1 = 0;
-    static inline int trailflag = 0;
-    static inline int trailPlanetCollisionFlag = 0;
-    static inline float Heart = 3;
-    static inline int HeartCheck = 0;
-    static inline int TumboCount = 0;
-    static inline float PlanetCount = 0;
-    static inline int AstroidCount = 0;
-    static inline int PlanetsDestroyed = 0;
-    static inline int TumboSaved = 0;
-    static inline float TimePassed = 0;
-    static inline int AdsWatched = 0;
-    static inline int LevelCount = 0;
-    static inline int TumboRemaining = 0;
-    static inline float Tumbowarning = 1;
-    static inline float TrailSpawnDelay = 5;
-    static inline float TumboSpeed = 6;
-    static inline float SpawnSpeed = 0.5f;
-    static inline float SpawnSpeedNoTrails = 0.3f;
-    static inline Vec3 from, to;
-    static inline Vec3 Coinfrom;
-    static inline int oncemultiplier = 0;
-    static inline int DoOnce = 0;
-    static inline float nullQ = 0;  // the all-zero rotation given to the first floating label
-    static inline Vec3 Astronautflight;
-    static inline int randplanet = 0, randplanet1 = 0;
-    static inline bool forcefieldCheck = false;
-    static inline bool isPaused = false;
-    static inline int OnlyOnce = 0;
-    static inline int ExtraLifeTrigger = 0;
-    static inline int DoubleCoinsCounter = 0;
-    static inline int GameOverCheck = 0;
-    static inline int AstroidActive = 0;
-    static inline int AstroidOnce = 0;
-    static inline int StopAstroidSpawn = 0, StopAlien = 0;
-    static inline float Pipefill = 0;
-    static inline int timerend = 0;
-    static inline int Sound = 0, Music = 0;
-    static inline int AlienRepel = 0;
-    static inline int RareCount = 0;
-    static inline int MissionsCompleted = 0;
-    static inline int MissionsUpdate = 0;
+    static inline ClassWide<int> StopPlanetsByLoss{"StopPlanetsByLoss", 0};
+    static inline ClassWide<int> SlowTimeActive{"SlowTimeActive", 0};
+    static inline ClassWide<int> masgoof{"masgoof", 0};
+    static inline ClassWide<int> onetime{"onetime", 0};
+    static inline ClassWide<int> masgoof1{"masgoof1", 0};
+    static inline ClassWide<int> onetime1{"onetime1", 0};
+    static inline ClassWide<int> trailflag{"trailflag", 0};
+    static inline ClassWide<int> trailPlanetCollisionFlag{"trailPlanetCollisionFlag", 0};
+    static inline ClassWide<float> Heart{"Heart", 3};
+    static inline ClassWide<int> HeartCheck{"HeartCheck", 0};
+    static inline ClassWide<int> TumboCount{"TumboCount", 0};
+    static inline ClassWide<float> PlanetCount{"PlanetCount", 0};
+    static inline ClassWide<int> AstroidCount{"AstroidCount", 0};
+    static inline ClassWide<int> PlanetsDestroyed{"PlanetsDestroyed", 0};
+    static inline ClassWide<int> TumboSaved{"TumboSaved", 0};
+    static inline ClassWide<float> TimePassed{"TimePassed", 0};
+    static inline ClassWide<int> AdsWatched{"AdsWatched", 0};
+    static inline ClassWide<int> LevelCount{"LevelCount", 0};
+    static inline ClassWide<int> TumboRemaining{"TumboRemaining", 0};
+    static inline ClassWide<float> Tumbowarning{"Tumbowarning", 1};
+    static inline ClassWide<float> TrailSpawnDelay{"TrailSpawnDelay", 5};
+    static inline ClassWide<float> TumboSpeed{"TumboSpeed", 6};
+    static inline ClassWide<float> SpawnSpeed{"SpawnSpeed", 0.5f};
+    static inline ClassWide<float> SpawnSpeedNoTrails{"SpawnSpeedNoTrails", 0.3f};
+    static inline ClassWide<Vec3> from{"from"};
+    static inline ClassWide<Vec3> to{"to"};
+    static inline ClassWide<Vec3> Coinfrom{"Coinfrom"};
+    static inline ClassWide<int> oncemultiplier{"oncemultiplier", 0};
+    static inline ClassWide<int> DoOnce{"DoOnce", 0};
+    static inline ClassWide<float> nullQ{"", 0};  // the all-zero rotation given to the first floating label
+    static inline ClassWide<Vec3> Astronautflight;
+    static inline ClassWide<int> randplanet{"randplanet", 0};
+    static inline ClassWide<int> randplanet1{"randplanet1", 0};
+    static inline ClassWide<bool> forcefieldCheck{"forcefieldCheck", false};
+    static inline ClassWide<bool> isPaused{"isPaused", false};
+    static inline ClassWide<int> OnlyOnce{"OnlyOnce", 0};
+    static inline ClassWide<int> ExtraLifeTrigger{"ExtraLifeTrigger", 0};
+    static inline ClassWide<int> DoubleCoinsCounter{"DoubleCoinsCounter", 0};
+    static inline ClassWide<int> GameOverCheck{"GameOverCheck", 0};
+    static inline ClassWide<int> AstroidActive{"AstroidActive", 0};
+    static inline ClassWide<int> AstroidOnce{"AstroidOnce", 0};
+    static inline ClassWide<int> StopAstroidSpawn{"StopAstroidSpawn", 0};
+    static inline ClassWide<int> StopAlien{"StopAlien", 0};
+    static inline ClassWide<float> Pipefill{"Pipefill", 0};
+    static inline ClassWide<int> timerend{"timerend", 0};
+    static inline ClassWide<int> Sound{"Sound", 0};
+    static inline ClassWide<int> Music{"Music", 0};
+    static inline ClassWide<int> AlienRepel{"AlienRepel", 0};
+    static inline ClassWide<int> RareCount{"RareCount", 0};
+    static inline ClassWide<int> MissionsCompleted{"MissionsCompleted", 0};
+    static inline ClassWide<int> MissionsUpdate{"MissionsUpdate", 0};
     // 1 while a set drawn behind the open mission-complete screen waits for the
     // screen's continue press to show its icons, goals and level.
-    static inline int SetWaitsForContinue = 0;
-    static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
-    static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
-    static inline int StopLerp = 0;
-    static inline int HeatCheck = 0;
-    static inline int FirstMissionGoalBotRange = 2, FirstMissionGoalTopRange = 4;
-    static inline int MissionCount = 0;
-    static inline int FirstOnceCheck = 1, SecondOnceCheck = 1, ThirdOnceCheck = 1;
-    static inline int Environment = 0;
-    static inline int PlanetsTappedAfterAlien = 0, PlanetsTappedAfterAst = 0;
-    static inline int GoldTappedAfter = 0;
-    static inline int TutorialCheck = 0;
-    static inline int TutorialScore = 0;
-    static inline int RandomTopRange = 0;
-    static inline int ExplodeShipEquipped = 0, ShieldActive = 0;
-    static inline int Bombs = 0;
+    static inline ClassWide<int> SetWaitsForContinue{"SetWaitsForContinue", 0};
+    static inline ClassWide<int> FirstMissionPlanet{"FirstMissionPlanet", 0};
+    static inline ClassWide<int> SecondMissionPlanet{"SecondMissionPlanet", 0};
+    static inline ClassWide<int> ThirdMissionPlanet{"ThirdMissionPlanet", 0};
+    static inline ClassWide<int> FirstMissionGoal{"FirstMissionGoal", 0};
+    static inline ClassWide<int> SecondMissionGoal{"SecondMissionGoal", 0};
+    static inline ClassWide<int> ThirdMissionGoal{"ThirdMissionGoal", 0};
+    static inline ClassWide<int> StopLerp{"StopLerp", 0};
+    static inline ClassWide<int> HeatCheck{"HeatCheck", 0};
+    static inline ClassWide<int> FirstMissionGoalBotRange{"FirstMissionGoalBotRange", 2};
+    static inline ClassWide<int> FirstMissionGoalTopRange{"FirstMissionGoalTopRange", 4};
+    static inline ClassWide<int> MissionCount{"MissionCount", 0};
+    static inline ClassWide<int> FirstOnceCheck{"FirstOnceCheck", 1};
+    static inline ClassWide<int> SecondOnceCheck{"SecondOnceCheck", 1};
+    static inline ClassWide<int> ThirdOnceCheck{"ThirdOnceCheck", 1};
+    static inline ClassWide<int> Environment{"Environment", 0};
+    static inline ClassWide<int> PlanetsTappedAfterAlien{"PlanetsTappedAfterAlien", 0};
+    static inline ClassWide<int> PlanetsTappedAfterAst{"PlanetsTappedAfterAst", 0};
+    static inline ClassWide<int> GoldTappedAfter{"GoldTappedAfter", 0};
+    static inline ClassWide<int> TutorialCheck{"TutorialCheck", 0};
+    static inline ClassWide<int> TutorialScore{"TutorialScore", 0};
+    static inline ClassWide<int> RandomTopRange{"RandomTopRange", 0};
+    static inline ClassWide<int> ExplodeShipEquipped{"ExplodeShipEquipped", 0};
+    static inline ClassWide<int> ShieldActive{"ShieldActive", 0};
+    static inline ClassWide<int> Bombs{"Bombs", 0};
 
     // Stops planets and runs for a screen or menu; a lost ship's pending release no longer applies.
     static void holdPlanets() {
@@ -104,11 +121,9 @@ public:
         StopPlanets = 1;
     }
 
-    // Puts the round state back to its program-start values (a new run of the app).
-    static void resetProgramStart();
-
-    // One mission slot's shared state, saved keys and scene names, for the code
-    // that walks the three slots.
+    // One mission slot, as every walk over the three slots sees it: its shared
+    // code, goal and finished flag, their saved keys, the round controller's
+    // label and icon for it, and its row in the top bar.
     struct MissionSlot {
         int& code;
         int& goal;
@@ -116,8 +131,12 @@ public:
         const SavedKey& codeKey;
         const SavedKey& goalKey;
         const SavedKey& onceKey;
-        const ObjectName& labelName;
-        const ObjectName& checkName;
+        ObjectRef Appear::*label;      // the label showing the goal
+        ObjectRef Appear::*icon;       // the icon drawn for the slot's code
+        const ObjectName& labelName;  // the label's scene name
+        const ObjectName& checkName;  // the check mark of a finished slot
+        float y;                      // the row's height
+        float labelZScale;            // z of the label's shown scale
     };
     static std::array<MissionSlot, 3> missionSlots();
     // Drag-block missions keep their count in the store.

@@ -1,7 +1,6 @@
 // The asteroid storm of the third environment: its start, second wave and end
 // in the frame update, the asteroid spawners, the freeze that waits for the
 // first touch on the steel planet, and the clearing of the storm's asteroids.
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
 #include "round/DataNames.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/StaticFields.h"
 #include "platform/World.h"
 #include "round/Appear.h"
 

@@ -3,6 +3,9 @@
 // straight across toward the target its whole kind shares. There are seven
 // kinds (classes Astroid, Astroid2 ... Astroid7, one per template); a new
 // asteroid re-aims the ones of its kind still in flight.
+#include <string>
+
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 template <int Kind>
@@ -12,8 +15,9 @@ public:
     // The first five kinds make the opening wave; the two faster ones come with the second.
     static constexpr float Speed = Kind <= 5 ? 5.0f : 7.0f;
 
-    static inline Vec3 GoTo;  // where every asteroid of this kind is heading
-    static void resetProgramStart() { GoTo = {}; }
+    // The kind's name: its component, template and script prefix ("Astroid", "Astroid2" ...).
+    static std::string kindName() { return Kind == 1 ? "Astroid" : "Astroid" + std::to_string(Kind); }
+    static inline ClassWide<Vec3> GoTo{kindName() + ".GoTo"};  // where every asteroid of this kind is heading
 
     void onCreated() override;
     void update() override;
@@ -26,5 +30,3 @@ using Astroid4 = AstroidOf<4>;
 using Astroid5 = AstroidOf<5>;
 using Astroid6 = AstroidOf<6>;
 using Astroid7 = AstroidOf<7>;
-
-// Registers the seven kinds with their class-wide target, for the reset and for scripts.

@@ -79,29 +79,13 @@ void Appear::arrivalScreens() {
 
 // Each slot's label shows its goal; a finished slot gets its check mark once.
 void Appear::keepMissionSlotsInStep() {
-    struct Slot {
-        int code;
-        int& goal;
-        int& once;
-        const ObjectRef& label;
-        const ObjectName& labelName;
-        const ObjectName& check;
-        const SavedKey& goalKey;
-        const SavedKey& onceKey;
-    };
-    Slot slots[] = {{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMissionText, obj::FirstMissionText,
-                     obj::CheckMark1, keys::FirstMissionGoal, keys::FirstOnceCheck},
-                    {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMissionText, obj::SecondMissionText,
-                     obj::CheckMark2, keys::SecondMissionGoal, keys::SecondOnceCheck},
-                    {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMissionText, obj::ThirdMissionText,
-                     obj::CheckMark3, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
-    for (Slot& s : slots) {
+    for (MissionSlot& s : missionSlots()) {
         // Drag-block missions are counted by the blocks themselves, in the store.
         if (isDragBlockMission(s.code)) s.goal = store::getInt(s.goalKey);
-        scene::setText(s.label.get(), std::to_string(s.goal));
+        scene::setText((this->*s.label).get(), std::to_string(s.goal));
         // Before the round's first draw the goals still hold the last round's values: nothing to mark.
         if (LevelCount > 0 && s.goal == 0 && s.once == 1) {
-            scene::show(s.check, {0.5f, 0.5f, 1});
+            scene::show(s.checkName, {0.5f, 0.5f, 1});
             scene::hide(s.labelName);
             s.once = 0;
             store::setInt(s.onceKey, 0);

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/Animator.h"
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
@@ -146,9 +145,8 @@ void Appear::TrailHarder() {
 }
 
 void Appear::TrailSpeed() {
-    if (isRescueMission(FirstMissionPlanet)) FirstMissionGoal = store::getInt(keys::FirstMissionGoal);
-    if (isRescueMission(SecondMissionPlanet)) SecondMissionGoal = store::getInt(keys::SecondMissionGoal);
-    if (isRescueMission(ThirdMissionPlanet)) ThirdMissionGoal = store::getInt(keys::ThirdMissionGoal);
+    for (MissionSlot& s : missionSlots())
+        if (isRescueMission(s.code)) s.goal = store::getInt(s.goalKey);
 }
 
 void Appear::TrailFlag() {

@@ -6,7 +6,6 @@
 
 #include "menus/ScreenSizeGame.h"
 #include "menus/StartRound.h"
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/Destroy.h"

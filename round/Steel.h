@@ -1,6 +1,7 @@
 #pragma once
 // The steel planet of an asteroid storm: the player drags it around to smash
 // asteroids, and must keep it away from the rescue ships.
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class Appear;
@@ -13,8 +14,7 @@ public:
     Appear* appear = nullptr;        // the Appear copy on the same object
     float Heart = 0;                 // lives after the latest loss
 
-    static inline int trailflag = 0;  // cleared when the planet costs a ship
-    static void resetProgramStart() { trailflag = 0; }
+    static inline ClassWide<int> trailflag{"Steel.trailflag", 0};  // cleared when the planet costs a ship
 
     void onCreated() override;
     void onPress() override;

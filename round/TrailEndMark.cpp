@@ -47,8 +47,8 @@ void TrailEndMark::arrive() {
     if (appear) appear->schedule("TrailHarder", 0);
     Appear::TumboSaved += 1;
     world().destroy(Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
-    countRescue(keys::FirstMissionPlanet, keys::FirstMissionGoal, FirstMissionPlanet, FirstMissionGoal);
-    countRescue(keys::SecondMissionPlanet, keys::SecondMissionGoal, SecondMissionPlanet, SecondMissionGoal);
-    countRescue(keys::ThirdMissionPlanet, keys::ThirdMissionGoal, ThirdMissionPlanet, ThirdMissionGoal);
+    const auto slots = Appear::missionSlots();
+    for (size_t i = 0; i < slots.size(); ++i)
+        countRescue(slots[i].codeKey, slots[i].goalKey, missionCodes[i], missionGoals[i]);
     if (appear) appear->schedule("TrailSpeed", 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The rescue ship's contact handler: planets, drag-block halves and asteroids
 // that touch the ship cost lives, unless the shield takes the hit.
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class Appear;
@@ -14,8 +15,7 @@ public:
     float Heart = 0;             // lives after the latest loss
     Appear* appear = nullptr;    // the Appear copy on the same object
 
-    static inline int trailflag = 0;  // cleared at every loss
-    static void resetProgramStart() { trailflag = 0; }
+    static inline ClassWide<int> trailflag{"TumboPlanetCollision.trailflag", 0};  // cleared at every loss
 
     void onCreated() override;
     void onContact(GameObject& other) override;

@@ -1,6 +1,5 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/Store.h"

@@ -1,12 +1,13 @@
 #pragma once
 // The orb that flies from a broken combo planet into the combo pipe. Every orb
 // heads for the one shared target, the pipe's fill edge at the latest multiplier.
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class ComboLerp : public ComponentOf<ComboLerp> {
 public:
-    static inline Vec3 Cointo;    // the flight target of every orb in flight
-    static inline Vec3 Coinfrom;  // where the newest orb started
+    static inline ClassWide<Vec3> Cointo{"ComboLerp.Cointo"};      // the flight target of every orb in flight
+    static inline ClassWide<Vec3> Coinfrom{"ComboLerp.Coinfrom"};  // where the newest orb started
     int LerpSpeed = 10;           // units per second, drawn at creation
     float x = 0;                  // the target's horizontal coordinate
 
@@ -16,6 +17,4 @@ public:
 
     void onCreated() override;
     void update() override;
-
-    static void resetProgramStart() { Cointo = Coinfrom = {}; }
 };

@@ -10,11 +10,16 @@ public:
     Vec3 _startPosition;
     Vec3 _offsetToMouse;
     float _zDistanceToCamera = 0;
-    static inline ObjectRef DraggedInstance;  // the half being dragged
+    static inline ClassWide<ObjectRef> DraggedInstance;  // the half being dragged
 
-    static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
-    static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
-    static inline float PlanetCount = 0;
+    // Copies of the saved mission slots and planet count, read and written on each contact.
+    static inline ClassWide<int> FirstMissionPlanet{"Drag.FirstMissionPlanet", 0};
+    static inline ClassWide<int> SecondMissionPlanet{"Drag.SecondMissionPlanet", 0};
+    static inline ClassWide<int> ThirdMissionPlanet{"Drag.ThirdMissionPlanet", 0};
+    static inline ClassWide<int> FirstMissionGoal{"Drag.FirstMissionGoal", 0};
+    static inline ClassWide<int> SecondMissionGoal{"Drag.SecondMissionGoal", 0};
+    static inline ClassWide<int> ThirdMissionGoal{"Drag.ThirdMissionGoal", 0};
+    static inline ClassWide<float> PlanetCount{"Drag.PlanetCount", 0};
 
     // The engine's press, drag and release on the half are the drag's begin, drag and end.
     void onPress() override;
@@ -22,16 +27,12 @@ public:
     void onRelease() override;
     void AlienTutorial() { DragHalf::AlienTutorial(); }
 
-    static void resetProgramStart() {
-        resetDragCopies<Drag>();
-        DraggedInstance = {};
-    }
-
     std::unique_ptr<Component> clone() const override { return std::make_unique<Drag>(*this); }
 
 protected:
     MissionCopies missionCopies() override {
-        return {FirstMissionPlanet, SecondMissionPlanet, ThirdMissionPlanet, FirstMissionGoal, SecondMissionGoal,
-                ThirdMissionGoal, PlanetCount};
+        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
+                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
+                &PlanetCount};
     }
 };

@@ -21,10 +21,9 @@ void DragHalf::onContact(GameObject& other) {
     if (removed_) return;
     World& w = world();
     MissionCopies c = missionCopies();
+    const auto slots = Appear::missionSlots();
     FunctionCalled = store::getInt(keys::FunctionCalled);
-    c.FirstMissionPlanet = store::getInt(keys::FirstMissionPlanet);
-    c.SecondMissionPlanet = store::getInt(keys::SecondMissionPlanet);
-    c.ThirdMissionPlanet = store::getInt(keys::ThirdMissionPlanet);
+    for (size_t i = 0; i < slots.size(); ++i) *c.code[i] = store::getInt(slots[i].codeKey);
     if (other.tag != "Player") return;
 
     // During the second environment's introduction the drag-block lesson ends here.
@@ -37,20 +36,12 @@ void DragHalf::onContact(GameObject& other) {
     // Only the first pair to meet between two spawner ticks counts.
     if (FunctionCalled == 0) {
         w.instantiate(tmpl::DragBreakAudio);
-        c.PlanetCount = store::getReal(keys::PlanetCount) - 2;
-        store::setReal(keys::PlanetCount, c.PlanetCount);
-        struct Slot {
-            int& code;
-            int& goal;
-            const SavedKey& key;
-        };
-        Slot slots[] = {{c.FirstMissionPlanet, c.FirstMissionGoal, keys::FirstMissionGoal},
-                        {c.SecondMissionPlanet, c.SecondMissionGoal, keys::SecondMissionGoal},
-                        {c.ThirdMissionPlanet, c.ThirdMissionGoal, keys::ThirdMissionGoal}};
-        for (Slot& s : slots)
-            if (Appear::isDragBlockMission(s.code)) {
-                s.goal = goalAfterPair(store::getInt(s.key));
-                store::setInt(s.key, s.goal);
+        *c.PlanetCount = store::getReal(keys::PlanetCount) - 2;
+        store::setReal(keys::PlanetCount, *c.PlanetCount);
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (Appear::isDragBlockMission(*c.code[i])) {
+                *c.goal[i] = goalAfterPair(store::getInt(slots[i].goalKey));
+                store::setInt(slots[i].goalKey, *c.goal[i]);
             }
         store::setInt(keys::FunctionCalled, 1);
         w.destroy(&other);

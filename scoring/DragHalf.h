@@ -6,8 +6,10 @@
 // The engine has no way to take a component off a live object, so a drag
 // component "removed" by the contact rule stays on the object switched off:
 // it no longer drags or reacts to contacts, and DragCheck treats it as gone.
+#include <array>
 #include <memory>
 
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class DragHalf : public Component {
@@ -23,11 +25,11 @@ public:
     // The drag-block lesson moves on to the alien lesson, run on the half's own Appear.
     void AlienTutorial();
 
-    // The class-wide copies of the saved mission state each drag class keeps.
+    // The class-wide copies of the saved mission state each drag class keeps,
+    // slot by slot (first, second, third).
     struct MissionCopies {
-        int &FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet;
-        int &FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal;
-        float& PlanetCount;
+        std::array<ClassWide<int>*, 3> code, goal;
+        ClassWide<float>* PlanetCount;
     };
 
 protected:
@@ -36,12 +38,3 @@ protected:
 private:
     bool removed_ = false;
 };
-
-// Class-wide fields of one drag class (DragNew, Drag): their program-start values
-// and script access as "Class.field".
-template <class T>
-void resetDragCopies() {
-    T::FirstMissionPlanet = T::SecondMissionPlanet = T::ThirdMissionPlanet = 0;
-    T::FirstMissionGoal = T::SecondMissionGoal = T::ThirdMissionGoal = 0;
-    T::PlanetCount = 0;
-}

@@ -7,9 +7,14 @@ class DragNew : public DragHalf {
 public:
     bool isDragging = false;  // between press and release on this half
 
-    static inline int FirstMissionPlanet = 0, SecondMissionPlanet = 0, ThirdMissionPlanet = 0;
-    static inline int FirstMissionGoal = 0, SecondMissionGoal = 0, ThirdMissionGoal = 0;
-    static inline float PlanetCount = 0;
+    // Copies of the saved mission slots and planet count, read and written on each contact.
+    static inline ClassWide<int> FirstMissionPlanet{"DragNew.FirstMissionPlanet", 0};
+    static inline ClassWide<int> SecondMissionPlanet{"DragNew.SecondMissionPlanet", 0};
+    static inline ClassWide<int> ThirdMissionPlanet{"DragNew.ThirdMissionPlanet", 0};
+    static inline ClassWide<int> FirstMissionGoal{"DragNew.FirstMissionGoal", 0};
+    static inline ClassWide<int> SecondMissionGoal{"DragNew.SecondMissionGoal", 0};
+    static inline ClassWide<int> ThirdMissionGoal{"DragNew.ThirdMissionGoal", 0};
+    static inline ClassWide<float> PlanetCount{"DragNew.PlanetCount", 0};
 
     void onPress() override;
     void onRelease() override;
@@ -20,7 +25,8 @@ public:
 
 protected:
     MissionCopies missionCopies() override {
-        return {FirstMissionPlanet, SecondMissionPlanet, ThirdMissionPlanet, FirstMissionGoal, SecondMissionGoal,
-                ThirdMissionGoal, PlanetCount};
+        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
+                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
+                &PlanetCount};
     }
 };

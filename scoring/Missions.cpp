@@ -61,7 +61,7 @@ void Appear::Missions() {
     LevelCount += 1;
 
     // Three distinct codes from the environment's range, each redrawn until it differs.
-    const int env = std::clamp(Environment, 1, 3);
+    const int env = std::clamp(Environment.get(), 1, 3);
     const int lowest = 1 + 7 * (env - 1), pastHighest = lowest + 7;
     Random& r = w.random();
     FirstMissionPlanet = r.range(lowest, pastHighest);
@@ -70,54 +70,34 @@ void Appear::Missions() {
     do ThirdMissionPlanet = r.range(lowest, pastHighest);
     while (ThirdMissionPlanet == FirstMissionPlanet || ThirdMissionPlanet == SecondMissionPlanet);
 
-    struct Slot {
-        int& code;
-        int& goal;
-        int& once;
-        ObjectRef& icon;
-        const ObjectRef& label;
-        const ObjectName& labelName;
-        float y;
-        float labelZScale;
-        const SavedKey& codeKey;
-        const SavedKey& goalKey;
-        const SavedKey& onceKey;
-    };
-    Slot slots[] = {
-        {FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, FirstMission, FirstMissionText, obj::FirstMissionText,
-         5.91f, 1, keys::FirstMissionPlanet, keys::FirstMissionGoal, keys::FirstOnceCheck},
-        {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, SecondMission, SecondMissionText,
-         obj::SecondMissionText, 5.2f, 0, keys::SecondMissionPlanet, keys::SecondMissionGoal, keys::SecondOnceCheck},
-        {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, ThirdMission, ThirdMissionText, obj::ThirdMissionText,
-         4.45f, 0, keys::ThirdMissionPlanet, keys::ThirdMissionGoal, keys::ThirdOnceCheck}};
-
-    for (Slot& s : slots) store::setInt(s.codeKey, s.code);
-    for (Slot& s : slots) {
+    const auto slots = missionSlots();
+    for (const MissionSlot& s : slots) store::setInt(s.codeKey, s.code);
+    for (const MissionSlot& s : slots) {
         s.goal = r.range(FirstMissionGoalBotRange, FirstMissionGoalTopRange);
         store::setInt(s.goalKey, s.goal);
     }
     MissionsUpdate = 1;
-    for (Slot& s : slots) {
+    for (const MissionSlot& s : slots) {
         s.once = 1;
         store::setInt(s.onceKey, 1);
     }
 
-    for (Slot& s : slots) {
+    for (const MissionSlot& s : slots) {
         const Family& f = familyOf(s.code);
         GameObject* icon = scene::find(f.icon);
-        s.icon = ObjectRef{"", icon ? icon->id() : 0};
+        this->*s.icon = ObjectRef{"", icon ? icon->id() : 0};
         std::string Appear::*picture = env == 2 ? f.env2Picture : env == 3 ? f.env3Picture : nullptr;
         if (icon && icon->sprite && picture && !(this->*picture).empty()) icon->sprite->picture = this->*picture;
         // The drag blocks count these missions under code 2 in every environment.
         if (isDragBlockMission(s.code)) store::setInt(s.codeKey, 2);
     }
 
-    for (Slot& s : slots) {
+    for (const MissionSlot& s : slots) {
         if (isTumbonautMission(s.code)) {
             const GameObject* left = TumboLeftText.get();
-            scene::setText(s.label.get(), left && left->label ? left->label->text : "");
+            scene::setText((this->*s.label).get(), left && left->label ? left->label->text : "");
         } else {
-            scene::setText(s.label.get(), std::to_string(s.goal));
+            scene::setText((this->*s.label).get(), std::to_string(s.goal));
         }
     }
 
@@ -134,27 +114,16 @@ void Appear::showMissionSlots() {
     if (!roundController)
         if (Appear* round = roundControllerCopy()) return round->showMissionSlots();
     SetWaitsForContinue = 0;
-    struct Place {
-        const ObjectRef& icon;
-        int code;
-        int once;
-        const ObjectName& labelName;
-        float y;
-        float labelZScale;
-    };
-    const Place places[] = {{FirstMission, FirstMissionPlanet, FirstOnceCheck, obj::FirstMissionText, 5.91f, 1},
-                            {SecondMission, SecondMissionPlanet, SecondOnceCheck, obj::SecondMissionText, 5.2f, 0},
-                            {ThirdMission, ThirdMissionPlanet, ThirdOnceCheck, obj::ThirdMissionText, 4.45f, 0}};
     const float x = ScreenSizeGame::isTall() ? -2.6f : -2.99f;
-    for (const Place& p : places) {
-        if (GameObject* icon = p.icon.get()) {
+    for (const MissionSlot& s : missionSlots()) {
+        if (GameObject* icon = (this->*s.icon).get()) {
             // The Tumbonaut icon is drawn a little smaller.
-            const float scale = isTumbonautMission(p.code) ? 0.065f : 0.07f;
+            const float scale = isTumbonautMission(s.code) ? 0.065f : 0.07f;
             icon->show({scale, scale, 1});
-            icon->localPosition = {x, p.y, 0};
+            icon->localPosition = {x, s.y, 0};
         }
         // A slot already marked finished keeps its check mark in place of its goal.
-        if (p.once == 1) scene::show(p.labelName, {0.008f, 0.008f, p.labelZScale});
+        if (s.once == 1) scene::show(s.labelName, {0.008f, 0.008f, s.labelZScale});
     }
     scene::show(obj::LevelLabel, {1, 1, 1});
     if (GameObject* level = LvlTxt.get()) level->show({1, 1, 1});
@@ -168,10 +137,10 @@ void Appear::MissionCompleteInterface() {
 
 void Appear::SkipMission() {
     if (MissionsUpdate != 1) return;  // no set on the board: nothing to finish
-    FirstMissionGoal = SecondMissionGoal = ThirdMissionGoal = 0;
-    store::setInt(keys::FirstMissionGoal, 0);
-    store::setInt(keys::SecondMissionGoal, 0);
-    store::setInt(keys::ThirdMissionGoal, 0);
+    for (const MissionSlot& s : missionSlots()) {
+        s.goal = 0;
+        store::setInt(s.goalKey, 0);
+    }
     MissionsUpdate = 1;
     if (world().timeScale() == 0) world().setTimeScale(1);
 }

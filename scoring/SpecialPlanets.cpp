@@ -1,7 +1,6 @@
 // Drag blocks broken by the rare blast, the alien and its force field, the
 // repel power-up's effect, the asteroid counter, and the registration of the
 // drag components.
-#include "platform/StaticFields.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"

@@ -1,12 +1,13 @@
 #pragma once
 // The floating power button: a short tap opens the power-up menu; a longer
 // hold drags it, and on release it settles against the nearest screen edge.
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class Touch : public ComponentOf<Touch> {
 public:
-    static inline Vec3 to;       // where the button glides
-    static inline Vec3 Powerto;  // local position of a newly opened menu
+    static inline ClassWide<Vec3> to{"Touch.to"};            // where the button glides
+    static inline ClassWide<Vec3> Powerto{"Touch.Powerto"};  // local position of a newly opened menu
     Vec3 offset;
     double starttime = 0;
 
@@ -19,7 +20,6 @@ public:
     void onDrag() override;
     void onRelease() override;
 
-    static void resetProgramStart() { to = {}; Powerto = {}; }
     // Where a button released at `p` settles.
     static Vec3 edgeTarget(Vec3 p);
     // The menu's height for a button at height y.
@@ -32,7 +32,7 @@ private:
 // The coin of a gold break flies to the coin counter.
 class CoinLerp : public ComponentOf<CoinLerp> {
 public:
-    static inline Vec3 Cointo;
+    static inline ClassWide<Vec3> Cointo{"CoinLerp.Cointo"};
     void onCreated() override;
     void update() override;
 };

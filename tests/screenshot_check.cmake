@@ -1,12 +1,18 @@
-# Draws a scene offscreen and fails when the picture is missing or blank.
-execute_process(COMMAND ${TUMBO} --screenshot ${OUT} --size ${SIZE} --scene ${SCENE} --seconds 10 --seed 4
+# Draws a scene offscreen and checks what the picture shows: every picture the
+# game reports must look like its SVG where it is reported, every label must
+# have ink of its colour there, and the objects named in REQUIRE must be among
+# them. A file left by an earlier run counts for nothing: it is removed first.
+set(RECTS ${OUT}.json)
+file(REMOVE ${OUT} ${RECTS})
+execute_process(COMMAND ${TUMBO} --screenshot ${OUT} --rects ${RECTS} --size ${SIZE} --scene ${SCENE} --seconds 10 --seed 4
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "screenshot failed (${rc}): ${out}${err}")
 endif()
-file(SIZE ${OUT} bytes)
-# A blank 1080-wide PNG compresses to a few kilobytes; a drawn board is far larger.
-if(bytes LESS 50000)
-  message(FATAL_ERROR "screenshot ${OUT} looks blank (${bytes} bytes)")
+string(REPLACE "," ";" required "${REQUIRE}")
+execute_process(COMMAND ${CHECK} ${OUT} ${RECTS} ${PICTURES} ${required}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "screenshot ${OUT} does not show what the game reports (${rc}):\n${out}${err}")
 endif()
-message(STATUS "screenshot ${OUT}: ${bytes} bytes")
+message(STATUS "${out}")

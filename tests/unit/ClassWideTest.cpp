@@ -26,7 +26,7 @@ TEST(ClassWide, ResetRestoresTheDeclaredStartValues) {
     EXPECT_EQ(Sample::count, 3);
     EXPECT_EQ(Sample::speed, 0.5f);
     EXPECT_FALSE(Sample::flag);
-    EXPECT_EQ(Sample::target.get(), (Vec3{1, 2, 3}));
+    EXPECT_EQ(Sample::target.value(), (Vec3{1, 2, 3}));
     EXPECT_EQ(Sample::hidden, 7);
 }
 
@@ -38,7 +38,7 @@ TEST(ClassWide, ScriptNamesReachTheSameStorage) {
     EXPECT_EQ(Sample::target.x, 5);
     Sample::flag = true;
     EXPECT_TRUE(*std::get<bool*>(*StaticFields::find("ClassWideTest.flag")));
-    EXPECT_EQ(std::get<Vec3*>(*StaticFields::find("ClassWideTest.target")), &Sample::target.get());
+    EXPECT_EQ(std::get<Vec3*>(*StaticFields::find("ClassWideTest.target")), &Sample::target.value());
     EXPECT_EQ(StaticFields::find(""), nullptr);
     StaticState::resetAll();
 }

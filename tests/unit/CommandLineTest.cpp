@@ -41,4 +41,15 @@ TEST(CommandLine, SecondsTakesAFiniteNumber) {
     EXPECT_DOUBLE_EQ(cl->seconds, 2.5);
 }
 
+TEST(CommandLine, RectsGoWithAScreenshot) {
+    std::string error;
+    auto cl = parse({"--screenshot", "out.png", "--rects", "out.json"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->rects, "out.json");
+    EXPECT_FALSE(parse({"--headless", "--autoplay", "--rects", "out.json"}, error));
+    EXPECT_NE(error.find("--rects goes with --screenshot"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--screenshot", "out.png", "--rects"}, error));
+    EXPECT_NE(error.find("--rects needs"), std::string::npos) << error;
+}
+
 }  // namespace

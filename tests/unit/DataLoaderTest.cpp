@@ -442,6 +442,26 @@ TEST_F(DataLoaderTest, LoadAllChecksObjectsNamedAcrossFiles) {
     EXPECT_EQ(errors.size(), 3u) << "objects of another scene, and instances of a template, are known" << joined(errors);
 }
 
+// A binding on another object names an operation that an object of that name has.
+TEST_F(DataLoaderTest, LoadAllChecksThatABindingsTargetHasTheOperation) {
+    std::ofstream(root / "data" / "templates" / "a.json") << R"json({"templates": [
+        {"name": "Shell", "components": [{"type": "LoaderThing"}]},
+        {"name": "Panel", "onClick": [{"op": "Fire", "target": "Shell(Clone)"}, {"op": "Fire", "target": "Plain"}]}]})json";
+    std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": [
+        {"name": "Plain"},
+        {"name": "Gun", "components": [{"type": "LoaderThing"}]},
+        {"name": "Trigger", "onPress": [{"op": "Fire", "target": "Gun", "component": "LoaderThing"},
+                                        {"op": "Fire", "target": "Plain", "component": "LoaderThing"}]}]})";
+    auto errors = loader->loadAll();
+    EXPECT_TRUE(someErrorHasAll(errors, {"data/templates/a.json", "object \"Panel\"", "onClick",
+                                         "operation \"Fire\" on object \"Plain\": no component of it has that operation"}))
+        << joined(errors);
+    EXPECT_TRUE(someErrorHasAll(errors, {"data/scenes/s.json", "object \"Trigger\"", "onPress",
+                                         "operation \"Fire\" on object \"Plain\": it has no component LoaderThing"}))
+        << joined(errors);
+    EXPECT_EQ(errors.size(), 2u) << joined(errors);
+}
+
 TEST_F(DataLoaderTest, LoadAllReadsEveryPicture) {
     std::ofstream(root / "data" / "templates" / "a.json") << R"({"templates": [{"name": "A", "sprite": {"picture": "Dot"}}]})";
     std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": []})";

@@ -112,7 +112,8 @@ TEST_F(MissionSets, DrawsDistinctCodesOfTheEnvironmentAndGoalsWithinTheBounds) {
                 EXPECT_LE(code, lowest + 6);
                 codesSeen.insert(code);
             }
-            for (int goal : {Appear::FirstMissionGoal, Appear::SecondMissionGoal, Appear::ThirdMissionGoal}) {
+            for (int goal :
+                 {Appear::FirstMissionGoal.get(), Appear::SecondMissionGoal.get(), Appear::ThirdMissionGoal.get()}) {
                 EXPECT_GE(goal, c.bottom);
                 EXPECT_LE(goal, c.top - 1);
                 goalsSeen.insert(goal);

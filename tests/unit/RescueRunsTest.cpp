@@ -69,6 +69,45 @@ TEST_F(RoundWithRuns, RunWithoutATrailInUseGetsItsTemplatesOwnPictureBack) {
     EXPECT_EQ(spawnRunPicture(), "GoldTrail") << "the gold ship's run is drawn with the gold trail of its own";
 }
 
+// The plain ship's Tumbonaut wears the saved skin in every run of the round;
+// no skin, or a number outside the table, gives the template's own picture back,
+// also after a skin was worn earlier in the same run of the app. A ship upgrade
+// leaves the picture as it was.
+TEST_F(RoundWithRuns, RunsWearTheSkinOfThePlainShip) {
+    auto shipPicture = [&]() -> std::string {
+        if (spawnRunPicture() == "no run") return "no run";
+        GameObject* naut = Appear::runOnScreen(Appear::Spaceship)->findInTree("TumboAstronaut");
+        std::string picture = naut && naut->sprite ? naut->sprite->picture : "no picture";
+        removeRun();
+        return picture;
+    };
+    struct Case {
+        int ship, skin;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {0, 0, "Tumbonaut"},
+        {0, 1, "Flamestumbodude"},
+        {0, 2, "surf2"},
+        {0, 3, "802"},
+        {0, 4, "camotumbodude"},
+        {0, 5, "ProgramTumboDude"},
+        {0, 6, "GamerTumboDude"},
+        {0, 7, "Tumbonaut"},
+        {0, 5, "ProgramTumboDude"},
+        {0, -1, "Tumbonaut"},
+        {0, 6, "GamerTumboDude"},
+        {2, 3, "Tumbonaut"},  // the explode ship's run wears no skin
+        {0, 0, "Tumbonaut"},
+    };
+    for (const Case& c : cases) {
+        startRound({{"SpaceShipEquipped", c.ship}, {"CurrentSkin", c.skin}});
+        EXPECT_EQ(shipPicture(), c.picture) << "ship " << c.ship << ", skin " << c.skin;
+        // every run of the round, not only the first
+        EXPECT_EQ(shipPicture(), c.picture) << "ship " << c.ship << ", skin " << c.skin << ", second run";
+    }
+}
+
 TEST_F(RoundWithRuns, NoSecondRunWhileOneIsOnScreen) {
     startRound({});
     EXPECT_EQ(spawnRunPicture(), "DefaultTrail");

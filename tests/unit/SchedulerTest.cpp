@@ -257,13 +257,6 @@ TEST_F(SchedulerTest, RepeatCanCancelItselfFromInside) {
     EXPECT_FALSE(w.scheduler().has(p, "Twice"));
 }
 
-TEST_F(SchedulerTest, UnknownOperationIsSkipped) {
-    p->schedule("NoSuchOp", 0);
-    p->schedule("A", 0);
-    w.frame(0.1);
-    EXPECT_EQ(log_, Log{"A:P@1"});
-}
-
 // The scheduler on its own: delays count from its clock; a call needs an owner.
 TEST_F(SchedulerTest, DelayCountsFromTheSchedulersClock) {
     Scheduler s;

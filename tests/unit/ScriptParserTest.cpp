@@ -358,6 +358,17 @@ TEST_F(ScriptRunFileTest, MisspeltPrefKeyExitsTwoNamingTheLine) {
     EXPECT_NE(out.str().find("\"TimerDon\" is not a saved key"), std::string::npos) << out.str();
 }
 
+// Scripts fail on wrong operation names in the game, but one the script itself
+// names is its own failed line, not a stop of the whole run.
+TEST_F(ScriptRunFileTest, CallOfAnOperationTheObjectLacksFailsThatLine) {
+    std::string path = write("scene game\ncall @round NoSuchOp\nexpect state multiplyer == 1\n");
+    std::ostringstream out;
+    EXPECT_EQ(runScript(path, ScriptOptions{}, out), 1);
+    EXPECT_NE(out.str().find(path + ":2: call @round NoSuchOp: no operation NoSuchOp on @round"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("1 passed"), std::string::npos) << out.str();
+}
+
 TEST_F(ScriptRunFileTest, UnreadableScriptExitsTwo) {
     std::ostringstream out;
     std::string path = (dir / "absent.txt").string();

@@ -1,7 +1,9 @@
-// Runs the unit tests with no display and no sound device.
+// Runs the unit tests with no display and no sound device, failing on wrong operation names.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "platform/WrongOperation.h"
 
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
 // the renderer and data-check tests feed it one on purpose.
@@ -12,6 +14,8 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A wrong operation name fails the test in every build (platform/WrongOperation.h).
+    wrong_operation::setMode(wrong_operation::Mode::Fail);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

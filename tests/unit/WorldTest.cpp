@@ -273,7 +273,8 @@ TEST_F(WorldTest, RegisteringANameTwiceAborts) {
     EXPECT_DEATH(ComponentRegistry::instance().add<WorldProbe>("WorldProbe"), "registered twice");
 }
 
-TEST_F(WorldTest, InvokeRunsKnownOperationsAndRefusesOthers) {
+// Wrong names are platform/WrongOperation's (WrongOperationTest.cpp).
+TEST_F(WorldTest, InvokeRunsKnownOperationsAndNothingOnNoObject) {
     auto o = object("Thing");
     addProbe(*o);
     load(std::move(o));
@@ -281,11 +282,8 @@ TEST_F(WorldTest, InvokeRunsKnownOperationsAndRefusesOthers) {
     Component& c = *t->components()[0];
 
     EXPECT_TRUE(c.invoke("Tick"));
-    EXPECT_FALSE(c.invoke("NoSuchOp"));
     EXPECT_TRUE(w.invoke(t, "Click"));
     EXPECT_TRUE(w.invoke(t, "Click", "WorldProbe"));
-    EXPECT_FALSE(w.invoke(t, "NoSuchOp"));
-    EXPECT_FALSE(w.invoke(t, "Click", "NoSuchType"));
     EXPECT_FALSE(w.invoke(nullptr, "Click"));
     EXPECT_EQ(log_, (std::vector<std::string>{"tick:Thing", "click:Thing", "click:Thing"}));
 }
@@ -764,7 +762,7 @@ TEST_F(WorldPointerTest, ClickOnAnObjectHiddenBeforeReleaseDoesNotRun) {
 TEST_F(WorldPointerTest, BindingsRunOnTheirTargets) {
     auto a = button("A", {0, 0, 0});
     a->onPress = {Binding{"Other", "", "Tick"}};
-    a->onClick = {Binding{"Other", "WorldProbe", "Click"}, Binding{"Missing", "", "Click"}, Binding{"", "", "NoSuchOp"}};
+    a->onClick = {Binding{"Other", "WorldProbe", "Click"}, Binding{"Missing", "", "Click"}, Binding{"", "", "Tick"}};
     auto other = object("Other", {5, 5, 0});
     addProbe(*other);
     load(std::move(a), std::move(other));
@@ -772,7 +770,7 @@ TEST_F(WorldPointerTest, BindingsRunOnTheirTargets) {
     press({0, 0, 0});
     release({0, 0, 0});
     w.frame(0.1);
-    EXPECT_EQ(pointerLog(), (std::vector<std::string>{"press:A", "tick:Other", "release:A", "click:Other"}));
+    EXPECT_EQ(pointerLog(), (std::vector<std::string>{"press:A", "tick:Other", "release:A", "click:Other", "tick:A"}));
 }
 
 TEST_F(WorldPointerTest, TouchCountAndPhaseFollowPressAndRelease) {
