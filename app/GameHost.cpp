@@ -32,6 +32,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     fixedClock_ = std::make_unique<FixedClock>(12, 0);
     systemClock_ = std::make_unique<SystemClock>();
     recordingUrls_ = std::make_unique<RecordingUrlOpener>();
+    recordingClipboard_ = std::make_unique<RecordingClipboard>();
     fakeVideo_ = std::make_unique<FakeRewardedVideo>();
     world_ = std::make_unique<World>();
     world_->makeCurrent();
@@ -42,6 +43,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     if (opts_.fixedClock) world_->setClock(fixedClock_.get());
     else world_->setClock(systemClock_.get());
     world_->setUrlOpener(recordingUrls_.get());
+    world_->setClipboard(recordingClipboard_.get());
     world_->setRewardedVideo(fakeVideo_.get());
     world_->setPressHook(clickOnControlPress);
     output_ = std::make_unique<NullAudioOutput>();
@@ -83,6 +85,7 @@ void GameHost::setAway(bool away) {
     world_->makeCurrent();
     away_ = away;
     if (away) world_->appPause();
+    else world_->appResume();
     mixer_.setPaused(away);
 }
 

@@ -36,6 +36,7 @@ public:
     const SoundBank& sounds() const { return sounds_; }
     FixedClock* fixedClock() { return fixedClock_.get(); }
     RecordingUrlOpener* recordedUrls() { return recordingUrls_.get(); }
+    RecordingClipboard* recordedClipboard() { return recordingClipboard_.get(); }
     FakeRewardedVideo* fakeVideo() { return fakeVideo_.get(); }
     const DataRoots& roots() const { return roots_; }
 
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<FixedClock> fixedClock_;
     std::unique_ptr<SystemClock> systemClock_;
     std::unique_ptr<RecordingUrlOpener> recordingUrls_;
+    std::unique_ptr<RecordingClipboard> recordingClipboard_;
     std::unique_ptr<FakeRewardedVideo> fakeVideo_;
     std::unique_ptr<World> world_;
     bool away_ = false;

@@ -143,6 +143,8 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
     if (auto out = openSdlAudioOutput()) host.setAudioOutput(std::move(out));
     SdlUrlOpener opener;
     host.world().setUrlOpener(&opener);
+    SdlClipboard clipboard;
+    host.world().setClipboard(&clipboard);
 
     int winW, winH;
     fitWindow(cl.width, cl.height, winW, winH);

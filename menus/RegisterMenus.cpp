@@ -3,9 +3,9 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/DeletePrefs.h"
-#include "menus/FlyingShipStandIn.h"
 #include "menus/ScreenSizeGame.h"
 #include "menus/ScreenSizeTitle.h"
+#include "menus/SkinsShop.h"
 #include "menus/SpaceShipPress.h"
 #include "menus/StartPlanets.h"
 #include "menus/Title.h"
@@ -38,6 +38,5 @@ void registerMenuComponents() {
         .op<&DeletePrefs::AskErase>("AskErase")
         .op<&DeletePrefs::CloseErase>("CloseErase");
     r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
-    // Until the items shop creates the title page's flying ship.
-    r.add<FlyingShipStandIn>("FlyingShipStandIn");
+    r.add<SkinsShop>("SkinsShop").op<&SkinsShop::GoldPromptClose>("GoldPromptClose");
 }

@@ -48,7 +48,8 @@ public:
     virtual void onDrag() {}
     virtual void onRelease() {}
     virtual void onContact(GameObject& /*other*/) {}
-    virtual void onAppPause() {}
+    virtual void onAppPause() {}      // the app goes away (background, hidden, unfocused)
+    virtual void onAppResume() {}     // it comes back
     virtual void onAppQuit() {}
     virtual void onRemoved() {}       // the object leaves the world
 

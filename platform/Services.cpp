@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -31,9 +33,55 @@ int dayNumber(int year, int month, int day) {
     return era * 146097 + doe - 719468;
 }
 
+namespace {
+
+// The scheme of an address ("sms" of "sms:?body=..."), or "" when what comes
+// before the colon is not a scheme.
+std::string schemeOf(const std::string& url) {
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return "";
+    for (size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "";
+    }
+    return url.substr(0, colon);
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// A Linux desktop opens addresses through xdg-open, which SDL starts without
+// waiting for its answer: an address nobody handles "opens" all the same. So
+// the desktop is asked first whether some program handles the scheme.
+bool desktopHandles(const std::string& scheme) {
+    if (scheme == "http" || scheme == "https") return true;  // the browser
+    std::string cmd = "xdg-mime query default x-scheme-handler/" + scheme + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    char buf[256];
+    std::string out;
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    return out.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+#else
+bool desktopHandles(const std::string&) { return true; }
+#endif
+
+}  // namespace
+
 bool SdlUrlOpener::open(const std::string& url) {
+    std::string scheme = schemeOf(url);
+    if (scheme.empty() || !desktopHandles(scheme)) {
+        SDL_Log("no handler for %s", url.c_str());
+        return false;
+    }
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     SDL_Log("could not open %s: %s", url.c_str(), SDL_GetError());
+    return false;
+}
+
+bool SdlClipboard::setText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    SDL_Log("could not copy to the clipboard: %s", SDL_GetError());
     return false;
 }
 

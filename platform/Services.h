@@ -63,6 +63,29 @@ public:
     bool handlerPresent = true;  // false plays a system with no handler for the address
 };
 
+// The system clipboard.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // False when the text could not be copied.
+    virtual bool setText(const std::string& text) = 0;
+};
+
+class SdlClipboard : public Clipboard {
+public:
+    bool setText(const std::string& text) override;
+};
+
+// Keeps the text instead (scripts, tests, headless runs).
+class RecordingClipboard : public Clipboard {
+public:
+    bool setText(const std::string& text) override {
+        copied.push_back(text);
+        return true;
+    }
+    std::vector<std::string> copied;
+};
+
 std::string percentEncode(const std::string& text);
 
 // The rewarded-video service: a listener, initialisation, readiness of a

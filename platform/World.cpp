@@ -14,8 +14,10 @@ World::World()
     : ownPrefs_(std::make_unique<Prefs>()),
       ownClock_(std::make_unique<FixedClock>()),
       ownUrl_(std::make_unique<RecordingUrlOpener>()),
-      ownVideo_(std::make_unique<FakeRewardedVideo>()) {
+      ownVideo_(std::make_unique<FakeRewardedVideo>()),
+      ownClipboard_(std::make_unique<RecordingClipboard>()) {
     prefs_ = ownPrefs_.get();
+    clipboard_ = ownClipboard_.get();
     clock_ = ownClock_.get();
     url_ = ownUrl_.get();
     video_ = ownVideo_.get();
@@ -414,6 +416,13 @@ void World::appPause() {
         if (o->inWorld_)
             for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->onAppPause();
     if (prefs_) prefs_->flush();
+}
+
+void World::appResume() {
+    std::vector<GameObject*> order = all_;
+    for (GameObject* o : order)
+        if (o->inWorld_)
+            for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->onAppResume();
 }
 
 void World::appQuit() {

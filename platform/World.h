@@ -52,6 +52,8 @@ public:
     UrlOpener& urlOpener() { return *url_; }
     void setRewardedVideo(RewardedVideoService* v) { video_ = v; }
     RewardedVideoService& rewardedVideo() { return *video_; }
+    void setClipboard(Clipboard* c) { clipboard_ = c; }
+    Clipboard& clipboard() { return *clipboard_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -140,8 +142,10 @@ public:
     // ---- one frame of `realSeconds`
     void frame(double realSeconds);
 
-    // App life: going to the background / quitting run the components' handlers.
+    // App life: going to the background, coming back and quitting run the
+    // components' handlers.
     void appPause();
+    void appResume();
     void appQuit();
 
     // Runs an operation on an object: on the named component type, or on the first
@@ -184,9 +188,11 @@ private:
     Clock* clock_;
     UrlOpener* url_;
     RewardedVideoService* video_;
+    Clipboard* clipboard_;
     std::unique_ptr<FixedClock> ownClock_;
     std::unique_ptr<RecordingUrlOpener> ownUrl_;
     std::unique_ptr<FakeRewardedVideo> ownVideo_;
+    std::unique_ptr<RecordingClipboard> ownClipboard_;
 
     std::function<void(GameObject&)> pressHook_;
 

@@ -286,14 +286,10 @@ public:
     void ChangeSceneToTitle();
     void ChangeSceneTutorial();
     void AboutBtn();
-    void AboutClose();
     void VelkoWeb();
     void MyWeb();
     void Blast();
     std::string velkoUrl, myUrl;  // the about panel's two profile pages (set in the scene data)
-    // Stand-ins until the items shop exists: they become its Timepassed and onlyonce.
-    static inline ClassWide<float> ItemsShopTimepassed{"ItemsShopTimepassed", 0};
-    static inline ClassWide<int> ItemsShopOnlyonce{"ItemsShopOnlyonce", 0};
     // ==== end round end
 
     // ==== combo meter and special planets

@@ -24,7 +24,7 @@
 enum class NameKind { Object, Template, Picture };
 
 // The feature that will bring a name into the data.
-enum class Pending { No, TitleScene, GuidedRound, RewardedVideo };
+enum class Pending { No, GuidedRound, RewardedVideo };
 
 class DataName : public std::string {
 public:
@@ -145,6 +145,30 @@ inline const ObjectName RepelValue{"RepelValue"};
 inline const ObjectName SkipValue{"SkipValue"};
 inline const ObjectName GoldPrompt{"GoldPrompt"};
 inline const ObjectName PromptCover{"PromptCover"};
+// the items shop: the scene marker of a round, the items page's labels, check
+// marks and info descriptions, the free-gold panel and the panels' covers
+inline const ObjectName Score{"Score"};
+inline const ObjectName ItemsShop{"ItemsShop"};
+inline const ObjectName TutCheckmark{"TutCheckmark"};
+inline const ObjectName FreeCheckmark{"FreeCheckmark"};
+inline const ObjectName CopyTxt{"CopyTxt"};
+inline const ObjectName LinkCopiedTxt{"LinkCopiedTxt"};
+inline const ObjectName FreeUI{"FreeUI"};
+inline const ObjectName GoldCover{"GoldCover"};
+inline const ObjectName ShipCover{"ShipCover"};
+inline const ObjectName BackgroundCombo{"BackgroundCombo"};
+inline const ObjectName BackgroundBomb{"BackgroundBomb"};
+inline const ObjectName BackgroundSlow{"BackgroundSlow"};
+inline const ObjectName BackgroundSkip{"BackgroundSkip"};
+// the title page's records and the ship upgrades page's panels and info descriptions
+inline const ObjectName BestTxt{"BestTxt"};
+inline const ObjectName PlanetsDestroyedTxt{"PlanetsDestroyedTxt"};
+inline const ObjectName ShieldUI{"ShieldUI"};
+inline const ObjectName GoldUIShip{"GoldUIShip"};
+inline const ObjectName ExplodeUI{"ExplodeUI"};
+inline const ObjectName Shield_Info_Description{"Shield Info Description"};
+inline const ObjectName Explode_Info_Description{"Explode Info Description"};
+inline const ObjectName Gold_Info_Description_Ships{"Gold Info Description Ships"};
 // parts of the power-up menu (template "PowerUI")
 inline const ObjectName Outer_Bomb{"Outer Bomb"};
 inline const ObjectName Outer_HourGlass{"Outer HourGlass"};
@@ -194,8 +218,6 @@ inline const ObjectName SpaceShipsBtn{"SpaceShipsBtn"};
 inline const ObjectName PowerupBtn{"PowerupBtn"};
 inline const ObjectName TrailsBtnTitle{"TrailsBtnTitle"};
 inline const ObjectName AboutBtn{"AboutBtn"};
-inline const ObjectName BestTxt{"BestTxt"};
-inline const ObjectName PlanetsDestroyedTxt{"PlanetsDestroyedTxt"};
 inline const ObjectName ErasePrompt{"ErasePrompt"};
 // the part of a title ship that wears the skin
 inline const ObjectName TumboDude{"TumboDude"};
@@ -349,7 +371,6 @@ inline const TemplateName AstroidArrow{"AstroidArrow"};
 inline const TemplateName PowerUI{"PowerUI"};
 // the title page's flying ships, the still ships put back on the title page,
 // the ship previews of the ship upgrades page, the start button's burst
-inline const TemplateName AstronautDude{"AstronautDude"};
 inline const TemplateName ShieldShip{"ShieldShip"};
 inline const TemplateName ExplodeShip{"ExplodeShip"};
 inline const TemplateName GoldShip{"GoldShip"};
@@ -363,6 +384,8 @@ inline const TemplateName GoldShipUpgrade{"GoldShipUpgrade"};
 inline const TemplateName StartBreakParticle{"StartBreakParticle"};
 inline const TemplateName BuyCoinAnim{"BuyCoinAnim"};
 inline const TemplateName BuyItemAnim{"BuyItemAnim"};
+// the title page's flying ship of the default ship
+inline const TemplateName AstronautDude{"AstronautDude"};
 inline const TemplateName BombParticle{"BombParticle"};
 inline const TemplateName ExplodeCircleBig{"ExplodeCircleBig"};
 inline const TemplateName SlowTimeBlue{"SlowTimeBlue"};

@@ -4,6 +4,7 @@
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
+#include "shop/ItemsShop.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const ObjectName* switchButton(int state, const ObjectName& muted, const ObjectN
 }
 
 void openPage(const std::string& url) {
-    if (!url.empty()) world().urlOpener().open(url);
+    if (!url.empty()) (void)world().urlOpener().open(url);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void Appear::ContinuePress() {
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
 void Appear::ChangeSceneTitle() {
-    store::setReal(keys::TimePassed, ItemsShopTimepassed);
+    store::setReal(keys::TimePassed, ItemsShop::Timepassed);
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(1);
@@ -114,9 +115,9 @@ void Appear::ChangeSceneTitle() {
 
 void Appear::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    TimePassed = ItemsShopTimepassed;
+    TimePassed = ItemsShop::Timepassed;
     store::setReal(keys::TimePassed, TimePassed);
-    ItemsShopOnlyonce = 0;
+    ItemsShop::onlyonce = 0;
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(0);
@@ -129,7 +130,6 @@ void Appear::ChangeSceneTutorial() {
 }
 
 void Appear::AboutBtn() { scene::show(obj::AboutUI, {0.483538f, 0.823608f, 1}); }
-void Appear::AboutClose() { scene::hide(obj::AboutUI); }
 
 void Appear::VelkoWeb() { openPage(velkoUrl); }
 void Appear::MyWeb() { openPage(myUrl); }

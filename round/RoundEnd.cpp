@@ -203,7 +203,6 @@ void registerRoundEndOps(TypeBuilder<Appear>& t) {
         .op<&Appear::ChangeSceneToTitle>("ChangeSceneToTitle")
         .op<&Appear::ChangeSceneTutorial>("ChangeSceneTutorial")
         .op<&Appear::AboutBtn>("AboutBtn")
-        .op<&Appear::AboutClose>("AboutClose")
         .op<&Appear::VelkoWeb>("VelkoWeb")
         .op<&Appear::MyWeb>("MyWeb")
         .op<&Appear::Blast>("Blast")

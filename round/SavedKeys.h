@@ -57,6 +57,9 @@ inline constexpr SavedKey RainbowUse{"RainbowUse", KeyType::Int};
 // Free gold
 inline constexpr SavedKey Copied{"Copied", KeyType::Int};
 inline constexpr SavedKey TenNow{"TenNow", KeyType::Int};
+// The day of the share that stored "TenNow" (days since 1970-01-01), so that a
+// due minute past midnight can be reached on the next day.
+inline constexpr SavedKey TenNowDay{"TenNowDay", KeyType::Int};
 // Values passed between components during a round
 inline constexpr SavedKey Heart{"Heart", KeyType::Real};
 inline constexpr SavedKey PlanetCount{"PlanetCount", KeyType::Real};
@@ -81,7 +84,7 @@ inline constexpr SavedKey all[] = {
     CurrentSkin, FlamesUnlocked, SurfUnlocked, RetroUnlocked, CamoUnlocked, StarUnlocked, GamerUnlocked,
     BronzeUnlocked, SilverUnlocked, GoldTrailUnlocked, RainbowUnlocked, DefaultTrail, BronzeUse, SilverUse,
     GoldTrailUse, RainbowUse,
-    Copied, TenNow,
+    Copied, TenNow, TenNowDay,
     Heart, PlanetCount, TrailFlag, FunctionCalled, FirstMissionPlanet, SecondMissionPlanet, ThirdMissionPlanet,
     FirstMissionGoal, SecondMissionGoal, ThirdMissionGoal, FirstOnceCheck, SecondOnceCheck, ThirdOnceCheck,
     TimerDone,

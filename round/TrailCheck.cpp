@@ -24,7 +24,9 @@ const Vec3 checkSpot[] = {{-1.7505f, 3.0714f, 0.07f}, {-1.7505f, 0.57f, 0.07f}};
 
 }  // namespace
 
-void TrailCheck::onCreated() {
+void TrailCheck::onCreated() { markTrailChoice(); }
+
+void markTrailChoice() {
     bool anyUnlocked = false;
     for (const TrailKind& t : trails) {
         if (store::getInt(t.unlocked) != 1) continue;

@@ -9,3 +9,6 @@ class TrailCheck : public ComponentOf<TrailCheck> {
 public:
     void onCreated() override;
 };
+
+// The marking itself; the items shop's scene start runs it for the trails page too.
+void markTrailChoice();

@@ -41,8 +41,6 @@ const char* featureWord(Pending p) {
     switch (p) {
         case Pending::No:
             return "";
-        case Pending::TitleScene:
-            return "the title scene";
         case Pending::GuidedRound:
             return "the guided first round";
         case Pending::RewardedVideo:
@@ -101,6 +99,19 @@ TEST_F(GameData, RunShipCarriesTheSkinPicture) {
     EXPECT_TRUE(run->child(0)->sprite.has_value());
 }
 
+// The items shop tells the scenes apart by "Score": only the game scene has it,
+// and only the title scene has the shop pages.
+TEST_F(GameData, OnlyTheRoundSceneHasScore) {
+    ASSERT_TRUE(host.loadScene("title"));
+    EXPECT_EQ(host.world().find(obj::Score), nullptr);
+    EXPECT_NE(host.world().find(obj::BombValue), nullptr);
+    EXPECT_NE(host.world().find(obj::ItemsShop), nullptr);
+    ASSERT_TRUE(host.loadScene("game"));
+    EXPECT_NE(host.world().find(obj::Score), nullptr);
+    EXPECT_EQ(host.world().find(obj::BombValue), nullptr);
+    EXPECT_NE(host.world().find(obj::ItemsShop), nullptr);
+}
+
 TEST_F(GameData, GameSceneHasItsRoundController) {
     ASSERT_TRUE(host.loadScene("game"));
     EXPECT_NE(host.roundController(), nullptr);
@@ -144,8 +155,13 @@ TEST_F(GameData, TitlePagesCarryTheShopsNamedParts) {
 
 // The scale the game shows an object at that the data keeps hidden (scale 0).
 const std::map<std::string, Vec3> ShownScales = {
-    // items page
+    // the title scene's items page and its panels
     {"TouchBackground", {0.8f, 0.8f, 1}},
+    {"FreeUI", {0.9f, 0.9f, 1}},
+    {"BackgroundBomb", {0.06f, 0.06f, 1}},
+    {"BackgroundSlow", {0.06f, 0.06f, 1}},
+    {"BackgroundSkip", {0.06f, 0.06f, 1}},
+    {"BackgroundCombo", {0.06f, 0.06f, 1}},
     {"BombUI", {0.8f, 0.7372769f, 1}},
     {"SlowUI", {0.8f, 0.7372769f, 1}},
     {"RepelUI", {0.8f, 0.7372769f, 1}},
@@ -226,7 +242,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(host.load().empty());
         host.prefs().setInt("TutorialCheck", 1);
-        for (const char* scene : {"title", "items", "game"}) {
+        for (const char* scene : {"title", "game"}) {
             ASSERT_TRUE(host.loadScene(scene));
             host.frame();
             for (GameObject* o : host.world().objects())
@@ -297,8 +313,12 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
 
         {{{"PowerUI", "Outer Bomb"}, {"PowerUI", "Outer HourGlass BTN"}, {"PowerUI", "Outer Alien"},
           {"PowerUI", "Outer Skip"}}},
-        {{{"items", "BombUIBuyBtn"}, {"items", "BombUIClose"}}},
-        {{{"items", "ItemsBombBtn"}, {"items", "ItemsSlowBtn"}, {"items", "ItemsRepelBtn"}, {"items", "ItemsSkipBtn"}}},
+        {{{"title", "VelkoBtn"}, {"title", "MyBtn"}, {"title", "AboutCloseBtn"}}},
+        {{{"title", "BombUIBuyBtn"}, {"title", "BombUIClose"}}},
+        {{{"title", "FreeUIClose"}, {"title", "ShareBtn"}}},
+        {{{"title", "ItemsBombBtn"}, {"title", "ItemsBombInfo"}, {"title", "ItemsSlowBtn"}, {"title", "ItemsSlowInfo"},
+          {"title", "ItemsRepelBtn"}, {"title", "ItemsSkipBtn"}, {"title", "ItemsSkipInfo"}, {"title", "ItemsComboInfo"},
+          {"title", "FreeGoldBtn"}, {"title", "TutorialToggle"}, {"title", "BackBtnItems"}}},
         {{{"PlayAgainBtn", "PlayAgainBtn"}, {"GameOverMenuBtn", "GameOverMenuButton"}}},
 
         {{{"title", "Start"}, {"title", "SpaceShipsBtn"}, {"title", "PowerupBtn"}, {"title", "TrailsBtnTitle"},
@@ -307,6 +327,15 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
         {{{"title", "EraseYesBtn"}, {"title", "EraseNoBtn"}}},
         {{{"title", "ShipBackBtn"}, {"title", "DisableShipShield"}, {"title", "DisableShipExplode"}}},
         {{{"title", "BackBtnSkins"}, {"title", "TrailsBtn"}}},
+        {{{"title", "FirstShieldBuyBtn"}, {"title", "SpaceShip1 InfoBtn"}, {"title", "DisableShipShield"},
+          {"title", "FirstExplodeBuyBtn"}, {"title", "SpaceShip2 InfoBtn"}, {"title", "DisableShipExplode"},
+          {"title", "FirstGoldBuyBtnShip"}, {"title", "SpaceShip3 InfoBtn"}, {"title", "ShipBackBtn"},
+          {"title", "DefaultShip"}}},
+        {{{"title", "RemoveSkin"}, {"title", "FlamesSkinBtn"}, {"title", "SurfSkinBtn"}, {"title", "FlameUseBtn"},
+          {"title", "SurfUseBtn"}, {"title", "RetroSkinBtn"}, {"title", "CamoSkinBtn"}, {"title", "StarSkinBtn"},
+          {"title", "GamerSkinBtn"}, {"title", "GamerUseBtn"}, {"title", "BackBtnSkins"}}},
+        {{{"title", "BronzeBuyBtn"}, {"title", "SilverBuyBtn"}, {"title", "GoldBuyBtn"}, {"title", "RainbowBuyBtn"},
+          {"title", "DefaultTrailBtn"}, {"title", "BackBtnTrails"}}},
     };
     // The mission-complete screen offers one buy button at a time.
     std::vector<Group> groups(std::begin(together), std::end(together));

@@ -54,7 +54,7 @@ TEST_F(PowerUpPurchase, ItemsPageBuysOnlyWhileTheCoinsCoverThePrice) {
             SCOPED_TRACE(std::string(g->name) + " with " + std::to_string(coins));
             host.prefs().setInt("TumboCoins", coins);
             host.prefs().setInt(g->stockKey, 4);
-            ASSERT_TRUE(host.loadScene("items"));
+            ASSERT_TRUE(host.loadScene("title"));
             run(std::string(g->name) + "UI", std::string(g->name) + "BuyTitle");
             bool affordable = coins >= g->price;
             EXPECT_EQ(pref("TumboCoins"), affordable ? coins - g->price : coins);

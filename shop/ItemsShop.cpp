@@ -1,0 +1,222 @@
+#include "shop/ItemsShop.h"
+
+#include <string>
+
+#include "platform/Animator.h"
+#include "round/DataNames.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "round/TrailCheck.h"
+#include "shop/FreeGold.h"
+
+namespace {
+
+constexpr Vec3 TutCheckmarkScale{1.52f, 1.05f, 0};
+constexpr Vec3 FreeCheckmarkScale{0.6f, 0.6f, 0};
+constexpr Vec3 PanelScale{0.8f, 0.7372769f, 1};  // a power-up's buy panel
+constexpr Vec3 CoverScale{1.137f, 1.101187f, 1};
+constexpr Vec3 GoldCoverScale{1.137f, 1.101187f, -1};
+constexpr Vec3 TouchBackgroundScale{0.8f, 0.8f, 1};
+constexpr Vec3 FreeUIScale{0.9f, 0.9f, 1};
+constexpr Vec3 PowerUpInfoScale{0.06f, 0.06f, 1};
+constexpr Vec3 ShipInfoScale{0.3f, 0.3f, 1};
+
+// The free gold a share earns.
+constexpr int FreeGoldCoins = 3000;
+
+// The shop pages are in this scene (the title screen's items page).
+bool shopPagesHere() { return scene::exists(obj::BombValue); }
+// The scene plays rounds (the game scene); the title scene has no "Score".
+bool roundScene() { return scene::exists(obj::Score); }
+
+// Flips an info flag and shows or hides its description.
+void toggleInfo(ClassWide<int>& flag, const ObjectName& description, Vec3 shownScale) {
+    if (flag != 0) {
+        scene::hide(description);
+        flag = 0;
+    } else {
+        scene::show(description, shownScale);
+        flag = 1;
+    }
+}
+
+void openPowerUpPanel(const ObjectName& panel) {
+    scene::show(panel, PanelScale);
+    scene::show(obj::Cover, CoverScale);
+    scene::show(obj::TouchBackground, TouchBackgroundScale);
+}
+
+ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
+
+// Stub until the trail operations come: the check mark of the gold or rainbow
+// trail in use, placed by scheduling that trail's use operation.
+void markGoldOrRainbowTrailInUse() {}
+
+// The trails page's set-up: the use buttons, the check mark of the bronze or
+// silver trail in use and saved "DefaultTrail", as the trails page's own
+// marker places them, and the gold and rainbow trails' check mark.
+void setUpTrailSection() {
+    markTrailChoice();
+    markGoldOrRainbowTrailInUse();
+}
+
+// Stub until the ship operations come: the ship upgrades page's set-up (buy,
+// equip and check buttons of the three upgrades, and the flying ship of an
+// equipped upgrade). Until then the page keeps the state its data gives it.
+void setUpShipSection() {}
+
+}  // namespace
+
+void ItemsShop::onSceneStart() {
+    world().setTargetFrameRate(60);
+    // 1.
+    counter = 0;
+    ComboCheck = 0;
+    // 2. The check mark means the guided first round will be played again.
+    TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (GameObject* mark = scene::find(obj::TutCheckmark)) {
+        if (TutorialCheck != 0)
+            mark->hide();
+        else
+            mark->show(TutCheckmarkScale);
+    }
+    // 3.
+    Timepassed = store::getReal(keys::TimePassed);
+    // 4. The four power-up panels are in both scenes.
+    for (const std::string& panel : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(panel);
+    // 5.
+    if (store::getInt(keys::Copied) == freegold::Granted) scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
+    // 6.
+    if (shopPagesHere()) setUpTrailSection();
+    // 7.
+    if (!roundScene()) scene::hide(obj::Cover);
+    // 8.
+    if (shopPagesHere()) {
+        struct Stock {
+            const ObjectName& label;
+            const SavedKey& key;
+        };
+        for (const Stock& s : {Stock{obj::BombValue, keys::Bombs}, Stock{obj::HourGlassValue, keys::Slows},
+                               Stock{obj::RepelValue, keys::Repels}, Stock{obj::SkipValue, keys::Skips}}) {
+            GameObject* label = scene::find(s.label);
+            scene::setText(label, std::to_string(store::getInt(s.key)));
+            if (label) ValueText = refTo(label);
+        }
+        if (GameObject* best = scene::find(obj::BestTxt)) {
+            scene::setText(best, "Best: " + std::to_string(store::getInt(keys::HiScore)));
+            BestTxt = refTo(best);
+        }
+        if (GameObject* planets = scene::find(obj::PlanetsDestroyedTxt)) {
+            scene::setText(planets, "Planets Destroyed: " + std::to_string(store::getInt(keys::PlanetsDestroyed)));
+            BestTxt = refTo(planets);
+        }
+    }
+    // 9. The flying ship of the default ship, once per visit to the title
+    // screen. A round never gets it: the game scene skips this step as it skips
+    // the other shop steps.
+    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && onlyonce == 0) {
+        PurplePlanet = TemplateRef{tmpl::AstronautDude};
+        projectile = refTo(world().instantiate(tmpl::AstronautDude));
+        onlyonce = 1;
+    }
+    // 10.
+    if (shopPagesHere()) setUpShipSection();
+}
+
+void ItemsShop::readClock() {
+    const Clock& c = world().clock();
+    now = LocalTime{c.day(), c.hour(), c.minute()};
+    mins = now.hour * 60 + now.minute;
+}
+
+// The free-gold clock: a share waiting for its reward is paid once the due
+// minute has come, on a screen that shows the free-gold panel's text.
+void ItemsShop::update() {
+    if (store::getInt(keys::Copied) != freegold::Waiting) return;
+    readClock();
+    if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
+    if (!scene::exists(obj::CopyTxt)) return;
+    TumboCoins = store::getInt(keys::TumboCoins) + FreeGoldCoins;
+    store::setInt(keys::TumboCoins, TumboCoins);
+    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
+    if (GameObject* coins = scene::find(obj::TumboCoinsTxt)) TumbocoinsTxt = refTo(coins);
+    scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
+    store::setInt(keys::Copied, freegold::Granted);
+}
+
+void ItemsShop::onAppPause() { isPaused = true; }
+void ItemsShop::onAppResume() { isPaused = false; }
+void ItemsShop::onAppQuit() {}
+
+// ---- info toggles
+
+void ItemsShop::ComboInfo() { toggleInfo(ComboCheck, obj::BackgroundCombo, PowerUpInfoScale); }
+void ItemsShop::BombInfo() { toggleInfo(BombCheck, obj::BackgroundBomb, PowerUpInfoScale); }
+void ItemsShop::SlowInfo() { toggleInfo(SlowCheck, obj::BackgroundSlow, PowerUpInfoScale); }
+void ItemsShop::SkipInfo() { toggleInfo(SkipCheck, obj::BackgroundSkip, PowerUpInfoScale); }
+void ItemsShop::ShieldInfo() { toggleInfo(ShieldCheck, obj::Shield_Info_Description, ShipInfoScale); }
+void ItemsShop::ExplodeInfo() { toggleInfo(ExplodeCheck, obj::Explode_Info_Description, ShipInfoScale); }
+void ItemsShop::GoldInfoShips() { toggleInfo(GoldCheck, obj::Gold_Info_Description_Ships, ShipInfoScale); }
+
+// ---- power-up panels of the items page (their buy controls run PowerUI's …BuyTitle)
+
+void ItemsShop::FirstBombBuy() { openPowerUpPanel(obj::BombUI); }
+void ItemsShop::FirstSlowBuy() { openPowerUpPanel(obj::SlowUI); }
+void ItemsShop::FirstRepelBuy() { openPowerUpPanel(obj::RepelUI); }
+void ItemsShop::FirstSkipBuy() { openPowerUpPanel(obj::SkipUI); }
+
+void ItemsShop::Donothing() {}
+
+// The close control of every panel. In a round the backdrop "TouchBackground"
+// is the area that catches missed taps, which the round itself shows and
+// hides: closing the about panel of the pause menu leaves it alone, or misses
+// would stop resetting the combo for the rest of the set.
+void ItemsShop::XPress() {
+    if (!roundScene()) scene::hide(obj::TouchBackground);
+    for (const std::string& n :
+         NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI, obj::Cover, obj::ShieldUI, obj::GoldUIShip,
+                  obj::ExplodeUI, obj::FreeUI, obj::GoldCover, obj::AboutUI, obj::ShipCover})
+        scene::hide(n);
+    if (GameObject* m = scene::find(obj::missioncompleteTxt); m && m->localScale.x != 0)
+        scene::hide(obj::DisableBackground);
+}
+
+// ---- free gold
+
+void ItemsShop::FreeGold() {
+    scene::show(obj::FreeUI, FreeUIScale);
+    scene::show(obj::GoldCover, GoldCoverScale);
+    scene::show(obj::TouchBackground, TouchBackgroundScale);
+}
+
+std::string ItemsShop::shareText() const { return shareLink + " Download this game!"; }
+
+void ItemsShop::CopyLink() {
+    // The first share starts the clock: the gold falls due 20 minutes later.
+    if (store::getInt(keys::Copied) == freegold::NotShared) {
+        readClock();
+        TenNow = mins + freegold::DelayMinutes;
+        store::setInt(keys::TenNow, TenNow);
+        store::setInt(keys::TenNowDay, now.day);
+        store::setInt(keys::Copied, freegold::Waiting);
+    }
+    // Every share opens the text-message composer. A desktop usually has none:
+    // the text goes to the clipboard instead, with a short note that says so.
+    if (world().urlOpener().open(freegold::shareAddress(shareText()))) return;
+    world().clipboard().setText(shareText());
+    if (GameObject* note = scene::find(obj::LinkCopiedTxt))
+        if (auto* a = note->get<Animator>()) a->start("linkcopied");
+}
+
+// ---- tutorial replay
+
+void ItemsShop::resetTutorial() {
+    TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (TutorialCheck == 1) {
+        scene::show(obj::TutCheckmark, TutCheckmarkScale);
+        store::setInt(keys::TutorialCheck, 0);
+    } else if (TutorialCheck == 0) {
+        scene::hide(obj::TutCheckmark);
+        store::setInt(keys::TutorialCheck, 1);
+    }
+}

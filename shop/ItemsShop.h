@@ -1,0 +1,87 @@
+#pragma once
+// The items shop: brings the title screen's shop pages into line with the
+// saved progress when the scene starts, runs the free-gold clock every frame,
+// and carries the operations of the pages' controls (info toggles, the
+// power-up panels, the free-gold share, the tutorial replay, closing panels).
+// It sits in the game scene too, where it finds none of the shop pages and
+// serves as the close control of the about panel.
+#include <string>
+
+#include "platform/ClassWide.h"
+#include "platform/Component.h"
+#include "platform/Services.h"
+
+class PowerUI;
+
+// A local date and time as the clock gives it: a day number (days since
+// 1970-01-01), hour and minute.
+struct LocalTime {
+    int day = 0, hour = 0, minute = 0;
+};
+
+class ItemsShop : public ComponentOf<ItemsShop> {
+public:
+    // ---- fields, in the order the shop declares them
+    // 1 while the matching info description is open.
+    static inline ClassWide<int> ComboCheck{"ItemsShop.ComboCheck", 0};
+    static inline ClassWide<int> BombCheck{"ItemsShop.BombCheck", 0};
+    static inline ClassWide<int> SlowCheck{"ItemsShop.SlowCheck", 0};
+    static inline ClassWide<int> SkipCheck{"ItemsShop.SkipCheck", 0};
+    static inline ClassWide<int> ShieldCheck{"ItemsShop.ShieldCheck", 0};
+    static inline ClassWide<int> ExplodeCheck{"ItemsShop.ExplodeCheck", 0};
+    static inline ClassWide<int> TumboCoins{"ItemsShop.TumboCoins", 0};  // working copy of saved "TumboCoins"
+    static inline ClassWide<int> GoldCheck{"ItemsShop.GoldCheck", 0};
+    static inline ClassWide<int> TutorialCheck{"ItemsShop.TutorialCheck", 0};  // working copy of saved "TutorialCheck"
+    ObjectRef TumbocoinsTxt;                                                   // the coin counter "TumboCoinsTxt"
+    static inline ClassWide<LocalTime> now{};                    // the local time the free-gold clock read last
+    static inline ClassWide<int> TenNow{"ItemsShop.TenNow", 0};  // minute of the day the free gold falls due
+    ObjectRef BestTxt;                                           // the label the scene start wrote last
+    bool isPaused = false;                                       // the app's last pause state
+    TemplateRef PurplePlanet;                                    // scratch: the template loaded last
+    ObjectRef projectile;                                        // scratch: the instance made from it
+    ObjectRef ValueText;                                         // the stock label written last
+    ObjectRef CopyText;                                          // kept for the page's data; nothing reads it
+    // 1 once this visit to the title screen has its flying ship.
+    static inline ClassWide<int> onlyonce{"ItemsShop.onlyonce", 0};
+    static inline ClassWide<int> mins{"ItemsShop.mins", 0};        // minute of the day last computed (0 to 1439)
+    PowerUI* powerUI = nullptr;                                    // nothing reads it
+    static inline ClassWide<int> copied{"ItemsShop.copied", 0};    // nothing reads it
+    static inline ClassWide<int> counter{"ItemsShop.counter", 0};  // set to 0 at scene start; nothing reads it
+    // Saved real "TimePassed" as the scene start found it; the round writes it
+    // back when it changes scenes.
+    static inline ClassWide<float> Timepassed{"ItemsShop.Timepassed", 0};
+    ObjectRef anim;  // "GoldPrompt", whose clip the not-enough-gold prompt plays
+
+    // The game's share link, the start of the share text (scene data).
+    std::string shareLink;
+
+    void onSceneStart() override;
+    void update() override;  // the free-gold clock
+    void onAppPause() override;
+    void onAppResume() override;
+    void onAppQuit() override;
+
+    // ---- operations
+    void ComboInfo();
+    void BombInfo();
+    void SlowInfo();
+    void SkipInfo();
+    void ShieldInfo();
+    void ExplodeInfo();
+    void GoldInfoShips();
+    void FirstBombBuy();
+    void FirstSlowBuy();
+    void FirstRepelBuy();
+    void FirstSkipBuy();
+    void Donothing();
+    void XPress();
+    void FreeGold();
+    void CopyLink();
+    void resetTutorial();
+
+    // The text the share sends: the link, a space and the invitation.
+    std::string shareText() const;
+
+private:
+    void readClock();
+};
