@@ -10,14 +10,30 @@ public:
     bool note(PresenceChange c) {
         bool before = away();
         switch (c) {
-            case PresenceChange::Shown: hidden_ = false; break;
-            case PresenceChange::Hidden: hidden_ = true; break;
-            case PresenceChange::Minimised: minimised_ = true; break;
-            case PresenceChange::Restored: minimised_ = false; break;
-            case PresenceChange::FocusGained: unfocused_ = false; break;
-            case PresenceChange::FocusLost: unfocused_ = true; break;
-            case PresenceChange::Background: background_ = true; break;
-            case PresenceChange::Foreground: background_ = false; break;
+            case PresenceChange::Shown:
+                hidden_ = false;
+                break;
+            case PresenceChange::Hidden:
+                hidden_ = true;
+                break;
+            case PresenceChange::Minimised:
+                minimised_ = true;
+                break;
+            case PresenceChange::Restored:
+                minimised_ = false;
+                break;
+            case PresenceChange::FocusGained:
+                unfocused_ = false;
+                break;
+            case PresenceChange::FocusLost:
+                unfocused_ = true;
+                break;
+            case PresenceChange::Background:
+                background_ = true;
+                break;
+            case PresenceChange::Foreground:
+                background_ = false;
+                break;
         }
         return away() != before;
     }

@@ -76,7 +76,8 @@ bool Autoplay::dragSomething(GameHost& host) {
         float best = 1e9f;
         for (GameObject* other : w.objects()) {
             if (other == o || other->tag != "Player" || !live(other)) continue;
-            float d = (other->position() - o->position()).length() - (other->parent() == o->parent() && o->parent() ? 100 : 0);
+            float d = (other->position() - o->position()).length() -
+                      (other->parent() == o->parent() && o->parent() ? 100 : 0);
             if (d < best) {
                 best = d;
                 partner = other;
@@ -207,7 +208,9 @@ bool Autoplay::usePowerUp(GameHost& host) {
     for (GameObject* o : w.objects())
         if (o->tag == "Planet" && live(o)) ++planets;
     int coins = store::getInt(keys::TumboCoins);
-    auto affordable = [&](const SavedKey& stock, int price) { return store::getInt(stock) > 0 || coins >= price + 200; };
+    auto affordable = [&](const SavedKey& stock, int price) {
+        return store::getInt(stock) > 0 || coins >= price + 200;
+    };
     if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, 100))
         wantedPowerUp_ = obj::Outer_Bomb;
     else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, 125))
@@ -353,8 +356,8 @@ std::string Autoplay::soakProblem(GameHost& host) const {
     // Even the quietest moment late in the run holding far more objects than the
     // busiest early one means something piles up.
     if (r.objectsLateLeast > r.objectsEarlyMost * 3 / 2 + 40) {
-        std::snprintf(buf, sizeof buf, "live objects keep growing: at most %zu early, at least %zu late", r.objectsEarlyMost,
-                      r.objectsLateLeast);
+        std::snprintf(buf, sizeof buf, "live objects keep growing: at most %zu early, at least %zu late",
+                      r.objectsEarlyMost, r.objectsLateLeast);
         return buf;
     }
     return "";
@@ -365,10 +368,11 @@ std::string AutoplayReport::json() const {
     std::snprintf(buf, sizeof buf,
                   "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
                   "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-                  "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, \"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+                  "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, "
+                  "\"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
                   "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
-                  seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
-                  roundsLost, titleVisits, storms, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds, objectsEarlyMost,
-                  objectsLateLeast);
+                  seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved,
+                  livesLost, roundsLost, titleVisits, storms, mostObjectsAlive, logicMsMedian, logicMsP99,
+                  longestStallSeconds, objectsEarlyMost, objectsLateLeast);
     return buf;
 }

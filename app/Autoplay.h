@@ -30,7 +30,7 @@ struct AutoplayReport {
     int storms = 0;
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
-    double longestStallSeconds = 0;          // longest game time without progress
+    double longestStallSeconds = 0;                     // longest game time without progress
     size_t objectsEarlyMost = 0, objectsLateLeast = 0;  // live objects, first and last quarter
     std::string json() const;
 };

@@ -113,12 +113,15 @@ int runBenchReport(const char* argv0) {
     }
     Stats l = stats(logic), d = stats(drawing);
     const double budget = 1000.0 / 60.0;
-    std::printf("frame cost on a busy round (20 planets, a rescue run, labels and effects; %zu frames)\n", logic.size());
+    std::printf("frame cost on a busy round (20 planets, a rescue run, labels and effects; %zu frames)\n",
+                logic.size());
     std::printf("  objects alive: up to %zu\n", most);
-    std::printf("  logic:   median %.3f ms, p99 %.3f ms, mean %.3f ms  (%.1f%% of a 16.7 ms frame at the median)\n", l.median,
-                l.p99, l.mean, 100 * l.median / budget);
-    std::printf("  drawing: median %.3f ms, p99 %.3f ms, mean %.3f ms  (software renderer at 1080x1920; the window uses the GPU)\n",
-                d.median, d.p99, d.mean);
+    std::printf("  logic:   median %.3f ms, p99 %.3f ms, mean %.3f ms  (%.1f%% of a 16.7 ms frame at the median)\n",
+                l.median, l.p99, l.mean, 100 * l.median / budget);
+    std::printf(
+        "  drawing: median %.3f ms, p99 %.3f ms, mean %.3f ms  (software renderer at 1080x1920; the window uses the "
+        "GPU)\n",
+        d.median, d.p99, d.mean);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return 0;

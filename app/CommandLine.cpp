@@ -144,10 +144,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = "--script runs headless: add --headless";
         return std::nullopt;
     }
-    if (script) c.mode = CommandLine::Mode::Script;
-    else if (autoplay) c.mode = CommandLine::Mode::Autoplay;
-    else if (bench) c.mode = CommandLine::Mode::Bench;
-    else if (shot) c.mode = CommandLine::Mode::Screenshot;
+    if (script)
+        c.mode = CommandLine::Mode::Script;
+    else if (autoplay)
+        c.mode = CommandLine::Mode::Autoplay;
+    else if (bench)
+        c.mode = CommandLine::Mode::Bench;
+    else if (shot)
+        c.mode = CommandLine::Mode::Screenshot;
     else if (c.headless) {
         error = "--headless needs --script or --autoplay";
         return std::nullopt;

@@ -7,7 +7,7 @@ struct CommandLine {
     enum class Mode { Window, Script, Autoplay, Screenshot, Bench, Help } mode = Mode::Window;
     bool headless = false;
     int width = 1080, height = 1920;
-    std::string prefsPath;       // empty: the user's data folder (window) or memory only (headless)
+    std::string prefsPath;  // empty: the user's data folder (window) or memory only (headless)
     bool prefsGiven = false;
     unsigned seed = 1;
     bool seedGiven = false;

@@ -1,8 +1,8 @@
 #include "app/GameHost.h"
 
 #include "menus/ControlClick.h"
-#include "platform/Builtins.h"
 #include "menus/RegisterMenus.h"
+#include "platform/Builtins.h"
 #include "powerups/RegisterPowerUps.h"
 #include "round/Appear.h"
 #include "round/RegisterRound.h"
@@ -40,8 +40,10 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->random().seed(opts_.seed);
     world_->setPrefs(prefs_.get());
     world_->setAudio(&mixer_, &sounds_);
-    if (opts_.fixedClock) world_->setClock(fixedClock_.get());
-    else world_->setClock(systemClock_.get());
+    if (opts_.fixedClock)
+        world_->setClock(fixedClock_.get());
+    else
+        world_->setClock(systemClock_.get());
     world_->setUrlOpener(recordingUrls_.get());
     world_->setClipboard(recordingClipboard_.get());
     world_->setRewardedVideo(fakeVideo_.get());
@@ -84,8 +86,10 @@ void GameHost::setAway(bool away) {
     if (away == away_) return;
     world_->makeCurrent();
     away_ = away;
-    if (away) world_->appPause();
-    else world_->appResume();
+    if (away)
+        world_->appPause();
+    else
+        world_->appResume();
     mixer_.setPaused(away);
 }
 

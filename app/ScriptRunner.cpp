@@ -11,14 +11,13 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <type_traits>
 #include <variant>
-
-#include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
 #include "platform/Renderer.h"
@@ -74,7 +73,7 @@ std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
 // Limits of what a script may ask for. Longer runs are typing errors that
 // would keep the suite busy for hours.
-constexpr double MaxWaitSeconds = 86400;      // a day of game time
+constexpr double MaxWaitSeconds = 86400;       // a day of game time
 constexpr long long MaxFrames = 86400LL * 60;  // a day of game time at 60 frames a second
 constexpr size_t MaxLineLength = 4096;
 
@@ -231,7 +230,8 @@ std::string checkFrames(const std::string& a) {
     if (std::string e = checkNonNegative(a, true); !e.empty()) return e;
     long long n = 0;
     parseInt(a, n);
-    if (n > MaxFrames) return inQuotes(a) + " is too many: at most " + std::to_string(MaxFrames) + " frames (a day of game time)";
+    if (n > MaxFrames)
+        return inQuotes(a) + " is too many: at most " + std::to_string(MaxFrames) + " frames (a day of game time)";
     return "";
 }
 
@@ -253,79 +253,92 @@ struct ExpectRule {
 
 const std::map<std::string, ExpectRule>& expectRules() {
     static const std::map<std::string, ExpectRule> rules = {
-        {"pref", {3, 3, "expect pref KEY OP VALUE",
-                  [](const Args& a) {
-                      if (std::string e = operatorError(a[1]); !e.empty()) return e;
-                      return numberError(a[2]);
-                  }}},
-        {"state", {3, 3, "expect state NAME OP VALUE",
-                   [](const Args& a) {
-                       if (std::string e = operatorError(a[1]); !e.empty()) return e;
-                       return numberError(a[2]);
-                   }}},
+        {"pref",
+         {3, 3, "expect pref KEY OP VALUE",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[1]); !e.empty()) return e;
+              return numberError(a[2]);
+          }}},
+        {"state",
+         {3, 3, "expect state NAME OP VALUE",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[1]); !e.empty()) return e;
+              return numberError(a[2]);
+          }}},
         {"exists", {1, 1, "expect exists NAME", nullptr}},
         {"missing", {1, 1, "expect missing NAME", nullptr}},
         {"shown", {1, 1, "expect shown NAME", nullptr}},
         {"hidden", {1, 1, "expect hidden NAME", nullptr}},
-        {"count", {3, 3, "expect count NAME OP N",
-                   [](const Args& a) {
-                       if (std::string e = operatorError(a[1]); !e.empty()) return e;
-                       return checkNonNegative(a[2], true);
-                   }}},
-        {"text", {3, 3, "expect text NAME == \"TEXT\"",
-                  [](const Args& a) {
-                      if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
-                      return std::string();
-                  }}},
-        {"scale", {4, 5, "expect scale NAME X Y Z [TOLERANCE]",
-                   [](const Args& a) {
-                       if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-                       return a.size() == 5 ? checkNonNegative(a[4], false) : "";
-                   }}},
-        {"localpos", {4, 5, "expect localpos NAME X Y Z [TOLERANCE]",
-                      [](const Args& a) {
-                          if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-                          return a.size() == 5 ? checkNonNegative(a[4], false) : "";
-                      }}},
+        {"count",
+         {3, 3, "expect count NAME OP N",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[1]); !e.empty()) return e;
+              return checkNonNegative(a[2], true);
+          }}},
+        {"text",
+         {3, 3, "expect text NAME == \"TEXT\"",
+          [](const Args& a) {
+              if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
+              return std::string();
+          }}},
+        {"scale",
+         {4, 5, "expect scale NAME X Y Z [TOLERANCE]",
+          [](const Args& a) {
+              if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+              return a.size() == 5 ? checkNonNegative(a[4], false) : "";
+          }}},
+        {"localpos",
+         {4, 5, "expect localpos NAME X Y Z [TOLERANCE]",
+          [](const Args& a) {
+              if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+              return a.size() == 5 ? checkNonNegative(a[4], false) : "";
+          }}},
         {"picture", {2, 2, "expect picture NAME PICTURE", nullptr}},
-        {"pos", {3, 4, "expect pos NAME X Y [TOLERANCE]",
-                 [](const Args& a) {
-                     if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-                     return a.size() == 4 ? checkNonNegative(a[3], false) : "";
-                 }}},
-        {"color", {5, 5, "expect color NAME R G B A",
-                   [](const Args& a) {
-                       for (size_t i = 1; i < a.size(); ++i) {
-                           if (std::string e = numberError(a[i]); !e.empty()) return e;
-                           if (real(a[i]) < 0 || real(a[i]) > 255) return inQuotes(a[i]) + " is not within 0..255";
-                       }
-                       return std::string();
-                   }}},
-        {"fill", {3, 3, "expect fill NAME OP VALUE",
-                  [](const Args& a) {
-                      if (std::string e = operatorError(a[1]); !e.empty()) return e;
-                      return numberError(a[2]);
-                  }}},
-        {"timescale", {2, 2, "expect timescale OP VALUE",
-                       [](const Args& a) {
-                           if (std::string e = operatorError(a[0]); !e.empty()) return e;
-                           return numberError(a[1]);
-                       }}},
-        {"opened", {1, 2, "expect opened [starts|contains] \"URL\"",
-                    [](const Args& a) {
-                        if (a.size() == 2 && a[0] != "starts" && a[0] != "contains")
-                            return inQuotes(a[0]) + " is not starts or contains";
-                        return std::string();
-                    }}},
-        {"clock", {2, 2, "expect clock OP SECONDS",
-                   [](const Args& a) {
-                       if (std::string e = operatorError(a[0]); !e.empty()) return e;
-                       return numberError(a[1]);
-                   }}},
-        {"sound", {1, 1, "expect sound on|paused",
-                   [](const Args& a) {
-                       return a[0] == "on" || a[0] == "paused" ? "" : inQuotes(a[0]) + " is not on or paused";
-                   }}},
+        {"pos",
+         {3, 4, "expect pos NAME X Y [TOLERANCE]",
+          [](const Args& a) {
+              if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+              return a.size() == 4 ? checkNonNegative(a[3], false) : "";
+          }}},
+        {"color",
+         {5, 5, "expect color NAME R G B A",
+          [](const Args& a) {
+              for (size_t i = 1; i < a.size(); ++i) {
+                  if (std::string e = numberError(a[i]); !e.empty()) return e;
+                  if (real(a[i]) < 0 || real(a[i]) > 255) return inQuotes(a[i]) + " is not within 0..255";
+              }
+              return std::string();
+          }}},
+        {"fill",
+         {3, 3, "expect fill NAME OP VALUE",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[1]); !e.empty()) return e;
+              return numberError(a[2]);
+          }}},
+        {"timescale",
+         {2, 2, "expect timescale OP VALUE",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[0]); !e.empty()) return e;
+              return numberError(a[1]);
+          }}},
+        {"opened",
+         {1, 2, "expect opened [starts|contains] \"URL\"",
+          [](const Args& a) {
+              if (a.size() == 2 && a[0] != "starts" && a[0] != "contains")
+                  return inQuotes(a[0]) + " is not starts or contains";
+              return std::string();
+          }}},
+        {"clock",
+         {2, 2, "expect clock OP SECONDS",
+          [](const Args& a) {
+              if (std::string e = operatorError(a[0]); !e.empty()) return e;
+              return numberError(a[1]);
+          }}},
+        {"sound",
+         {1, 1, "expect sound on|paused",
+          [](const Args& a) {
+              return a[0] == "on" || a[0] == "paused" ? "" : inQuotes(a[0]) + " is not on or paused";
+          }}},
     };
     return rules;
 }
@@ -364,22 +377,24 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"tapat", {2, 2, "tapat X Y", [](const Args& a) { return firstNumberError(a, 0); }, false}},
         {"press", {1, 1, "press NAME", nullptr, false}},
         {"release", {0, 0, "release", nullptr, false}},
-        {"drag", {4, 4, "drag NAME X Y SECONDS",
-                  [](const Args& a) {
-                      if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-                      return checkSeconds(a[3]);
-                  },
-                  false}},
+        {"drag",
+         {4, 4, "drag NAME X Y SECONDS",
+          [](const Args& a) {
+              if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+              return checkSeconds(a[3]);
+          },
+          false}},
         {"call", {2, 2, "call NAME|@round|@CLASS OPERATION", nullptr, false}},
         {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstNumberError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
         {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
-        {"focus", {1, 1, "focus lost|gained",
-                   [](const Args& a) {
-                       return a[0] == "lost" || a[0] == "gained" ? "" : inQuotes(a[0]) + " is not lost or gained";
-                   },
-                   false}},
+        {"focus",
+         {1, 1, "focus lost|gained",
+          [](const Args& a) {
+              return a[0] == "lost" || a[0] == "gained" ? "" : inQuotes(a[0]) + " is not lost or gained";
+          },
+          false}},
     };
     return rules;
 }
@@ -559,15 +574,19 @@ private:
 
     std::string pref(const Args& a) {
         Prefs& p = host_->prefs();
-        if (keyIsInt(a[0], a[1])) p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
-        else p.setFloat(a[0], static_cast<float>(real(a[1])));
+        if (keyIsInt(a[0], a[1]))
+            p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
+        else
+            p.setFloat(a[0], static_cast<float>(real(a[1])));
         return "";
     }
 
     std::string queue(const Args& a) {
         for (size_t i = 1; i < a.size(); ++i) {
-            if (a[0] == "int") world().random().queueInt(static_cast<int>(std::stoll(a[i])));
-            else world().random().queueReal(static_cast<float>(real(a[i])));
+            if (a[0] == "int")
+                world().random().queueInt(static_cast<int>(std::stoll(a[i])));
+            else
+                world().random().queueReal(static_cast<float>(real(a[i])));
         }
         return "";
     }
@@ -776,9 +795,9 @@ private:
             const auto& urls = host_->recordedUrls()->opened;
             if (urls.empty()) return "actual: no address opened";
             const std::string& last = urls.back();
-            bool ok = a.size() == 1            ? last == a[0]
-                      : a[0] == "starts"       ? last.rfind(a[1], 0) == 0
-                                               : last.find(a[1]) != std::string::npos;
+            bool ok = a.size() == 1      ? last == a[0]
+                      : a[0] == "starts" ? last.rfind(a[1], 0) == 0
+                                         : last.find(a[1]) != std::string::npos;
             return ok ? "" : "actual " + inQuotes(last);
         }
         if (kind == "count")
@@ -822,9 +841,12 @@ private:
         }
         if (kind == "color") {
             Color col;
-            if (o->sprite) col = o->sprite->color;
-            else if (o->label) col = o->label->color;
-            else return a[0] + " has no picture or text";
+            if (o->sprite)
+                col = o->sprite->color;
+            else if (o->label)
+                col = o->label->color;
+            else
+                return a[0] + " has no picture or text";
             const float got[4] = {col.r * 255, col.g * 255, col.b * 255, col.a * 255};
             for (size_t i = 0; i < 4; ++i)
                 if (std::abs(got[i] - real(a[i + 1])) > 1.0 + 1e-3)
@@ -889,9 +911,12 @@ private:
             std::visit(
                 [&, n = name](auto* p) {
                     using T = std::remove_pointer_t<decltype(p)>;
-                    if constexpr (std::is_same_v<T, Vec3>) state[n] = jsonVec(*p);
-                    else if constexpr (std::is_same_v<T, bool>) state[n] = *p ? 1 : 0;
-                    else state[n] = jsonNumber(*p);
+                    if constexpr (std::is_same_v<T, Vec3>)
+                        state[n] = jsonVec(*p);
+                    else if constexpr (std::is_same_v<T, bool>)
+                        state[n] = *p ? 1 : 0;
+                    else
+                        state[n] = jsonNumber(*p);
                 },
                 ptr);
         j["state"] = state;

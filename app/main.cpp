@@ -62,22 +62,29 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
         std::fprintf(stderr, "tumbo: %s\n", err.c_str());
         return 1;
     }
-    std::printf("wrote %s (%dx%d, %.1f s into the %s scene)\n", cl.screenshot.c_str(), cl.width, cl.height, frames / 60.0,
-                cl.scene.c_str());
+    std::printf("wrote %s (%dx%d, %.1f s into the %s scene)\n", cl.screenshot.c_str(), cl.width, cl.height,
+                frames / 60.0, cl.scene.c_str());
     return 0;
 }
 
 // What a window event says about the window being in front of the player.
 std::optional<PresenceChange> presenceChange(Uint8 windowEvent) {
     switch (windowEvent) {
-        case SDL_WINDOWEVENT_SHOWN: return PresenceChange::Shown;
-        case SDL_WINDOWEVENT_HIDDEN: return PresenceChange::Hidden;
-        case SDL_WINDOWEVENT_MINIMIZED: return PresenceChange::Minimised;
+        case SDL_WINDOWEVENT_SHOWN:
+            return PresenceChange::Shown;
+        case SDL_WINDOWEVENT_HIDDEN:
+            return PresenceChange::Hidden;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return PresenceChange::Minimised;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: return PresenceChange::Restored;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return PresenceChange::FocusGained;
-        case SDL_WINDOWEVENT_FOCUS_LOST: return PresenceChange::FocusLost;
-        default: return std::nullopt;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return PresenceChange::Restored;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return PresenceChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return PresenceChange::FocusLost;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -182,7 +189,9 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
                 // Touches arrive as synthetic mouse events too; the mouse path handles both.
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) host.world().pointerDown(e.button.x, e.button.y);
@@ -193,12 +202,17 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT) host.world().pointerUp(e.button.x, e.button.y);
                     break;
-                case SDL_APP_WILLENTERBACKGROUND: notePresence(PresenceChange::Background); break;
-                case SDL_APP_DIDENTERFOREGROUND: notePresence(PresenceChange::Foreground); break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    notePresence(PresenceChange::Background);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    notePresence(PresenceChange::Foreground);
+                    break;
                 case SDL_WINDOWEVENT:
                     if (auto change = presenceChange(e.window.event)) notePresence(*change);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();
@@ -216,7 +230,8 @@ int runWindow(const CommandLine& cl, const char* argv0, bool autoplay) {
         if (autoplay) player.beforeFrame(host);
         auto logic0 = std::chrono::steady_clock::now();
         host.frame(dt);
-        if (autoplay) player.afterFrame(host, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
+        if (autoplay)
+            player.afterFrame(host, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
         if (autoplay && cl.secondsGiven && player.gameSeconds() >= cl.seconds) running = false;
         renderer.draw(host.world());
         SDL_RenderPresent(sdl);
@@ -243,7 +258,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (cl->mode) {
-        case CommandLine::Mode::Help: std::fputs(usageText(), stdout); return 0;
+        case CommandLine::Mode::Help:
+            std::fputs(usageText(), stdout);
+            return 0;
         case CommandLine::Mode::Script: {
             ScriptOptions o;
             o.prefsPath = cl->prefsPath;
@@ -253,11 +270,14 @@ int main(int argc, char** argv) {
             o.argv0 = argv[0];
             return runScript(cl->script, o, std::cout);
         }
-        case CommandLine::Mode::Screenshot: return runScreenshot(*cl, argv[0]);
-        case CommandLine::Mode::Window: return runWindow(*cl, argv[0], false);
+        case CommandLine::Mode::Screenshot:
+            return runScreenshot(*cl, argv[0]);
+        case CommandLine::Mode::Window:
+            return runWindow(*cl, argv[0], false);
         case CommandLine::Mode::Autoplay:
             return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindow(*cl, argv[0], true);
-        case CommandLine::Mode::Bench: return runBenchReport(argv[0]);
+        case CommandLine::Mode::Bench:
+            return runBenchReport(argv[0]);
     }
     return 0;
 }

@@ -1,11 +1,10 @@
 // The preferences store's save: one changed key, then the whole file written
 // (atomically, with its fsyncs). Its cost must grow linearly with the keys.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/Prefs.h"
 
@@ -22,8 +21,10 @@ void BM_PrefsSave(benchmark::State& state) {
         Prefs prefs(dir / "prefs.json");
         prefs.load();
         for (int k = 0; k < keys; ++k) {
-            if (k % 2) prefs.setInt("Key" + std::to_string(k), k);
-            else prefs.setFloat("Key" + std::to_string(k), k * 0.5f);
+            if (k % 2)
+                prefs.setInt("Key" + std::to_string(k), k);
+            else
+                prefs.setFloat("Key" + std::to_string(k), k * 0.5f);
         }
         int round = 0;
         for (auto _ : state) {

@@ -61,7 +61,12 @@ void Particles::emit(int n) {
         float a = unit(rng_) * 2 * std::numbers::pi_v<float>;
         float sp = speedMin + (speedMax - speedMin) * unit(rng_);
         float life = lifetime * (0.7f + 0.6f * unit(rng_));
-        live_.push_back({origin, {std::cos(a) * sp, std::sin(a) * sp, 0}, 0, life, unit(rng_) * 360, spin * (unit(rng_) - 0.5f) * 2});
+        live_.push_back({origin,
+                         {std::cos(a) * sp, std::sin(a) * sp, 0},
+                         0,
+                         life,
+                         unit(rng_) * 360,
+                         spin * (unit(rng_) - 0.5f) * 2});
     }
 }
 
@@ -193,20 +198,30 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
                 return {};
             };
             std::string err;
-            if (key == "duration" && val.is_number()) c.duration = val.get<float>();
-            else if (key == "loop" && val.is_boolean()) c.loop = val.get<bool>();
-            else if (key == "unscaled" && val.is_boolean()) c.unscaled = val.get<bool>();
-            else if (key == "next" && val.is_string()) c.next = val.get<std::string>();
-            else if (key == "spin" && val.is_number()) c.spin = val.get<float>();
-            else if (key == "scale") err = keys3(c.scale);
-            else if (key == "position") err = keys3(c.position);
-            else if (key == "fill") err = keysF(c.fill);
-            else if (key == "alpha") err = keysF(c.alpha);
+            if (key == "duration" && val.is_number())
+                c.duration = val.get<float>();
+            else if (key == "loop" && val.is_boolean())
+                c.loop = val.get<bool>();
+            else if (key == "unscaled" && val.is_boolean())
+                c.unscaled = val.get<bool>();
+            else if (key == "next" && val.is_string())
+                c.next = val.get<std::string>();
+            else if (key == "spin" && val.is_number())
+                c.spin = val.get<float>();
+            else if (key == "scale")
+                err = keys3(c.scale);
+            else if (key == "position")
+                err = keys3(c.position);
+            else if (key == "fill")
+                err = keysF(c.fill);
+            else if (key == "alpha")
+                err = keysF(c.alpha);
             else if (key == "color") {
                 if (!val.is_array()) return where + "expected [[t, r, g, b, a], ...]";
                 for (auto& k : val) {
                     if (!numbers(k, 5)) return where + "expected [t, r, g, b, a] (0..255), got " + k.dump();
-                    c.color.push_back({k[0].get<float>(), Color::bytes(k[1].get<int>(), k[2].get<int>(), k[3].get<int>(), k[4].get<int>())});
+                    c.color.push_back({k[0].get<float>(), Color::bytes(k[1].get<int>(), k[2].get<int>(),
+                                                                       k[3].get<int>(), k[4].get<int>())});
                 }
             } else if (key == "events") {
                 if (!val.is_array()) return where + "expected [[t, \"Operation\"], ...]";
@@ -223,7 +238,8 @@ std::string parseClips(Animator& a, const nlohmann::json& v) {
         a.clips[name] = std::move(c);
     }
     for (auto& [name, c] : a.clips)
-        if (!c.next.empty() && !a.clips.count(c.next)) return "clip \"" + name + "\" key \"next\": no clip \"" + c.next + "\"";
+        if (!c.next.empty() && !a.clips.count(c.next))
+            return "clip \"" + name + "\" key \"next\": no clip \"" + c.next + "\"";
     return {};
 }
 
@@ -247,7 +263,8 @@ public:
 std::string parseColor(Color& out, const nlohmann::json& v) {
     if (!v.is_array() || v.size() != 4) return "expected [r, g, b, a] (0..255), got " + v.dump();
     for (auto& e : v)
-        if (!e.is_number() || e.get<float>() < 0 || e.get<float>() > 255) return "expected [r, g, b, a] (0..255), got " + v.dump();
+        if (!e.is_number() || e.get<float>() < 0 || e.get<float>() > 255)
+            return "expected [r, g, b, a] (0..255), got " + v.dump();
     out = Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>());
     return {};
 }

@@ -47,7 +47,10 @@ public:
         classwide_detail::expose(scriptName, &value_);
     }
     ClassWide(const ClassWide&) = delete;
-    ClassWide& operator=(const ClassWide& o) { value_ = o.value_; return *this; }
+    ClassWide& operator=(const ClassWide& o) {
+        value_ = o.value_;
+        return *this;
+    }
 
     operator T&() { return value_; }
     operator const T&() const { return value_; }
@@ -55,12 +58,31 @@ public:
     const T& get() const { return value_; }
     T* ptr() { return &value_; }
 
-    ClassWide& operator=(T v) { value_ = v; return *this; }
+    ClassWide& operator=(T v) {
+        value_ = v;
+        return *this;
+    }
     // Any number on the right, as for the plain type (a float field += 5).
-    template <class U> ClassWide& operator+=(const U& v) { value_ += v; return *this; }
-    template <class U> ClassWide& operator-=(const U& v) { value_ -= v; return *this; }
-    template <class U> ClassWide& operator*=(const U& v) { value_ *= v; return *this; }
-    template <class U> ClassWide& operator/=(const U& v) { value_ /= v; return *this; }
+    template <class U>
+    ClassWide& operator+=(const U& v) {
+        value_ += v;
+        return *this;
+    }
+    template <class U>
+    ClassWide& operator-=(const U& v) {
+        value_ -= v;
+        return *this;
+    }
+    template <class U>
+    ClassWide& operator*=(const U& v) {
+        value_ *= v;
+        return *this;
+    }
+    template <class U>
+    ClassWide& operator/=(const U& v) {
+        value_ /= v;
+        return *this;
+    }
     T& operator++() { return ++value_; }
     T& operator--() { return --value_; }
     T operator++(int) { return value_++; }
@@ -86,8 +108,14 @@ public:
     ClassWide(const ClassWide&) = delete;
     // Copying from another field takes a non-const reference, so that `field = {}`
     // reads as the empty value of T, not as an empty ClassWide.
-    ClassWide& operator=(ClassWide& o) { static_cast<T&>(*this) = o; return *this; }
-    ClassWide& operator=(const T& v) { static_cast<T&>(*this) = v; return *this; }
+    ClassWide& operator=(ClassWide& o) {
+        static_cast<T&>(*this) = o;
+        return *this;
+    }
+    ClassWide& operator=(const T& v) {
+        static_cast<T&>(*this) = v;
+        return *this;
+    }
     // Named value() rather than get(): ObjectRef::get() (the object) stays reachable.
     T& value() { return *this; }
     const T& value() const { return *this; }

@@ -18,9 +18,7 @@ GameObject* ObjectRef::get() const {
     return o;
 }
 
-void Component::schedule(const std::string& op, double delay) {
-    world().scheduler().schedule(this, op, delay);
-}
+void Component::schedule(const std::string& op, double delay) { world().scheduler().schedule(this, op, delay); }
 void Component::repeat(const std::string& op, double delay, double period) {
     world().scheduler().schedule(this, op, delay, period, true);
 }
@@ -40,7 +38,9 @@ bool Component::invoke(const std::string& op) {
 // ---- field setters
 
 namespace {
-std::string expected(const char* what, const nlohmann::json& v) { return std::string("expected ") + what + ", got " + v.dump(); }
+std::string expected(const char* what, const nlohmann::json& v) {
+    return std::string("expected ") + what + ", got " + v.dump();
+}
 }  // namespace
 
 std::string setField(float& f, const nlohmann::json& v) {

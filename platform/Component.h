@@ -8,10 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -41,17 +40,17 @@ public:
     GameObject& object() const { return *object_; }
     const ComponentType& type() const { return *type_; }
 
-    virtual void onCreated() {}       // as the object is created
-    virtual void onSceneStart() {}    // once per scene start, scene objects only
-    virtual void update() {}          // every frame while active
+    virtual void onCreated() {}     // as the object is created
+    virtual void onSceneStart() {}  // once per scene start, scene objects only
+    virtual void update() {}        // every frame while active
     virtual void onPress() {}
     virtual void onDrag() {}
     virtual void onRelease() {}
     virtual void onContact(GameObject& /*other*/) {}
-    virtual void onAppPause() {}      // the app goes away (background, hidden, unfocused)
-    virtual void onAppResume() {}     // it comes back
+    virtual void onAppPause() {}   // the app goes away (background, hidden, unfocused)
+    virtual void onAppResume() {}  // it comes back
     virtual void onAppQuit() {}
-    virtual void onRemoved() {}       // the object leaves the world
+    virtual void onRemoved() {}  // the object leaves the world
 
     // Scheduled calls of this component's operations, in game time. An operation
     // the component does not have is a wrong name (platform/WrongOperation.h);
@@ -77,9 +76,7 @@ private:
 template <class T>
 class ComponentOf : public Component {
 public:
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 };
 
 // Sets a field from a JSON value; returns "" or what was wrong with the value.

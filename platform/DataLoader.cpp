@@ -80,9 +80,12 @@ size_t tooDeepAt(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -160,7 +163,9 @@ struct DataLoader::Impl {
     };
     std::vector<PendingBinding> bindings;
 
-    void error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+    void error(const std::string& where, const std::string& what) {
+        errors.push_back(file + ": " + where + ": " + what);
+    }
 
     Vec3 vec(const json& v, const std::string& where, const char* field, Vec3 def, float limit = MaxCoordinate) {
         if (!isNumberArray(v, 2) && !isNumberArray(v, 3)) {
@@ -169,8 +174,8 @@ struct DataLoader::Impl {
         }
         for (auto& e : v)
             if (!(std::abs(e.get<double>()) <= limit)) {
-                error(where, std::string("field \"") + field + "\": " + shortDump(e) + " is out of range (-" + number(limit) + " to " +
-                                 number(limit) + ")");
+                error(where, std::string("field \"") + field + "\": " + shortDump(e) + " is out of range (-" +
+                                 number(limit) + " to " + number(limit) + ")");
                 return def;
             }
         if (v.size() == 2) return {v[0].get<float>(), v[1].get<float>(), def.z};
@@ -181,10 +186,12 @@ struct DataLoader::Impl {
         if (isNumberArray(v, 4) || isNumberArray(v, 3)) {
             for (auto& e : v)
                 if (e.get<float>() < 0 || e.get<float>() > 255) {
-                    error(where, std::string("field \"") + field + "\": channels go from 0 to 255, got " + shortDump(v));
+                    error(where,
+                          std::string("field \"") + field + "\": channels go from 0 to 255, got " + shortDump(v));
                     return {};
                 }
-            return Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v.size() > 3 ? v[3].get<int>() : 255);
+            return Color::bytes(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(),
+                                v.size() > 3 ? v[3].get<int>() : 255);
         }
         error(where, std::string("field \"") + field + "\": expected [r, g, b, a] from 0 to 255, got " + shortDump(v));
         return {};
@@ -208,7 +215,8 @@ struct DataLoader::Impl {
         if (!s.is_object()) return error(where, "\"sprite\": expected an object");
         checkKeys(s, where + " > sprite", {"picture", "size", "color", "fill", "fillMethod"});
         Sprite sp;
-        if (!s.contains("picture") || !s["picture"].is_string()) return error(where + " > sprite", "\"picture\": expected a picture name");
+        if (!s.contains("picture") || !s["picture"].is_string())
+            return error(where + " > sprite", "\"picture\": expected a picture name");
         sp.picture = s["picture"];
         picture(sp.picture, where + " > sprite");
         if (s.contains("size")) {
@@ -220,15 +228,22 @@ struct DataLoader::Impl {
         if (s.contains("fill")) {
             if (!s["fill"].is_number() || s["fill"].get<float>() < 0 || s["fill"].get<float>() > 1)
                 error(where + " > sprite", "\"fill\": expected a number from 0 to 1");
-            else sp.fillAmount = s["fill"];
+            else
+                sp.fillAmount = s["fill"];
         }
         if (s.contains("fillMethod")) {
             std::string m = s["fillMethod"].is_string() ? s["fillMethod"].get<std::string>() : "";
-            if (m == "horizontal") sp.fillMethod = FillMethod::Horizontal;
-            else if (m == "vertical") sp.fillMethod = FillMethod::Vertical;
-            else if (m == "radial") sp.fillMethod = FillMethod::Radial;
-            else if (m == "none") sp.fillMethod = FillMethod::None;
-            else error(where + " > sprite", "\"fillMethod\": expected \"horizontal\", \"vertical\", \"radial\" or \"none\"");
+            if (m == "horizontal")
+                sp.fillMethod = FillMethod::Horizontal;
+            else if (m == "vertical")
+                sp.fillMethod = FillMethod::Vertical;
+            else if (m == "radial")
+                sp.fillMethod = FillMethod::Radial;
+            else if (m == "none")
+                sp.fillMethod = FillMethod::None;
+            else
+                error(where + " > sprite",
+                      "\"fillMethod\": expected \"horizontal\", \"vertical\", \"radial\" or \"none\"");
         }
         obj.sprite = sp;
     }
@@ -238,25 +253,34 @@ struct DataLoader::Impl {
         checkKeys(s, where + " > label", {"text", "size", "color", "align", "bold"});
         Label lb;
         if (s.contains("text")) {
-            if (!s["text"].is_string()) error(where + " > label", "\"text\": expected a text");
-            else lb.text = s["text"];
+            if (!s["text"].is_string())
+                error(where + " > label", "\"text\": expected a text");
+            else
+                lb.text = s["text"];
         }
         if (s.contains("size")) {
             if (!s["size"].is_number() || !(s["size"].get<double>() > 0 && s["size"].get<double>() <= MaxCoordinate))
                 error(where + " > label", "\"size\": expected a positive number up to " + number(MaxCoordinate));
-            else lb.size = s["size"];
+            else
+                lb.size = s["size"];
         }
         if (s.contains("color")) lb.color = color(s["color"], where + " > label", "color");
         if (s.contains("align")) {
             std::string a = s["align"].is_string() ? s["align"].get<std::string>() : "";
-            if (a == "left") lb.align = TextAlign::Left;
-            else if (a == "right") lb.align = TextAlign::Right;
-            else if (a == "center") lb.align = TextAlign::Center;
-            else error(where + " > label", "\"align\": expected \"left\", \"center\" or \"right\"");
+            if (a == "left")
+                lb.align = TextAlign::Left;
+            else if (a == "right")
+                lb.align = TextAlign::Right;
+            else if (a == "center")
+                lb.align = TextAlign::Center;
+            else
+                error(where + " > label", "\"align\": expected \"left\", \"center\" or \"right\"");
         }
         if (s.contains("bold")) {
-            if (!s["bold"].is_boolean()) error(where + " > label", "\"bold\": expected true or false");
-            else lb.bold = s["bold"];
+            if (!s["bold"].is_boolean())
+                error(where + " > label", "\"bold\": expected true or false");
+            else
+                lb.bold = s["bold"];
         }
         obj.label = lb;
     }
@@ -272,9 +296,11 @@ struct DataLoader::Impl {
             t.width = v.x;
             t.height = v.y;
         } else if (s.contains("circle")) {
-            if (!s["circle"].is_number() || !(s["circle"].get<double>() > 0 && s["circle"].get<double>() <= MaxCoordinate))
+            if (!s["circle"].is_number() ||
+                !(s["circle"].get<double>() > 0 && s["circle"].get<double>() <= MaxCoordinate))
                 error(w, "\"circle\": expected a positive radius up to " + number(MaxCoordinate));
-            else t.radius = s["circle"];
+            else
+                t.radius = s["circle"];
             t.shape = TriggerShape::Circle;
         } else {
             error(w, "expected \"box\": [w, h] or \"circle\": radius");
@@ -283,8 +309,10 @@ struct DataLoader::Impl {
         if (s.contains("scale")) t.scale = vec(s["scale"], w, "scale", {1, 1, 1}, MaxScale);
         auto flag = [&](const char* k, bool& out) {
             if (!s.contains(k)) return;
-            if (!s[k].is_boolean()) error(w, std::string("\"") + k + "\": expected true or false");
-            else out = s[k];
+            if (!s[k].is_boolean())
+                error(w, std::string("\"") + k + "\": expected true or false");
+            else
+                out = s[k];
         };
         flag("enabled", t.enabled);
         flag("touchable", t.touchable);
@@ -395,28 +423,35 @@ struct DataLoader::Impl {
         }
         obj->name = o["name"];
         std::string where = (parentWhere.empty() ? "" : parentWhere + " > ") + "object \"" + obj->name + "\"";
-        checkKeys(o, where, {"name", "tag", "active", "pos", "rot", "scale", "sprite", "label", "trigger", "components",
-                             "onPress", "onClick", "children", "comment"});
+        checkKeys(o, where,
+                  {"name", "tag", "active", "pos", "rot", "scale", "sprite", "label", "trigger", "components",
+                   "onPress", "onClick", "children", "comment"});
         if (o.contains("tag")) {
-            if (!o["tag"].is_string()) error(where, "\"tag\": expected a text");
-            else obj->tag = o["tag"];
+            if (!o["tag"].is_string())
+                error(where, "\"tag\": expected a text");
+            else
+                obj->tag = o["tag"];
         }
         if (o.contains("active")) {
-            if (!o["active"].is_boolean()) error(where, "\"active\": expected true or false");
-            else obj->activeSelf = o["active"];
+            if (!o["active"].is_boolean())
+                error(where, "\"active\": expected true or false");
+            else
+                obj->activeSelf = o["active"];
         }
         if (o.contains("pos")) obj->localPosition = vec(o["pos"], where, "pos", {});
         if (o.contains("rot")) {
             if (!o["rot"].is_number() || !(std::abs(o["rot"].get<double>()) <= 36000))
                 error(where, "\"rot\": expected degrees (-36000 to 36000)");
-            else obj->localRotation = o["rot"];
+            else
+                obj->localRotation = o["rot"];
         }
         if (o.contains("scale")) obj->localScale = vec(o["scale"], where, "scale", {1, 1, 1}, MaxScale);
         if (o.contains("sprite")) sprite(*obj, o["sprite"], where);
         if (o.contains("label")) label(*obj, o["label"], where);
         if (o.contains("trigger")) trigger(*obj, o["trigger"], where);
         if (o.contains("components")) {
-            if (!o["components"].is_array()) error(where, "\"components\": expected a list");
+            if (!o["components"].is_array())
+                error(where, "\"components\": expected a list");
             else
                 for (auto& c : o["components"]) component(*obj, c, where);
         }
@@ -424,7 +459,8 @@ struct DataLoader::Impl {
         if (o.contains("onPress")) bindingList(*obj, o["onPress"], obj->onPress, where + " > onPress");
         if (o.contains("onClick")) bindingList(*obj, o["onClick"], obj->onClick, where + " > onClick");
         if (o.contains("children")) {
-            if (!o["children"].is_array()) error(where, "\"children\": expected a list");
+            if (!o["children"].is_array())
+                error(where, "\"children\": expected a list");
             else
                 for (auto& c : o["children"]) obj->addChild(object(c, where));
         }
@@ -437,8 +473,10 @@ struct DataLoader::Impl {
         for (auto& pb : bindings) {
             const Binding& b = pb.b;
             if (b.target.empty()) {
-                Component* c = b.component.empty() ? pb.owner->componentWithOp(b.op) : pb.owner->componentOfType(b.component);
-                if (!c || !c->type().ops.count(b.op)) error(pb.where, "unknown operation \"" + b.op + "\" (no component of this object has it)");
+                Component* c =
+                    b.component.empty() ? pb.owner->componentWithOp(b.op) : pb.owner->componentOfType(b.component);
+                if (!c || !c->type().ops.count(b.op))
+                    error(pb.where, "unknown operation \"" + b.op + "\" (no component of this object has it)");
                 continue;
             }
             bool known = false;
@@ -507,7 +545,8 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
         for (auto& inc : doc["include"]) {
             if (!inc.is_string() || inc.get<std::string>().find('/') != std::string::npos ||
                 !inc.get<std::string>().ends_with(".part.json")) {
-                errors.push_back(fileName + ": \"include\": expected names of .part.json files beside it, got " + shortDump(inc));
+                errors.push_back(fileName + ": \"include\": expected names of .part.json files beside it, got " +
+                                 shortDump(inc));
                 continue;
             }
             fs::path partPath = roots_.data / "scenes" / inc.get<std::string>();
@@ -579,7 +618,8 @@ std::vector<std::string> DataLoader::loadAll() {
     run(roots_.data / "scenes", true);
     // Bindings and object fields of templates name objects of any scene or template.
     for (auto& [where, name] : laterObjectRefs_)
-        if (!objectsByName_.count(name)) errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
+        if (!objectsByName_.count(name))
+            errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
     // A binding on another object runs an operation that object has: a wrong name
     // would otherwise wait for the press to turn up.
     for (const auto& later : laterBindings_) {
@@ -610,7 +650,9 @@ void DataLoader::checkPictures(std::vector<std::string>& errors) const {
 }
 
 DataRoots findDataRoots(const char* argv0) {
-    auto ok = [](const fs::path& root) { return fs::exists(root / "data" / "scenes") && fs::exists(root / "assets" / "pictures"); };
+    auto ok = [](const fs::path& root) {
+        return fs::exists(root / "data" / "scenes") && fs::exists(root / "assets" / "pictures");
+    };
     std::vector<fs::path> candidates;
     if (const char* env = std::getenv("TUMBO_ROOT")) candidates.emplace_back(env);
     if (argv0) {

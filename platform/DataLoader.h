@@ -40,7 +40,7 @@ private:
     DataRoots roots_;
     const SoundBank* sounds_;
     std::set<std::string> pictures_;
-    std::vector<std::pair<std::string, std::string>> templateRefs_;  // (where, name) seen in template files
+    std::vector<std::pair<std::string, std::string>> templateRefs_;     // (where, name) seen in template files
     std::vector<std::pair<std::string, std::string>> laterObjectRefs_;  // (where, object name) checked at the end
     // Every object of the loaded scenes and templates by name; a template also as "T(Clone)".
     std::map<std::string, std::vector<const GameObject*>> objectsByName_;

@@ -58,21 +58,16 @@ Vec3 GameObject::worldToLocal(Vec3 p) const {
     return {safeDiv(q.x, localScale.x), safeDiv(q.y, localScale.y), safeDiv(q.z, localScale.z)};
 }
 
-Vec3 GameObject::position() const {
-    return parent_ ? parent_->localToWorld(localPosition) : localPosition;
-}
+Vec3 GameObject::position() const { return parent_ ? parent_->localToWorld(localPosition) : localPosition; }
 
-void GameObject::setPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->worldToLocal(world) : world;
-}
+void GameObject::setPosition(Vec3 world) { localPosition = parent_ ? parent_->worldToLocal(world) : world; }
 
-float GameObject::rotation() const {
-    return localRotation + (parent_ ? parent_->rotation() : 0.0f);
-}
+float GameObject::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.0f); }
 
 Vec3 GameObject::worldScale() const {
     Vec3 s = localScale;
-    for (const GameObject* o = parent_; o; o = o->parent_) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
     return s;
 }
 

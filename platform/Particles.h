@@ -9,14 +9,14 @@
 class Particles : public ComponentOf<Particles> {
 public:
     std::string picture = "Particle";
-    int burst = 12;            // particles made at creation
-    float rate = 0;            // particles per second while active
+    int burst = 12;  // particles made at creation
+    float rate = 0;  // particles per second while active
     float lifetime = 0.8f;
     float speedMin = 1, speedMax = 3;
     float sizeStart = 0.25f, sizeEnd = 0;
     Color colorStart{1, 1, 1, 1}, colorEnd{1, 1, 1, 0};
     float gravity = 0;
-    float spin = 0;            // degrees per second
+    float spin = 0;  // degrees per second
 
     struct Particle {
         Vec3 pos, vel;

@@ -1,23 +1,22 @@
 #include "platform/Prefs.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -59,8 +58,7 @@ std::string jsonErrorText(const json::exception& e) {
 std::optional<std::string> decode(const json& doc, std::map<std::string, std::variant<int, float>>& values) {
     if (!doc.is_object()) return std::string("the top level is not an object");
     for (const auto& [key, _] : doc.items())
-        if (key != "format" && key != "version" && key != "ints" && key != "reals")
-            return "unknown key " + quoted(key);
+        if (key != "format" && key != "version" && key != "ints" && key != "reals") return "unknown key " + quoted(key);
 
     auto format = doc.find("format");
     if (format == doc.end()) return std::string("\"format\" is missing");
@@ -79,9 +77,9 @@ std::optional<std::string> decode(const json& doc, std::map<std::string, std::va
         for (const auto& [key, v] : ints->items()) {
             if (!v.is_number_integer()) return "int " + quoted(key) + " is not an integer";
             bool fits = v.is_number_unsigned()
-                ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                  v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                            : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  v.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) return "int " + quoted(key) + " is out of the 32-bit range";
             values[key] = static_cast<int>(v.get<std::int64_t>());
         }
@@ -147,8 +145,10 @@ bool nestsDeeperThan(const std::string& text, int limit) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -276,9 +276,9 @@ std::string encode(const std::map<std::string, std::variant<int, float>>& values
         }
     }
     auto object = [](const std::string& body) { return body.empty() ? std::string("{}") : "{" + body + "\n  }"; };
-    return std::string("{\n  \"format\": ") + json(FormatTag).dump() + ",\n  \"version\": " +
-           std::to_string(FormatVersion) + ",\n  \"ints\": " + object(ints) + ",\n  \"reals\": " + object(reals) +
-           "\n}\n";
+    return std::string("{\n  \"format\": ") + json(FormatTag).dump() +
+           ",\n  \"version\": " + std::to_string(FormatVersion) + ",\n  \"ints\": " + object(ints) +
+           ",\n  \"reals\": " + object(reals) + "\n}\n";
 }
 
 // Replaces `target` with `text`: a new temporary file beside it, fsync,
@@ -321,7 +321,7 @@ std::optional<WriteFailure> writeAtomically(const fs::path& target, const std::s
     return syncFolder(dir);
 }
 
-} // namespace
+}  // namespace
 
 Prefs::Prefs(fs::path file) : file_(std::move(file)) {}
 
@@ -355,7 +355,8 @@ std::string Prefs::load() {
         if (target != file_) removeStaleTemps(file_);
         return "";
     }
-    if (!S_ISREG(st.st_mode)) return refuse("is not a regular file (" + kindOf(st.st_mode) + ")", "save path is not a file");
+    if (!S_ISREG(st.st_mode))
+        return refuse("is not a regular file (" + kindOf(st.st_mode) + ")", "save path is not a file");
 
     removeStaleTemps(target);
     if (target != file_) removeStaleTemps(file_);
@@ -453,17 +454,25 @@ std::string Prefs::saveNotice() const {
 std::string Prefs::saveProblemFor(int err) {
     switch (err) {
         case ENOSPC:
-        case EDQUOT: return "disk full";
-        case EROFS: return "disk read-only";
+        case EDQUOT:
+            return "disk full";
+        case EROFS:
+            return "disk read-only";
         case EACCES:
-        case EPERM: return "folder read-only";
-        case EFBIG: return "file too large";
-        case EIO: return "disk error";
+        case EPERM:
+            return "folder read-only";
+        case EFBIG:
+            return "file too large";
+        case EIO:
+            return "disk error";
         case ENOENT:
         case ENOTDIR:
-        case EEXIST: return "folder missing";
-        case ENAMETOOLONG: return "name too long";
-        default: return "write error";
+        case EEXIST:
+            return "folder missing";
+        case ENAMETOOLONG:
+            return "name too long";
+        default:
+            return "write error";
     }
 }
 
@@ -472,8 +481,10 @@ bool Prefs::failed(const std::string& message, const std::string& problem) {
     saveProblem_ = problem;
     if (!failureReported_) {
         failureReported_ = true;
-        if (report_) report_(message);
-        else std::fprintf(stderr, "tumbo: %s\n", message.c_str());
+        if (report_)
+            report_(message);
+        else
+            std::fprintf(stderr, "tumbo: %s\n", message.c_str());
     }
     return false;
 }

@@ -23,6 +23,7 @@ float Random::range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     // Draw on a grid that reaches both ends.
     std::uniform_int_distribution<std::uint32_t> d(0, 1u << 24);
-    float v = minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(d(gen_)) / static_cast<float>(1u << 24));
+    float v =
+        minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(d(gen_)) / static_cast<float>(1u << 24));
     return std::clamp(v, minInclusive, maxInclusive);  // rounding must not step past either end
 }

@@ -18,7 +18,10 @@ public:
     // The next integer / real draws return these, whatever range they ask.
     void queueInt(int v) { ints_.push_back(v); }
     void queueReal(float v) { reals_.push_back(v); }
-    void clearQueues() { ints_.clear(); reals_.clear(); }
+    void clearQueues() {
+        ints_.clear();
+        reals_.clear();
+    }
 
     // Tests can see which ranges the integer draws asked for, in order (queued
     // values ignore the range, so this is how a test pins it).

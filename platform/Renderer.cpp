@@ -1,16 +1,15 @@
 #include "platform/Renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
-
-#include <SDL_image.h>
+#include <numbers>
 
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
@@ -23,9 +22,9 @@ namespace {
 
 // DejaVu's capital letters are about this fraction of the font's pixel size.
 constexpr float CapHeightPerPixel = 0.72f;
-constexpr int MaxFontPixels = 512;        // larger text is drawn scaled up
+constexpr int MaxFontPixels = 512;  // larger text is drawn scaled up
 constexpr int MinBucket = 16, MaxBucket = 2048;
-constexpr long TextFramesToKeep = 120;    // unused text textures go after this many frames
+constexpr long TextFramesToKeep = 120;  // unused text textures go after this many frames
 // The engine's notice: text height and distance from the bottom edge, as
 // fractions of the screen height.
 constexpr float NoticeTextPerScreen = 0.018f, NoticeMarginPerScreen = 0.03f;
@@ -287,8 +286,8 @@ void Renderer::drawSprite(const World& w, const GameObject& o) {
 // the software renderer (screenshots) draws without the seams it leaves between
 // the two triangles of a geometry quad. `fx` keeps the left part, `fy` the bottom
 // part; `shift` moves the rectangle along its own x axis by that many widths.
-void Renderer::copyQuad(const World& w, SDL_Texture* tex, Vec3 center, float width, float height, float deg, Color color,
-                        float fx, float fy, float shift) {
+void Renderer::copyQuad(const World& w, SDL_Texture* tex, Vec3 center, float width, float height, float deg,
+                        Color color, float fx, float fy, float shift) {
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     float ppu = w.pixelsPerUnit();
@@ -600,7 +599,8 @@ std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::p
             if (std::string e = writeScreenItems(w, r.screenItems(w), rectsOut); !e.empty()) error = e;
     }
     SDL_DestroyRenderer(sdl);
-    if (IMG_SavePNG(surface, out.c_str()) != 0) error = "cannot write screenshot " + out.string() + ": " + IMG_GetError();
+    if (IMG_SavePNG(surface, out.c_str()) != 0)
+        error = "cannot write screenshot " + out.string() + ": " + IMG_GetError();
     SDL_FreeSurface(surface);
     return error;
 }

@@ -3,14 +3,14 @@
 // particles, far to near, then the engine's own notice (saves failing) on
 // top. Pictures are rasterised once per size bucket and text once per
 // (text, size), so steady scenes create no textures per frame.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "platform/Math.h"
 #include "platform/Presentation.h"
@@ -112,7 +112,7 @@ private:
     long frame_ = 0;
 
     std::map<std::string, std::map<int, SDL_Texture*>> pictureCache_;  // name → size bucket → texture
-    std::map<std::pair<int, bool>, Font> fonts_;                   // (px, bold)
+    std::map<std::pair<int, bool>, Font> fonts_;                       // (px, bold)
     std::map<TextKey, TextTexture> texts_;
     std::set<std::string> failed_;  // pictures / fonts that could not be loaded
     std::string lastError_;

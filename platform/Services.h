@@ -28,7 +28,10 @@ int dayNumber(int year, int month, int day);
 class FixedClock : public Clock {
 public:
     FixedClock(int h = 12, int m = 0) : h_(h), m_(m) {}
-    void set(int h, int m) { h_ = h; m_ = m; }
+    void set(int h, int m) {
+        h_ = h;
+        m_ = m;
+    }
     void setDay(int day) { day_ = day; }
     int hour() const override { return h_; }
     int minute() const override { return m_; }

@@ -26,9 +26,7 @@ struct WorldShape {
     float halfW = 0, halfH = 0;  // box
     float radius = 0;            // circle
     float angleDeg = 0;
-    bool empty() const {
-        return shape == TriggerShape::Circle ? radius <= 0 : (halfW <= 0 || halfH <= 0);
-    }
+    bool empty() const { return shape == TriggerShape::Circle ? radius <= 0 : (halfW <= 0 || halfH <= 0); }
     Box bounds() const;
     bool contains(Vec3 p) const;
 };

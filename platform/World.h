@@ -43,7 +43,10 @@ public:
     void setPrefs(Prefs* p) { prefs_ = p; }
     Prefs& prefs();
     const Prefs& prefs() const { return *prefs_; }
-    void setAudio(Mixer* m, const SoundBank* bank) { mixer_ = m; bank_ = bank; }
+    void setAudio(Mixer* m, const SoundBank* bank) {
+        mixer_ = m;
+        bank_ = bank;
+    }
     Mixer* mixer() { return mixer_; }
     const SoundBank* soundBank() const { return bank_; }
     void setClock(Clock* c) { clock_ = c; }
@@ -65,7 +68,10 @@ public:
     static constexpr float HalfHeight = 6.6f;
     static constexpr float MinHalfWidth = 3.3f;
     static constexpr float CameraZ = -10.0f;
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void setScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
     float halfHeight() const {
@@ -89,9 +95,9 @@ public:
     int currentScene() const { return currentScene_; }
 
     // ---- objects
-    GameObject* find(const std::string& name) const;         // first active object by exact name
-    GameObject* findWithTag(const std::string& tag) const;   // first active object by tag
-    GameObject* findAny(const std::string& name) const;      // first by name, active or not
+    GameObject* find(const std::string& name) const;        // first active object by exact name
+    GameObject* findWithTag(const std::string& tag) const;  // first active object by tag
+    GameObject* findAny(const std::string& name) const;     // first by name, active or not
     GameObject* byId(ObjectId id) const;
     std::vector<GameObject*> findAll(const std::string& name) const;  // every active one
     const std::vector<GameObject*>& objects() const { return all_; }  // creation order
@@ -112,7 +118,7 @@ public:
 
     // ---- time
     // The game clock counts whole ticks (platform/GameClock.h); seconds derive from them.
-    double time() const { return gameclock::toSeconds(ticks_); }            // game clock
+    double time() const { return gameclock::toSeconds(ticks_); }  // game clock
     gameclock::Ticks timeTicks() const { return ticks_; }
     double deltaTime() const { return gameclock::toSeconds(deltaTicks_); }  // this frame, scaled
     // Game time since the clock read `then`, exact at frame boundaries (nine frames
@@ -133,7 +139,10 @@ public:
     int touchCount() const { return touchCount_; }
     TouchPhase firstTouchPhase() const { return touchPhase_; }
     Vec3 pointerWorld(float depth = 10) const { return screenToWorld(pointerX_, pointerY_, depth); }
-    void pointerScreen(float& px, float& py) const { px = pointerX_; py = pointerY_; }
+    void pointerScreen(float& px, float& py) const {
+        px = pointerX_;
+        py = pointerY_;
+    }
     GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
     GameObject* pressedObject() const { return byId(pressedId_); }
     // Told first of every press that lands on an object (the game plays its control click there).

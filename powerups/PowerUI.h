@@ -19,13 +19,13 @@ public:
     static inline ClassWide<int> TumboCoins{"PowerUI.TumboCoins", 0};
 
     ObjectRef BombAmountTxt, SlowAmountTxt, RepelAmountTxt, SkipAmountTxt;  // the menu's stock labels
-    ObjectRef TumbocoinsTxt;    // the items page's coin counter
-    ObjectRef ValueText;        // the label written last
-    ObjectRef animator;         // the object whose animator played last
-    TemplateRef PurplePlanet;   // scratch: the template loaded last
-    ObjectRef projectile;       // scratch: the instance made from it
-    ObjectRef anim;             // "GoldPrompt", whose clip the prompt plays
-    Appear* appear = nullptr;   // the round controller copy on the same object
+    ObjectRef TumbocoinsTxt;                                                // the items page's coin counter
+    ObjectRef ValueText;                                                    // the label written last
+    ObjectRef animator;                                                     // the object whose animator played last
+    TemplateRef PurplePlanet;                                               // scratch: the template loaded last
+    ObjectRef projectile;                                                   // scratch: the instance made from it
+    ObjectRef anim;                                                         // "GoldPrompt", whose clip the prompt plays
+    Appear* appear = nullptr;  // the round controller copy on the same object
 
     // The Appear on this object (looked up on first use); null where there is none.
     Appear* appearHere();

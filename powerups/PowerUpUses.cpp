@@ -18,22 +18,23 @@ namespace {
 // What differs between the four power-ups when one is pressed.
 struct PowerUpKind {
     const SavedKey& stockKey;
-    ClassWide<int>& stock;   // PowerUI's working copy of the saved stock
-    int price;               // the balance that buys one more
+    ClassWide<int>& stock;          // PowerUI's working copy of the saved stock
+    int price;                      // the balance that buys one more
     const ObjectName& buyPanel;     // offered at stock 0
     const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone
     const ObjectName& amountLabel;  // the menu's stock label
     const ObjectName& missionBtn;   // the buy button of the mission-complete screen
-    const char* effect;      // the round-controller operation the use schedules; null for the bomb
+    const char* effect;             // the round-controller operation the use schedules; null for the bomb
 };
 
-const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,         100,          obj::BombUI,  obj::BombBuyBtn,
+const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,         100,    obj::BombUI, obj::BombBuyBtn,
                        obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
-const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,         125,          obj::SlowUI,  obj::SlowBuyBtn,
-                       obj::SlowAmount, obj::MissionSlowBuyBtn, "SlowTimePress"};
+const PowerUpKind Slow{
+    keys::Slows,    PowerUI::Slows, 125, obj::SlowUI, obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn,
+    "SlowTimePress"};
 const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,         150,      obj::RepelUI, obj::RepelBuyBtn,
                         obj::RepelAmount, obj::MissionRepelBuyBtn, "RepelOn"};
-const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,         350,          obj::SkipUI,  obj::SkipBuyBtn,
+const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,         350,          obj::SkipUI, obj::SkipBuyBtn,
                        obj::SkipAmount, obj::MissionSkipBuyBtn, "SkipMission"};
 
 const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
@@ -155,8 +156,7 @@ void closingChecks(const PowerUpKind& k, int stockBefore) {
 // completes in this frame's update anyway). Between a completion and the next
 // draw there is none, and a skip then has nothing to finish.
 bool setOnBoard() {
-    const bool finished =
-        Appear::FirstMissionGoal < 1 && Appear::SecondMissionGoal < 1 && Appear::ThirdMissionGoal < 1;
+    const bool finished = Appear::FirstMissionGoal < 1 && Appear::SecondMissionGoal < 1 && Appear::ThirdMissionGoal < 1;
     return Appear::MissionsUpdate == 1 && !finished;
 }
 
@@ -164,8 +164,7 @@ void press(PowerUI& ui, const PowerUpKind& k) {
     PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
     const int stockBefore = store::getInt(k.stockKey);
     const bool guided = &k == &Bomb && scene::exists(tmpl::TutPower.clone());
-    const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() &&
-                        store::getInt(keys::TutorialCheck) == 1;
+    const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() && store::getInt(keys::TutorialCheck) == 1;
     // A skip with no set on the board uses nothing and offers nothing.
     const bool canUse = &k != &Skip || setOnBoard();
     if ((inPlay && canUse) || guided) useOrOffer(ui, k, guided);

@@ -22,8 +22,10 @@ void setTreeAlpha(GameObject& o, float alpha) {
 void PriceTag::update() {
     GameObject& me = object();
     const GameObject* b = me.parent() ? me.parent()->childNamed(badge) : nullptr;
-    if (b && b->localScale.x != 0) me.show(shownScale);
-    else me.hide();
+    if (b && b->localScale.x != 0)
+        me.show(shownScale);
+    else
+        me.hide();
     if (b && b->sprite) setTreeAlpha(me, b->sprite->color.a);
 }
 

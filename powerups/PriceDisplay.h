@@ -11,7 +11,7 @@ inline constexpr int DimmedAlpha = 75;
 // shown (the stock is 0), and as bright or dim as that badge.
 class PriceTag : public ComponentOf<PriceTag> {
 public:
-    std::string badge;           // the buy badge it follows, a sibling by name
+    std::string badge;  // the buy badge it follows, a sibling by name
     Vec3 shownScale{1, 1, 1};
     void update() override;
 };

@@ -17,8 +17,8 @@
 class Appear : public ComponentOf<Appear> {
 public:
     // ---- shared round state: class-wide, each with its script name and program-start value
-    static inline ClassWide<ObjectRef> AnyP;         // the coin object made at scene start
-    static inline ClassWide<ObjectRef> textectile;   // the newest floating score label
+    static inline ClassWide<ObjectRef> AnyP;        // the coin object made at scene start
+    static inline ClassWide<ObjectRef> textectile;  // the newest floating score label
     static inline ClassWide<int> Spaceship{"Spaceship", 0};
     static inline ClassWide<int> PausedAstroids{"PausedAstroids", 0};
     static inline ClassWide<int> Score{"Score", 0};
@@ -131,8 +131,8 @@ public:
         const SavedKey& codeKey;
         const SavedKey& goalKey;
         const SavedKey& onceKey;
-        ObjectRef Appear::*label;      // the label showing the goal
-        ObjectRef Appear::*icon;       // the icon drawn for the slot's code
+        ObjectRef Appear::*label;     // the label showing the goal
+        ObjectRef Appear::*icon;      // the icon drawn for the slot's code
         const ObjectName& labelName;  // the label's scene name
         const ObjectName& checkName;  // the check mark of a finished slot
         float y;                      // the row's height
@@ -214,7 +214,7 @@ public:
     void PlanetBreakEffects();
     void SpawnScoreLabel(int points);
     GameObject* makeScoreLabel(const std::string& text);  // at this object, kept in textectile
-    static void aimScoreLabel(const GameObject* label);    // sets its glide from and to
+    static void aimScoreLabel(const GameObject* label);   // sets its glide from and to
     void PlanetBreakSound();
     static void MarkFinishedMissions();
     static void PlanetCountDown();
@@ -235,9 +235,9 @@ public:
     // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.
     static double spawnPeriod();
     static double runPeriod();
-    ObjectRef TumboLeftText;                           // a Tumbonaut mission's label starts with its text
+    ObjectRef TumboLeftText;  // a Tumbonaut mission's label starts with its text
     std::string LifePlanet1, LifePlanet2, LifePlanet3, LifePlanet5, LifePlanet6;  // mission icons, environment 2
-    std::string BigPlanet1, BigPlanet3, BigPlanet4, BigPlanet5;                    // and environment 3
+    std::string BigPlanet1, BigPlanet3, BigPlanet4, BigPlanet5;                   // and environment 3
     ObjectRef FirstMission, SecondMission, ThirdMission;  // the icon chosen for each mission slot
     ObjectRef PlanetsTappedTxt, TumboSavedTxt;            // labels of the mission-complete screen
 
@@ -340,11 +340,11 @@ private:
 };
 
 // Each subsystem registers its own operations and fields of Appear, and its own components.
-void registerMissionOps(TypeBuilder<Appear>& t);   // scoring/Missions.cpp
-void registerRescueRunOps(TypeBuilder<Appear>& t); // round/RescueRuns.cpp
-void registerRoundEndOps(TypeBuilder<Appear>& t);  // round/RoundEnd.cpp
-void registerComboOps(TypeBuilder<Appear>& t);     // scoring/Combo.cpp
-void registerSlowTimeOps(TypeBuilder<Appear>& t);  // powerups/PowerUpUses.cpp
-void registerStormOps(TypeBuilder<Appear>& t);     // round/AsteroidStorm.cpp
-void registerTutorialOps(TypeBuilder<Appear>& t);  // tutorial/SecondEnvironment.cpp
+void registerMissionOps(TypeBuilder<Appear>& t);        // scoring/Missions.cpp
+void registerRescueRunOps(TypeBuilder<Appear>& t);      // round/RescueRuns.cpp
+void registerRoundEndOps(TypeBuilder<Appear>& t);       // round/RoundEnd.cpp
+void registerComboOps(TypeBuilder<Appear>& t);          // scoring/Combo.cpp
+void registerSlowTimeOps(TypeBuilder<Appear>& t);       // powerups/PowerUpUses.cpp
+void registerStormOps(TypeBuilder<Appear>& t);          // round/AsteroidStorm.cpp
+void registerTutorialOps(TypeBuilder<Appear>& t);       // tutorial/SecondEnvironment.cpp
 void registerSpecialPlanetOps(TypeBuilder<Appear>& t);  // scoring/SpecialPlanets.cpp

@@ -14,13 +14,20 @@ namespace {
 // Skins worn by the plain ship, by saved "CurrentSkin".
 const std::string* skinPicture(int skin) {
     switch (skin) {
-        case 1: return &pic::Flamestumbodude;
-        case 2: return &pic::surf2;
-        case 3: return &pic::_802;
-        case 4: return &pic::camotumbodude;
-        case 5: return &pic::ProgramTumboDude;
-        case 6: return &pic::GamerTumboDude;
-        default: return nullptr;
+        case 1:
+            return &pic::Flamestumbodude;
+        case 2:
+            return &pic::surf2;
+        case 3:
+            return &pic::_802;
+        case 4:
+            return &pic::camotumbodude;
+        case 5:
+            return &pic::ProgramTumboDude;
+        case 6:
+            return &pic::GamerTumboDude;
+        default:
+            return nullptr;
     }
 }
 
@@ -203,7 +210,8 @@ void Appear::MusicOff() {
     // The music source is wired to the round controller; a button's copy may not have it.
     for (GameObject* o : world().objects())
         if (auto* a = o->get<Appear>(); a && a->roundController) round = o;
-    const ObjectRef& music = BackgroundMusic.name.empty() && round ? round->get<Appear>()->BackgroundMusic : BackgroundMusic;
+    const ObjectRef& music =
+        BackgroundMusic.name.empty() && round ? round->get<Appear>()->BackgroundMusic : BackgroundMusic;
     if (Music == 0) {
         setMusicVolume(music, 0);
         store::setInt(keys::Music, 1);

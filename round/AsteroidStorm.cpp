@@ -133,5 +133,4 @@ void registerStormOps(TypeBuilder<Appear>& t) {
         .op<&Appear::AstroidPause>("AstroidPause")
         .op<&Appear::AstroidEnd>("AstroidEnd")
         .op<&Appear::AstroidDestroy>("AstroidDestroy");
-
 }

@@ -14,9 +14,7 @@ namespace {
 
 bool wideScreen() { return ScreenSizeGame::isTall(); }
 
-bool shieldComesBack() {
-    return store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0;
-}
+bool shieldComesBack() { return store::getInt(keys::ShieldUnlocked) == 1 && store::getInt(keys::ShieldDisabled) == 0; }
 
 ObjectRef refTo(const GameObject* o) { return ObjectRef{"", o ? o->id() : 0}; }
 
@@ -53,7 +51,8 @@ void Appear::frameUpdate() {
     keepMissionSlotsInStep();
     if (ExtraLifeTrigger == 1) restartAfterExtraLife();
     stormFrameSteps();
-    if (FirstMissionGoal < 1 && SecondMissionGoal < 1 && ThirdMissionGoal < 1 && MissionsUpdate == 1) completeMissionSet();
+    if (FirstMissionGoal < 1 && SecondMissionGoal < 1 && ThirdMissionGoal < 1 && MissionsUpdate == 1)
+        completeMissionSet();
 
     // The newest floating score label drifts toward its target, slowing as it nears it.
     if (GameObject* label = textectile.get()) {

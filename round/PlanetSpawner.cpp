@@ -9,10 +9,14 @@ namespace {
 // The run template of each equipped ship; its instance is the run on screen.
 const std::string& runInstanceName(int ship) {
     switch (ship) {
-        case 1: return tmpl::TrailShield.clone();
-        case 2: return tmpl::TrailExplode.clone();
-        case 3: return tmpl::TrailGold.clone();
-        default: return tmpl::Trail.clone();
+        case 1:
+            return tmpl::TrailShield.clone();
+        case 2:
+            return tmpl::TrailExplode.clone();
+        case 3:
+            return tmpl::TrailGold.clone();
+        default:
+            return tmpl::Trail.clone();
     }
 }
 
@@ -35,24 +39,39 @@ const TemplateName* kindTemplate(int kind, int environment, bool second) {
     }
     if (environment == 2) {
         switch (kind) {
-            case 1: return second ? &tmpl::LifePlanet6 : &tmpl::PurplePlanet;
-            case 2: return &tmpl::GoldPlanet;
-            case 3: return &tmpl::Drag_Block;
-            case 4: return second ? &tmpl::LifePlanet2 : &tmpl::RedPlanet3;
-            case 5: return second ? &tmpl::LifePlanet3 : &tmpl::RedPlanet4;
-            case 6: return second ? &tmpl::LifePlanet5 : &tmpl::RedPlanet5;
-            default: return nullptr;
+            case 1:
+                return second ? &tmpl::LifePlanet6 : &tmpl::PurplePlanet;
+            case 2:
+                return &tmpl::GoldPlanet;
+            case 3:
+                return &tmpl::Drag_Block;
+            case 4:
+                return second ? &tmpl::LifePlanet2 : &tmpl::RedPlanet3;
+            case 5:
+                return second ? &tmpl::LifePlanet3 : &tmpl::RedPlanet4;
+            case 6:
+                return second ? &tmpl::LifePlanet5 : &tmpl::RedPlanet5;
+            default:
+                return nullptr;
         }
     }
     switch (kind) {
-        case 1: return second ? &tmpl::BigPlanet1 : &tmpl::LifePlanet6;
-        case 2: return &tmpl::GoldPlanet;
-        case 3: return &tmpl::Drag_Block;
-        case 4: return second ? &tmpl::BigPlanet2 : &tmpl::LifePlanet2;
-        case 5: return second ? &tmpl::BigPlanet3 : &tmpl::LifePlanet3;
-        case 6: return second ? &tmpl::BigPlanet4 : &tmpl::LifePlanet5;
-        case 7: return &tmpl::BigPlanet5;
-        default: return nullptr;
+        case 1:
+            return second ? &tmpl::BigPlanet1 : &tmpl::LifePlanet6;
+        case 2:
+            return &tmpl::GoldPlanet;
+        case 3:
+            return &tmpl::Drag_Block;
+        case 4:
+            return second ? &tmpl::BigPlanet2 : &tmpl::LifePlanet2;
+        case 5:
+            return second ? &tmpl::BigPlanet3 : &tmpl::LifePlanet3;
+        case 6:
+            return second ? &tmpl::BigPlanet4 : &tmpl::LifePlanet5;
+        case 7:
+            return &tmpl::BigPlanet5;
+        default:
+            return nullptr;
     }
 }
 

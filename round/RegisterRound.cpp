@@ -22,14 +22,14 @@
 
 std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
     return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
-              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, obj::FirstMissionText, obj::CheckMark1,
-              5.91f, 1},
+              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, obj::FirstMissionText,
+              obj::CheckMark1, 5.91f, 1},
              {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet,
               keys::SecondMissionGoal, keys::SecondOnceCheck, &Appear::SecondMissionText, &Appear::SecondMission,
               obj::SecondMissionText, obj::CheckMark2, 5.2f, 0},
              {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
-              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, obj::ThirdMissionText, obj::CheckMark3,
-              4.45f, 0}}};
+              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, obj::ThirdMissionText,
+              obj::CheckMark3, 4.45f, 0}}};
 }
 
 void registerRoundComponents() {
@@ -43,8 +43,7 @@ void registerRoundComponents() {
     registerStormOps(appear);
     registerTutorialOps(appear);
     registerSpecialPlanetOps(appear);
-    appear
-        .field("roundController", &Appear::roundController)
+    appear.field("roundController", &Appear::roundController)
         .field("Trail", &Appear::Trail, "object")
         .field("HiScoreTxt", &Appear::HiScoreTxt, "object")
         .field("ComboPipeText", &Appear::ComboPipeText, "object")

@@ -163,5 +163,4 @@ void registerRescueRunOps(TypeBuilder<Appear>& t) {
         .op<&Appear::TrailSpeed>("TrailSpeed")
         .op<&Appear::TrailFlag>("TrailFlag")
         .op<&Appear::DestroyTrail>("DestroyTrail");
-
 }

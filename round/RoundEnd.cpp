@@ -208,5 +208,4 @@ void registerRoundEndOps(TypeBuilder<Appear>& t) {
         .op<&Appear::Blast>("Blast")
         .field("velkoUrl", &Appear::velkoUrl)
         .field("myUrl", &Appear::myUrl);
-
 }

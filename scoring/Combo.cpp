@@ -58,5 +58,4 @@ void registerComboOps(TypeBuilder<Appear>& t) {
         .op<&Appear::ComboExplode>("ComboExplode")
         .op<&Appear::GoldExplode>("GoldExplode")
         .op<&Appear::ExplodeTouch>("ExplodeTouch");
-
 }

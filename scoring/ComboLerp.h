@@ -8,8 +8,8 @@ class ComboLerp : public ComponentOf<ComboLerp> {
 public:
     static inline ClassWide<Vec3> Cointo{"ComboLerp.Cointo"};      // the flight target of every orb in flight
     static inline ClassWide<Vec3> Coinfrom{"ComboLerp.Coinfrom"};  // where the newest orb started
-    int LerpSpeed = 10;           // units per second, drawn at creation
-    float x = 0;                  // the target's horizontal coordinate
+    int LerpSpeed = 10;                                            // units per second, drawn at creation
+    float x = 0;                                                   // the target's horizontal coordinate
 
     // Where along the pipe (at height PipeY) the orbs of a multiplier land.
     static constexpr float PipeLeft = -1.4f, StepWidth = 0.1725f, PipeY = 4.46f, PipeZ = -3.98f;

@@ -10,8 +10,8 @@ class Appear;
 
 class ExplodeTouch : public ComponentOf<ExplodeTouch> {
 public:
-    TemplateRef ComboText{tmpl::ComboText};  // the "+" label made for each planet broken
-    Appear* appear = nullptr;            // the blast's own Appear, looked up on each contact
+    TemplateRef ComboText{tmpl::ComboText};                     // the "+" label made for each planet broken
+    Appear* appear = nullptr;                                   // the blast's own Appear, looked up on each contact
     static inline ClassWide<Vec3> hmm{"ExplodeTouch.hmm"};      // position of the planet last touched
     static inline ClassWide<float> awe{"ExplodeTouch.awe", 0};  // its rotation
     static inline ClassWide<ObjectRef> textectile;              // the label made for it (these labels stay put)

@@ -17,7 +17,7 @@ public:
     void update() override;
 
 private:
-    bool pressed_ = false;       // a power-up was pressed; close once no buy panel is open
-    int setsAtPress_ = 0;        // completed sets when it was pressed
+    bool pressed_ = false;  // a power-up was pressed; close once no buy panel is open
+    int setsAtPress_ = 0;   // completed sets when it was pressed
     void beginClosing();
 };

@@ -156,10 +156,14 @@ void registerMissionOps(TypeBuilder<Appear>& t) {
         .op<&Appear::EnableBackground>("EnableBackground")
         .op<&Appear::Startbtnpress>("Startbtnpress")
         .field("TumboLeftText", &Appear::TumboLeftText, "object");
-    for (auto [name, member] : {std::pair{"LifePlanet1", &Appear::LifePlanet1}, {"LifePlanet2", &Appear::LifePlanet2},
-                                {"LifePlanet3", &Appear::LifePlanet3}, {"LifePlanet5", &Appear::LifePlanet5},
-                                {"LifePlanet6", &Appear::LifePlanet6}, {"BigPlanet1", &Appear::BigPlanet1},
-                                {"BigPlanet3", &Appear::BigPlanet3}, {"BigPlanet4", &Appear::BigPlanet4},
+    for (auto [name, member] : {std::pair{"LifePlanet1", &Appear::LifePlanet1},
+                                {"LifePlanet2", &Appear::LifePlanet2},
+                                {"LifePlanet3", &Appear::LifePlanet3},
+                                {"LifePlanet5", &Appear::LifePlanet5},
+                                {"LifePlanet6", &Appear::LifePlanet6},
+                                {"BigPlanet1", &Appear::BigPlanet1},
+                                {"BigPlanet3", &Appear::BigPlanet3},
+                                {"BigPlanet4", &Appear::BigPlanet4},
                                 {"BigPlanet5", &Appear::BigPlanet5}})
         t.field(name, member, "picture");
 }

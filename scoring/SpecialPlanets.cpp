@@ -56,5 +56,4 @@ void registerSpecialPlanetOps(TypeBuilder<Appear>& t) {
         .op<&Appear::RepelOn>("RepelOn")
         .op<&Appear::RepelOff>("RepelOff")
         .op<&Appear::AstroidTap>("AstroidTap");
-
 }

@@ -49,8 +49,10 @@ Vec3 Touch::edgeTarget(Vec3 p) {
         return std::nullopt;  // exactly on -2 or 2: the side rule below
     };
     std::optional<Vec3> t;
-    if (y >= 4.5f) t = band(5.58f);
-    else if (y <= -4.5f) t = band(-5.58f);
+    if (y >= 4.5f)
+        t = band(5.58f);
+    else if (y <= -4.5f)
+        t = band(-5.58f);
     if (t) return *t;
     return {x <= 0 ? -2.8f : 2.8f, y, p.z};
 }
@@ -93,7 +95,8 @@ void CoinLerp::update() {
 
 void pitch::onCreated() {
     GameObject& self = object();
-    if (!hmm.name.empty() && (self.name == hmm.name || self.name == hmm.name + "(Clone)")) hmm = ObjectRef{"", self.id()};
+    if (!hmm.name.empty() && (self.name == hmm.name || self.name == hmm.name + "(Clone)"))
+        hmm = ObjectRef{"", self.id()};
     follow();
 }
 

@@ -40,8 +40,8 @@ public:
     void stop(VoiceId v);
     bool playing(VoiceId v) const;
     void setVolume(VoiceId v, float volume);
-    void setPitch(VoiceId v, float pitch);   // 1 normal; 0.5 an octave lower and twice as long
-    float pitch(VoiceId v) const;            // the voice's pitch; 0 when it is not playing
+    void setPitch(VoiceId v, float pitch);  // 1 normal; 0.5 an octave lower and twice as long
+    float pitch(VoiceId v) const;           // the voice's pitch; 0 when it is not playing
     void setMasterVolume(float v) { master_ = v; }
     float masterVolume() const { return master_; }
     void setPaused(bool p) { paused_ = p; }  // app in the background: silence, keep positions

@@ -1,10 +1,10 @@
 // Where the mixer's sound goes: nowhere (headless runs) or an SDL device that
 // is kept topped up from the frame loop with SDL_QueueAudio.
-#include "platform/audio/Audio.h"
+#include <SDL.h>
 
 #include <cstdio>
 
-#include <SDL.h>
+#include "platform/audio/Audio.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The mixer: mono clips played as voices with volume and pitch, summed into a
 // stereo buffer.
-#include "platform/audio/Audio.h"
-
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -91,8 +91,10 @@ void Mixer::mix(float* out, int frames) {
 
     // Sum the voices into the left channels, then copy to the right.
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (mixVoice(*it, out, frames)) it = voices_.erase(it);
-        else ++it;
+        if (mixVoice(*it, out, frames))
+            it = voices_.erase(it);
+        else
+            ++it;
     }
 
     for (std::ptrdiff_t i = 0; i < frames; ++i) {

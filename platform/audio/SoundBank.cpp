@@ -33,19 +33,18 @@
 //
 // Every clip is scaled so its loudest sample is "peak" (default 0.8), so nothing
 // clips and the mixer decides the relative loudness at play time.
-#include "platform/audio/Audio.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/audio/Audio.h"
 
 namespace {
 
@@ -265,8 +264,13 @@ std::optional<double> noteFrequency(std::string_view s) {
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return std::nullopt;
     int semitone = semitoneOf[s[0] - 'A'];
     size_t i = 1;
-    if (s[i] == '#') { ++semitone; ++i; }
-    else if (s[i] == 'b') { --semitone; ++i; }
+    if (s[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (s[i] == 'b') {
+        --semitone;
+        ++i;
+    }
     if (i + 1 != s.size() || s[i] < '0' || s[i] > '8') return std::nullopt;
     const int midi = 12 * (s[i] - '0' + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -345,7 +349,9 @@ Track readTrack(const json& v, const std::string& path) {
 // Small deterministic generator so a sound is the same on every run.
 struct Noise {
     std::uint32_t state;
-    explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) { if (!state) state = 1; }
+    explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+        if (!state) state = 1;
+    }
     float next() {  // uniform in [-1, 1)
         state ^= state << 13;
         state ^= state >> 17;
@@ -357,8 +363,14 @@ struct Noise {
 // Smooths the steps of saw and square waves, which would otherwise alias into
 // a harsh hiss at high pitches.
 double polyBlep(double phase, double dt) {
-    if (phase < dt) { double t = phase / dt; return t + t - t * t - 1; }
-    if (phase > 1 - dt) { double t = (phase - 1) / dt; return t * t + t + t + 1; }
+    if (phase < dt) {
+        double t = phase / dt;
+        return t + t - t * t - 1;
+    }
+    if (phase > 1 - dt) {
+        double t = (phase - 1) / dt;
+        return t * t + t + t + 1;
+    }
     return 0;
 }
 
@@ -380,11 +392,14 @@ double oscillator(double phase, double dt, double duty) {
 class Envelope {
 public:
     Envelope(const Instrument& in, size_t gateSamples)
-        : attackEnd_(in.attack * Rate), decayEnd_(attackEnd_ + in.decay * Rate),
+        : attackEnd_(in.attack * Rate),
+          decayEnd_(attackEnd_ + in.decay * Rate),
           invAttack_(in.attack > 0 ? 1 / (in.attack * Rate) : 0),
           invDecay_(in.decay > 0 ? 1 / (in.decay * Rate) : 0),
-          invRelease_(in.release > 0 ? 1 / (in.release * Rate) : 0), sustain_(in.sustain),
-          gateEnd_(static_cast<double>(gateSamples)), atGateEnd_(held(gateEnd_)) {}
+          invRelease_(in.release > 0 ? 1 / (in.release * Rate) : 0),
+          sustain_(in.sustain),
+          gateEnd_(static_cast<double>(gateSamples)),
+          atGateEnd_(held(gateEnd_)) {}
 
     double at(size_t sample) const {
         const double i = static_cast<double>(sample);
@@ -482,7 +497,10 @@ void renderWave(const Instrument& in, const Pitch& pitch, double gate, double ga
             } else {
                 Osc& o = oscs[0];
                 o.phase += std::min(1.0, o.dt);
-                if (o.phase >= 1) { o.phase -= 1; held = rng.next(); }
+                if (o.phase >= 1) {
+                    o.phase -= 1;
+                    held = rng.next();
+                }
                 v = held;
             }
         } else {
@@ -512,11 +530,16 @@ void renderWave(const Instrument& in, const Pitch& pitch, double gate, double ga
 void renderNote(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
                 std::vector<float>& out, size_t start, bool wrap) {
     switch (in.wave) {
-    case Wave::Sine: return renderWave<Wave::Sine>(in, pitch, gate, gain, seed, out, start, wrap);
-    case Wave::Square: return renderWave<Wave::Square>(in, pitch, gate, gain, seed, out, start, wrap);
-    case Wave::Triangle: return renderWave<Wave::Triangle>(in, pitch, gate, gain, seed, out, start, wrap);
-    case Wave::Saw: return renderWave<Wave::Saw>(in, pitch, gate, gain, seed, out, start, wrap);
-    case Wave::Noise: return renderWave<Wave::Noise>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Sine:
+            return renderWave<Wave::Sine>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Square:
+            return renderWave<Wave::Square>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Triangle:
+            return renderWave<Wave::Triangle>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Saw:
+            return renderWave<Wave::Saw>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Noise:
+            return renderWave<Wave::Noise>(in, pitch, gate, gain, seed, out, start, wrap);
     }
 }
 
@@ -621,8 +644,8 @@ std::vector<float> synthesiseMusic(const json& def) {
     const size_t stepSamples = static_cast<size_t>(std::lround(Rate * 60 / (tempo * stepsPerBeat)));
     const double loopSeconds = double(stepSamples * loopSteps) / Rate;
     if (loopSeconds > MaxLoopSeconds)
-        f.fail("tracks", "the loop lasts " + formatNumber(loopSeconds) + " s; at most " +
-                             formatNumber(MaxLoopSeconds) + " s");
+        f.fail("tracks",
+               "the loop lasts " + formatNumber(loopSeconds) + " s; at most " + formatNumber(MaxLoopSeconds) + " s");
     std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
     normalise(samples, peak);
     return samples;
@@ -633,8 +656,7 @@ std::vector<float> synthesise(const json& def) {
     const bool effect = def.contains("layers"), music = def.contains("tracks");
     if (effect && music)
         throw FieldError{"tracks", "a sound has either \"layers\" (an effect) or \"tracks\" (music), not both"};
-    if (!effect && !music)
-        throw FieldError{"layers", "missing; expected \"layers\" (an effect) or \"tracks\" (music)"};
+    if (!effect && !music) throw FieldError{"layers", "missing; expected \"layers\" (an effect) or \"tracks\" (music)"};
     return effect ? synthesiseEffect(def) : synthesiseMusic(def);
 }
 

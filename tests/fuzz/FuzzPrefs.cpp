@@ -1,13 +1,13 @@
 // Fuzzes loading the prefs file: any bytes must load without crashing, and a
 // file the store accepted must still load after the store rewrites it.
-#include "platform/Prefs.h"
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
+#include "platform/Prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,7 @@ void emptyFolder(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path& dir = fuzzFolder();

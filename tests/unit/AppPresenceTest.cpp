@@ -35,19 +35,18 @@ TEST_P(AppPresenceTest, AwayWhileAnyReasonHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppPresenceTest,
-    ::testing::Values(PresenceCase{"NewWindowIsPresent", {}, false, 0},
-                      PresenceCase{"Unfocused", {P::FocusLost}, true, 1},
-                      PresenceCase{"FocusBack", {P::FocusLost, P::FocusGained}, false, 2},
-                      PresenceCase{"Minimised", {P::Minimised}, true, 1},
-                      PresenceCase{"MinimisedThenUnfocused", {P::Minimised, P::FocusLost}, true, 1},
-                      // Restored but not yet focused: still away until the focus comes.
-                      PresenceCase{"RestoredWithoutFocus", {P::Minimised, P::FocusLost, P::Restored}, true, 1},
-                      PresenceCase{"RestoredAndFocused", {P::Minimised, P::FocusLost, P::Restored, P::FocusGained}, false, 2},
-                      PresenceCase{"Hidden", {P::Hidden}, true, 1},
-                      PresenceCase{"ShownAgain", {P::Hidden, P::Shown}, false, 2},
-                      PresenceCase{"Background", {P::Background}, true, 1},
-                      PresenceCase{"ForegroundAgain", {P::Background, P::Foreground}, false, 2},
-                      PresenceCase{"RepeatedFocusLoss", {P::FocusLost, P::FocusLost}, true, 1}),
+    ::testing::Values(
+        PresenceCase{"NewWindowIsPresent", {}, false, 0}, PresenceCase{"Unfocused", {P::FocusLost}, true, 1},
+        PresenceCase{"FocusBack", {P::FocusLost, P::FocusGained}, false, 2},
+        PresenceCase{"Minimised", {P::Minimised}, true, 1},
+        PresenceCase{"MinimisedThenUnfocused", {P::Minimised, P::FocusLost}, true, 1},
+        // Restored but not yet focused: still away until the focus comes.
+        PresenceCase{"RestoredWithoutFocus", {P::Minimised, P::FocusLost, P::Restored}, true, 1},
+        PresenceCase{"RestoredAndFocused", {P::Minimised, P::FocusLost, P::Restored, P::FocusGained}, false, 2},
+        PresenceCase{"Hidden", {P::Hidden}, true, 1}, PresenceCase{"ShownAgain", {P::Hidden, P::Shown}, false, 2},
+        PresenceCase{"Background", {P::Background}, true, 1},
+        PresenceCase{"ForegroundAgain", {P::Background, P::Foreground}, false, 2},
+        PresenceCase{"RepeatedFocusLoss", {P::FocusLost, P::FocusLost}, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameHostAway, NoFramesAndNoSoundWhileAway) {

@@ -1,6 +1,7 @@
 // Sound definitions, their synthesis, the game's own sounds, the mixer and
 // the outputs.
-#include "platform/audio/Audio.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "platform/audio/Audio.h"
 
 #ifndef TUMBO_SOURCE_ROOT
 #define TUMBO_SOURCE_ROOT "/work/main"
@@ -93,55 +93,71 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"NoSounds", R"({"sound": {}})", {"\"sounds\""}},
         BadDefinition{"UnknownTopLevelField", R"({"sounds": {}, "music": 1})", {"\"music\""}},
         BadDefinition{"SoundNotAnObject", withBadSound("[1, 2]"), {Bad, "expected an object"}},
-        BadDefinition{"UnknownSoundField", withBadSound("{" + ToneLayers + R"(, "loudness": 1})"),
+        BadDefinition{"UnknownSoundField",
+                      withBadSound("{" + ToneLayers + R"(, "loudness": 1})"),
                       {Bad, "field \"loudness\"", "unknown"}},
         BadDefinition{"PeakAsText", withBadSound("{" + ToneLayers + R"(, "peak": "max"})"), {Bad, "field \"peak\""}},
         BadDefinition{"LayersEmpty", withBadSound(R"({"layers": []})"), {Bad, "field \"layers\""}},
         BadDefinition{"LayersAndTracks", withBadSound("{" + ToneLayers + R"(, "tracks": []})"), {Bad, "not both"}},
-        BadDefinition{"NeitherLayersNorTracks", withBadSound(R"({"peak": 0.5})"),
-                      {Bad, "field \"layers\"", "missing"}},
+        BadDefinition{"NeitherLayersNorTracks", withBadSound(R"({"peak": 0.5})"), {Bad, "field \"layers\"", "missing"}},
         // Layers
-        BadDefinition{"UnknownLayerField", badLayer(Tone + R"(, "frq": 3)"),
-                      {Bad, "field \"layers[0].frq\"", "unknown"}},
-        BadDefinition{"FreqAsText", badLayer(R"("wave": "sine", "freq": "high", "seconds": 0.1)"),
+        BadDefinition{
+            "UnknownLayerField", badLayer(Tone + R"(, "frq": 3)"), {Bad, "field \"layers[0].frq\"", "unknown"}},
+        BadDefinition{"FreqAsText",
+                      badLayer(R"("wave": "sine", "freq": "high", "seconds": 0.1)"),
                       {Bad, "field \"layers[0].freq\"", "expected", "\"high\""}},
-        BadDefinition{"FreqTooLow", badLayer(R"("wave": "sine", "freq": 5, "seconds": 0.1)"),
+        BadDefinition{"FreqTooLow",
+                      badLayer(R"("wave": "sine", "freq": 5, "seconds": 0.1)"),
                       {Bad, "field \"layers[0].freq\"", "20..20000"}},
-        BadDefinition{"FreqThreeValues", badLayer(R"("wave": "sine", "freq": [100, 200, 300], "seconds": 0.1)"),
+        BadDefinition{"FreqThreeValues",
+                      badLayer(R"("wave": "sine", "freq": [100, 200, 300], "seconds": 0.1)"),
                       {Bad, "field \"layers[0].freq\""}},
-        BadDefinition{"FreqMissing", badLayer(R"("wave": "saw", "seconds": 0.1)"),
-                      {Bad, "field \"layers[0].freq\"", "missing"}},
-        BadDefinition{"WaveUnknown", badLayer(R"("wave": "sawtooth", "freq": 440, "seconds": 0.1)"),
+        BadDefinition{
+            "FreqMissing", badLayer(R"("wave": "saw", "seconds": 0.1)"), {Bad, "field \"layers[0].freq\"", "missing"}},
+        BadDefinition{"WaveUnknown",
+                      badLayer(R"("wave": "sawtooth", "freq": 440, "seconds": 0.1)"),
                       {Bad, "field \"layers[0].wave\"", "sawtooth"}},
-        BadDefinition{"SecondsZero", badLayer(R"("wave": "sine", "freq": 440, "seconds": 0)"),
+        BadDefinition{"SecondsZero",
+                      badLayer(R"("wave": "sine", "freq": 440, "seconds": 0)"),
                       {Bad, "field \"layers[0].seconds\""}},
-        BadDefinition{"SustainTooHigh", badLayer(Tone + R"(, "sustain": 1.5)"),
-                      {Bad, "field \"layers[0].sustain\"", "0..1"}},
+        BadDefinition{
+            "SustainTooHigh", badLayer(Tone + R"(, "sustain": 1.5)"), {Bad, "field \"layers[0].sustain\"", "0..1"}},
         BadDefinition{"DutyOnSine", badLayer(Tone + R"(, "duty": 0.3)"), {Bad, "field \"layers[0].duty\"", "square"}},
-        BadDefinition{"DetuneOnNoise", badLayer(R"("wave": "noise", "seconds": 0.1, "detune": 10)"),
+        BadDefinition{"DetuneOnNoise",
+                      badLayer(R"("wave": "noise", "seconds": 0.1, "detune": 10)"),
                       {Bad, "field \"layers[0].detune\""}},
         BadDefinition{"LowpassUnderHighpass",
                       badLayer(R"("wave": "noise", "seconds": 0.1, "highpass": 2000, "lowpass": [4000, 1000])"),
                       {Bad, "field \"layers[0].lowpass\""}},
-        BadDefinition{"SecondLayerBad", withBadSound(R"({"layers": [{)" + Tone + "}, {" + Tone + R"(, "volume": -1}]})"),
+        BadDefinition{"SecondLayerBad",
+                      withBadSound(R"({"layers": [{)" + Tone + "}, {" + Tone + R"(, "volume": -1}]})"),
                       {Bad, "field \"layers[1].volume\""}},
         // Music
-        BadDefinition{"TempoZero", withBadSound(R"({"tempo": 0, "tracks": [{"wave": "sine", "notes": "A3"}]})"),
+        BadDefinition{"TempoZero",
+                      withBadSound(R"({"tempo": 0, "tracks": [{"wave": "sine", "notes": "A3"}]})"),
                       {Bad, "field \"tempo\"", "30..300"}},
-        BadDefinition{"StepsPerBeatFraction", badTracks(R"({"wave": "sine", "notes": "A3"})", R"("stepsPerBeat": 2.5, )"),
+        BadDefinition{"StepsPerBeatFraction",
+                      badTracks(R"({"wave": "sine", "notes": "A3"})", R"("stepsPerBeat": 2.5, )"),
                       {Bad, "field \"stepsPerBeat\"", "whole"}},
-        BadDefinition{"FreqInTrack", badTracks(R"({"wave": "sine", "freq": 440, "notes": "A3"})"),
+        BadDefinition{"FreqInTrack",
+                      badTracks(R"({"wave": "sine", "freq": 440, "notes": "A3"})"),
                       {Bad, "field \"tracks[0].freq\"", "unknown"}},
-        BadDefinition{"NoteUnknown", badTracks(R"({"wave": "sine", "notes": "A3 H3"})"),
+        BadDefinition{"NoteUnknown",
+                      badTracks(R"({"wave": "sine", "notes": "A3 H3"})"),
                       {Bad, "field \"tracks[0].notes\"", "\"H3\""}},
-        BadDefinition{"NoteLengthZero", badTracks(R"({"wave": "sine", "notes": "A3:0"})"),
+        BadDefinition{"NoteLengthZero",
+                      badTracks(R"({"wave": "sine", "notes": "A3:0"})"),
                       {Bad, "field \"tracks[0].notes\"", "\"A3:0\""}},
-        BadDefinition{"HitInToneTrack", badTracks(R"({"wave": "sine", "notes": "x -"})"),
+        BadDefinition{"HitInToneTrack",
+                      badTracks(R"({"wave": "sine", "notes": "x -"})"),
                       {Bad, "field \"tracks[0].notes\"", "noise"}},
-        BadDefinition{"NoteInNoiseTrack", badTracks(R"({"wave": "noise", "notes": "A3 -"})"),
+        BadDefinition{"NoteInNoiseTrack",
+                      badTracks(R"({"wave": "noise", "notes": "A3 -"})"),
                       {Bad, "field \"tracks[0].notes\"", "\"A3\""}},
-        BadDefinition{"NotesNotText", badTracks(R"({"wave": "sine", "notes": 12})"), {Bad, "field \"tracks[0].notes\""}},
-        BadDefinition{"NotesEmpty", badTracks(R"({"wave": "sine", "notes": "   "})"),
+        BadDefinition{
+            "NotesNotText", badTracks(R"({"wave": "sine", "notes": 12})"), {Bad, "field \"tracks[0].notes\""}},
+        BadDefinition{"NotesEmpty",
+                      badTracks(R"({"wave": "sine", "notes": "   "})"),
                       {Bad, "field \"tracks[0].notes\"", "at least one"}},
         BadDefinition{"TrackLengthsClash",
                       badTracks(R"({"wave": "sine", "notes": "A3 - - -"}, {"wave": "sine", "notes": "C4 - -"})"),
@@ -205,8 +221,8 @@ TEST(Synthesis, LowpassDarkensNoiseAndHighpassBrightensIt) {
 }
 
 TEST(Synthesis, DecayToSilenceFadesTheSoundOut) {
-    const auto s = synth(
-        R"({"layers": [{"wave": "sine", "freq": 300, "seconds": 1, "attack": 0, "decay": 1, "sustain": 0}]})");
+    const auto s =
+        synth(R"({"layers": [{"wave": "sine", "freq": 300, "seconds": 1, "attack": 0, "decay": 1, "sustain": 0}]})");
     EXPECT_GT(rms(s, 0, Rate / 10), 10 * rms(s, Rate * 8 / 10, Rate * 9 / 10));
 }
 
@@ -281,8 +297,9 @@ const std::vector<std::string> BreakSounds = {"Break1", "Break2", "Break3", "Bre
 
 TEST_F(GameSounds, AllLoadAndAreAudibleWithoutClipping) {
     ASSERT_EQ(error_, "");
-    std::vector<std::string> expected = {"Thump", "Coinpickup", "GoldExtraSound", "MissionComplete", "Click",
-                                         "Explode", "Whoosh", "Hit", "ComboUp", "Music"};
+    std::vector<std::string> expected = {"Thump",   "Coinpickup", "GoldExtraSound", "MissionComplete",
+                                         "Click",   "Explode",    "Whoosh",         "Hit",
+                                         "ComboUp", "Music"};
     expected.insert(expected.end(), BreakSounds.begin(), BreakSounds.end());
     for (const std::string& name : expected) EXPECT_TRUE(bank_->has(name)) << name;
     for (const std::string& name : bank_->names()) {
@@ -357,8 +374,8 @@ TEST_F(GameSounds, BreakSoundsEachHaveTheirOwnColour) {
             double diff = 0;
             for (size_t k = 0; k < profiles[a].size(); ++k) diff += std::abs(profiles[a][k] - profiles[b][k]);
             diff /= double(profiles[a].size());
-            EXPECT_GT(diff, 4.0) << BreakSounds[a] << " and " << BreakSounds[b] << " sound alike (mean "
-                                 << diff << " dB apart per band)";
+            EXPECT_GT(diff, 4.0) << BreakSounds[a] << " and " << BreakSounds[b] << " sound alike (mean " << diff
+                                 << " dB apart per band)";
         }
     }
 }
@@ -393,7 +410,10 @@ protected:
 
 TEST_F(MixerTest, PitchScalesThePlayingLength) {
     const SoundClip c = constant(1000, 0.1f);
-    struct Case { float pitch; int frames; };
+    struct Case {
+        float pitch;
+        int frames;
+    };
     for (Case k : {Case{1, 1000}, Case{0.5f, 2000}, Case{2, 500}, Case{0.25f, 4000}}) {
         SCOPED_TRACE(k.pitch);
         EXPECT_EQ(framesUntilStopped(mixer.play(&c, 1, k.pitch, false)), k.frames);
@@ -513,8 +533,10 @@ void withAudioDriver(const char* driver, F body) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     body();
     SDL_Quit();
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlAudioOutput, OpensAndFeedsTheDevice) {

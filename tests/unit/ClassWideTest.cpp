@@ -1,6 +1,6 @@
-#include "platform/ClassWide.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/ClassWide.h"
 
 namespace {
 struct Sample {

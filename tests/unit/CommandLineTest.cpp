@@ -1,10 +1,10 @@
 // The command line: a wrong value is refused with a message naming the option.
-#include "app/CommandLine.h"
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "app/CommandLine.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Loading templates and scenes from JSON text: a valid template becomes
 // instances with their components and fields; every broken one is refused
 // with a message naming the file, the object and the field.
-#include "platform/DataLoader.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <exception>
 #include <filesystem>
@@ -11,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "platform/Animator.h"
+#include "platform/DataLoader.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -68,8 +66,8 @@ protected:
         fs::create_directories(root / "pictures");
         fs::create_directories(root / "data" / "templates");
         fs::create_directories(root / "data" / "scenes");
-        std::ofstream(root / "pictures" / "Dot.svg")
-            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><circle cx=\"2\" cy=\"2\" r=\"2\"/></svg>";
+        std::ofstream(root / "pictures" / "Dot.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" "
+                                                        "height=\"4\"><circle cx=\"2\" cy=\"2\" r=\"2\"/></svg>";
         loader = std::make_unique<DataLoader>(w, DataRoots{root / "data", root / "pictures"});
     }
     void TearDown() override {
@@ -208,8 +206,8 @@ TEST_F(DataLoaderTest, ValidSceneIsAddedAndLoads) {
 
 struct BrokenCase {
     const char* name;
-    bool scene;         // a scene file, else a template file
-    const char* text;   // the objects list, wrapped into a whole file
+    bool scene;                       // a scene file, else a template file
+    const char* text;                 // the objects list, wrapped into a whole file
     std::vector<std::string> pieces;  // besides the file name, one message holds all of these
 };
 
@@ -244,90 +242,129 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // unknown keys
         BrokenCase{"UnknownKey", false, R"([{"name": "Bad", "colour": [1, 2, 3]}])", {BadObject, "colour"}},
-        BrokenCase{"UnknownKeyInSprite", false, R"([{"name": "Bad", "sprite": {"picture": "Dot", "tint": 1}}])",
+        BrokenCase{"UnknownKeyInSprite",
+                   false,
+                   R"([{"name": "Bad", "sprite": {"picture": "Dot", "tint": 1}}])",
                    {BadObject, "sprite", "tint"}},
-        BrokenCase{"UnknownKeyInChild", false, R"([{"name": "Bad", "children": [{"name": "Kid", "wings": 2}]}])",
+        BrokenCase{"UnknownKeyInChild",
+                   false,
+                   R"([{"name": "Bad", "children": [{"name": "Kid", "wings": 2}]}])",
                    {BadObject, "Kid", "wings"}},
         BrokenCase{"UnknownKeyInScene", true, R"([{"name": "Bad", "speed": 2}])", {BadObject, "speed"}},
         // components and their fields
-        BrokenCase{"UnknownComponent", false, R"([{"name": "Bad", "components": [{"type": "NoSuchThing"}]}])",
+        BrokenCase{"UnknownComponent",
+                   false,
+                   R"([{"name": "Bad", "components": [{"type": "NoSuchThing"}]}])",
                    {BadObject, "NoSuchThing"}},
-        BrokenCase{"UnknownField", false, R"([{"name": "Bad", "components": [{"type": "LoaderThing", "sped": 1}]}])",
+        BrokenCase{"UnknownField",
+                   false,
+                   R"([{"name": "Bad", "components": [{"type": "LoaderThing", "sped": 1}]}])",
                    {BadObject, "LoaderThing", "sped"}},
         // bad value types
-        BrokenCase{"NumberGivenText", false,
+        BrokenCase{"NumberGivenText",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "speed": "fast"}]}])",
                    {BadObject, "LoaderThing", "speed", "fast"}},
-        BrokenCase{"IntegerGivenReal", false,
+        BrokenCase{"IntegerGivenReal",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "count": 2.5}]}])",
                    {BadObject, "count"}},
-        BrokenCase{"FlagGivenNumber", false,
-                   R"([{"name": "Bad", "components": [{"type": "LoaderThing", "armed": 1}]}])", {BadObject, "armed"}},
-        BrokenCase{"VectorTooLong", false,
+        BrokenCase{"FlagGivenNumber",
+                   false,
+                   R"([{"name": "Bad", "components": [{"type": "LoaderThing", "armed": 1}]}])",
+                   {BadObject, "armed"}},
+        BrokenCase{"VectorTooLong",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "aim": [1, 2, 3, 4]}]}])",
                    {BadObject, "aim"}},
-        BrokenCase{"TextListWithNumber", false,
+        BrokenCase{"TextListWithNumber",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "words": ["a", 2]}]}])",
                    {BadObject, "words"}},
         BrokenCase{"TurnGivenText", false, R"([{"name": "Bad", "rot": "left"}])", {BadObject, "rot"}},
         BrokenCase{"PlaceGivenText", false, R"([{"name": "Bad", "pos": "here"}])", {BadObject, "pos"}},
         BrokenCase{"PlaceGivenOneNumber", false, R"([{"name": "Bad", "pos": 5}])", {BadObject, "pos", "[x, y]"}},
-        BrokenCase{"PlaceFarAway", false, R"([{"name": "Bad", "pos": [1e300, 0]}])", {BadObject, "pos", "out of range"}},
-        BrokenCase{"ScaleHuge", false, R"([{"name": "Bad", "scale": [1e30, 1]}])", {BadObject, "scale", "out of range"}},
-        BrokenCase{"ChildPlaceFarAway", true, R"([{"name": "Bad", "children": [{"name": "Kid", "pos": [0, -1e39]}]}])",
+        BrokenCase{
+            "PlaceFarAway", false, R"([{"name": "Bad", "pos": [1e300, 0]}])", {BadObject, "pos", "out of range"}},
+        BrokenCase{
+            "ScaleHuge", false, R"([{"name": "Bad", "scale": [1e30, 1]}])", {BadObject, "scale", "out of range"}},
+        BrokenCase{"ChildPlaceFarAway",
+                   true,
+                   R"([{"name": "Bad", "children": [{"name": "Kid", "pos": [0, -1e39]}]}])",
                    {BadObject, "Kid", "pos", "out of range"}},
-        BrokenCase{"SpriteSizeHuge", false, R"([{"name": "Bad", "sprite": {"picture": "Dot", "size": [1e20, 1]}}])",
+        BrokenCase{"SpriteSizeHuge",
+                   false,
+                   R"([{"name": "Bad", "sprite": {"picture": "Dot", "size": [1e20, 1]}}])",
                    {BadObject, "sprite", "size", "out of range"}},
         BrokenCase{"ActiveGivenNumber", false, R"([{"name": "Bad", "active": 1}])", {BadObject, "active"}},
         BrokenCase{"TagGivenNumber", false, R"([{"name": "Bad", "tag": 5}])", {BadObject, "tag"}},
-        BrokenCase{"BoldGivenText", false, R"([{"name": "Bad", "label": {"text": "x", "bold": "yes"}}])",
-                   {BadObject, "bold"}},
-        BrokenCase{"ColorChannelTooBig", false, R"([{"name": "Bad", "sprite": {"picture": "Dot", "color": [300, 0, 0]}}])",
+        BrokenCase{
+            "BoldGivenText", false, R"([{"name": "Bad", "label": {"text": "x", "bold": "yes"}}])", {BadObject, "bold"}},
+        BrokenCase{"ColorChannelTooBig",
+                   false,
+                   R"([{"name": "Bad", "sprite": {"picture": "Dot", "color": [300, 0, 0]}}])",
                    {BadObject, "color"}},
-        BrokenCase{"TriggerWithoutShape", false, R"([{"name": "Bad", "trigger": {"offset": [0, 1]}}])",
+        BrokenCase{"TriggerWithoutShape",
+                   false,
+                   R"([{"name": "Bad", "trigger": {"offset": [0, 1]}}])",
                    {BadObject, "trigger"}},
-        BrokenCase{"BindingTargetGivenNumber", false,
+        BrokenCase{"BindingTargetGivenNumber",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing"}],
                         "onClick": [{"op": "Fire", "target": 5}]}])",
                    {BadObject, "onClick", "target"}},
-        BrokenCase{"ParticleColourGivenTexts", false,
+        BrokenCase{"ParticleColourGivenTexts",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "Particles", "colorStart": ["a", "b", "c", "d"]}]}])",
                    {BadObject, "Particles", "colorStart"}},
-        BrokenCase{"AnimationKeyTimeGivenText", false,
+        BrokenCase{"AnimationKeyTimeGivenText",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "Animator",
                         "clips": {"pop": {"scale": [["soon", 1, 1, 1]]}}}]}])",
                    {BadObject, "Animator", "clips"}},
-        BrokenCase{"AnimationClipOfNoLength", false,
+        BrokenCase{"AnimationClipOfNoLength",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "Animator", "clips": {"pop": {"duration": 0}}}]}])",
                    {BadObject, "Animator clip \"pop\"", "duration"}},
-        BrokenCase{"AnimationEventWithoutOperation", false,
+        BrokenCase{"AnimationEventWithoutOperation",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "Animator",
                         "clips": {"pop": {"events": [[0.5, "Vanish"]]}}}, {"type": "LoaderThing"}]}])",
                    {BadObject, "Animator clip \"pop\"", "Vanish"}},
-        BrokenCase{"AnimationFollowedByAMissingClip", false,
+        BrokenCase{"AnimationFollowedByAMissingClip",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "Animator",
                         "clips": {"pop": {"duration": 0.5, "next": "hover"}}}]}])",
                    {BadObject, "Animator", "hover"}},
         // pictures
-        BrokenCase{"MissingSpritePicture", false, R"([{"name": "Bad", "sprite": {"picture": "Nope"}}])",
+        BrokenCase{"MissingSpritePicture",
+                   false,
+                   R"([{"name": "Bad", "sprite": {"picture": "Nope"}}])",
                    {BadObject, "sprite", "Nope"}},
-        BrokenCase{"MissingPictureInField", false,
+        BrokenCase{"MissingPictureInField",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "icon": "Nope"}]}])",
                    {BadObject, "icon", "Nope"}},
         // operations in bindings
-        BrokenCase{"UnknownOperationOnItself", false,
+        BrokenCase{"UnknownOperationOnItself",
+                   false,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing"}], "onClick": ["Shoot"]}])",
                    {BadObject, "onClick", "Shoot"}},
-        BrokenCase{"OperationOfAComponentItLacks", false, R"([{"name": "Bad", "onPress": ["Fire"]}])",
+        BrokenCase{"OperationOfAComponentItLacks",
+                   false,
+                   R"([{"name": "Bad", "onPress": ["Fire"]}])",
                    {BadObject, "onPress", "Fire"}},
-        BrokenCase{"UnknownOperationOnTarget", true,
+        BrokenCase{"UnknownOperationOnTarget",
+                   true,
                    R"([{"name": "Bad", "onClick": [{"op": "Shoot", "target": "Other"}]}, {"name": "Other"}])",
                    {BadObject, "onClick", "Shoot"}},
         // references
-        BrokenCase{"UnknownTemplateInScene", true,
+        BrokenCase{"UnknownTemplateInScene",
+                   true,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "spawn": "Ghost"}]}])",
                    {BadObject, "spawn", "Ghost"}},
-        BrokenCase{"UnknownObjectInScene", true,
+        BrokenCase{"UnknownObjectInScene",
+                   true,
                    R"([{"name": "Bad", "components": [{"type": "LoaderThing", "target": "Nobody"}]}])",
                    {BadObject, "target", "Nobody"}},
         // the same template twice in one file
@@ -365,17 +402,17 @@ TEST_P(DataLoaderBadFileTest, NamesTheFile) {
     EXPECT_NE(errors[0].find(c.scene ? "scenes/odd.json" : "templates/odd.json"), std::string::npos) << errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataLoaderBadFileTest,
-                         ::testing::Values(BadFileCase{"TemplatesNotJson", false, "{\"templates\": [ "},
-                                           BadFileCase{"TemplatesNotAList", false, R"({"templates": {}})"},
-                                           BadFileCase{"TemplatesUnknownTopKey", false, R"({"templates": [], "extra": 1})"},
-                                           BadFileCase{"SceneNotJson", true, "[1, 2"},
-                                           BadFileCase{"SceneWithoutIndex", true, R"({"scene": "S", "objects": []})"},
-                                           BadFileCase{"SceneIndexNotInteger", true,
-                                                       R"({"scene": "S", "index": "one", "objects": []})"},
-                                           BadFileCase{"ObjectWithoutName", true,
-                                                       R"({"scene": "S", "index": 1, "objects": [{"pos": [0, 0]}]})"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataLoaderBadFileTest,
+    ::testing::Values(BadFileCase{"TemplatesNotJson", false, "{\"templates\": [ "},
+                      BadFileCase{"TemplatesNotAList", false, R"({"templates": {}})"},
+                      BadFileCase{"TemplatesUnknownTopKey", false, R"({"templates": [], "extra": 1})"},
+                      BadFileCase{"SceneNotJson", true, "[1, 2"},
+                      BadFileCase{"SceneWithoutIndex", true, R"({"scene": "S", "objects": []})"},
+                      BadFileCase{"SceneIndexNotInteger", true, R"({"scene": "S", "index": "one", "objects": []})"},
+                      BadFileCase{"ObjectWithoutName", true,
+                                  R"({"scene": "S", "index": 1, "objects": [{"pos": [0, 0]}]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataLoaderTest, AnimationEventMayNameAComponentListedAfterTheAnimator) {
     auto errors = loadTemplates(R"({"templates": [{"name": "Blinker", "components": [
@@ -408,8 +445,9 @@ TEST_F(DataLoaderTest, SyntaxErrorGivesLineAndColumn) {
                                  : "{\"templates\": [\n  {\"name\": \"A\",}\n]}";
         auto errors = scene ? loadScene(text, "scenes/odd.json") : loadTemplates(text, "templates/odd.json");
         ASSERT_EQ(errors.size(), 1u) << joined(errors);
-        EXPECT_NE(errors[0].find(scene ? "scenes/odd.json: line 3, column 16" : "templates/odd.json: line 2, column 16"),
-                  std::string::npos)
+        EXPECT_NE(
+            errors[0].find(scene ? "scenes/odd.json: line 3, column 16" : "templates/odd.json: line 2, column 16"),
+            std::string::npos)
             << errors[0];
     }
 }
@@ -462,7 +500,8 @@ TEST_F(DataLoaderTest, LoadAllChecksObjectsNamedAcrossFiles) {
         << joined(errors);
     EXPECT_TRUE(someErrorHasAll(errors, {"data/scenes/s.json", "object \"Trigger\"", "onPress", "\"Phantom\""}))
         << joined(errors);
-    EXPECT_EQ(errors.size(), 3u) << "objects of another scene, and instances of a template, are known" << joined(errors);
+    EXPECT_EQ(errors.size(), 3u) << "objects of another scene, and instances of a template, are known"
+                                 << joined(errors);
 }
 
 // A binding on another object names an operation that an object of that name has.
@@ -476,8 +515,9 @@ TEST_F(DataLoaderTest, LoadAllChecksThatABindingsTargetHasTheOperation) {
         {"name": "Trigger", "onPress": [{"op": "Fire", "target": "Gun", "component": "LoaderThing"},
                                         {"op": "Fire", "target": "Plain", "component": "LoaderThing"}]}]})";
     auto errors = loader->loadAll();
-    EXPECT_TRUE(someErrorHasAll(errors, {"data/templates/a.json", "object \"Panel\"", "onClick",
-                                         "operation \"Fire\" on object \"Plain\": no component of it has that operation"}))
+    EXPECT_TRUE(
+        someErrorHasAll(errors, {"data/templates/a.json", "object \"Panel\"", "onClick",
+                                 "operation \"Fire\" on object \"Plain\": no component of it has that operation"}))
         << joined(errors);
     EXPECT_TRUE(someErrorHasAll(errors, {"data/scenes/s.json", "object \"Trigger\"", "onPress",
                                          "operation \"Fire\" on object \"Plain\": it has no component LoaderThing"}))
@@ -486,7 +526,8 @@ TEST_F(DataLoaderTest, LoadAllChecksThatABindingsTargetHasTheOperation) {
 }
 
 TEST_F(DataLoaderTest, LoadAllReadsEveryPicture) {
-    std::ofstream(root / "data" / "templates" / "a.json") << R"({"templates": [{"name": "A", "sprite": {"picture": "Dot"}}]})";
+    std::ofstream(root / "data" / "templates" / "a.json")
+        << R"({"templates": [{"name": "A", "sprite": {"picture": "Dot"}}]})";
     std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": []})";
     std::ofstream(root / "pictures" / "Broken.svg") << "not an svg <";
     std::ofstream(root / "pictures" / "Cut.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" he";

@@ -132,12 +132,12 @@ TEST_F(GameData, TitlePagesCarryTheShopsNamedParts) {
         "FlameCheckBtn", "FlameUseBtn", "SurfCheckBtn", "SurfUseBtn", "RetroCheckBtn", "RetroUseBtn", "CamoCheckBtn",
         "CamoUseBtn", "StarCheckBtn", "StarUseBtn", "GamerCheckBtn", "GamerUseBtn",
         // trails page
-        "BronzeBuyBtn", "BronzeFinalBuy", "SilverBuyBtn", "SilverFinalBuy", "GoldBuyBtn", "GoldFinalBuy", "RainbowBuyBtn",
-        "RainbowFinalBuy"};
+        "BronzeBuyBtn", "BronzeFinalBuy", "SilverBuyBtn", "SilverFinalBuy", "GoldBuyBtn", "GoldFinalBuy",
+        "RainbowBuyBtn", "RainbowFinalBuy"};
     for (const char* n : names) EXPECT_NE(host.world().find(n), nullptr) << "scene object \"" << n << "\"";
-    for (const char* n : {"FireUI", "SurferUI", "RetroUI", "CamoUI", "StarUI", "GamerUI", "FlameUseUI", "FlameCheckmark",
-                          "SurfUseUI", "SurfCheckmark", "RetroUseUI", "RetroCheckmark", "CamoUseUI", "CamoCheckmark",
-                          "StarUseUI", "StarCheckmark", "GamerUseUI", "GamerCheckmark"}) {
+    for (const char* n : {"FireUI", "SurferUI", "RetroUI", "CamoUI", "StarUI", "GamerUI", "FlameUseUI",
+                          "FlameCheckmark", "SurfUseUI", "SurfCheckmark", "RetroUseUI", "RetroCheckmark", "CamoUseUI",
+                          "CamoCheckmark", "StarUseUI", "StarCheckmark", "GamerUseUI", "GamerCheckmark"}) {
         const GameObject* o = host.world().findAny(n);
         ASSERT_NE(o, nullptr) << "scene object \"" << n << "\"";
         EXPECT_FALSE(o->activeInHierarchy()) << n;
@@ -294,8 +294,8 @@ TEST_F(ControlAreas, EveryControlTakesAFinger) {
     const float needed = FingerShareOfWidth * 2 * host.world().halfWidth();
     ASSERT_GT(controls.size(), 40u);
     for (const Control& c : controls)
-        EXPECT_GE(narrowest(c.area), needed) << c.where << ": control \"" << c.name << "\" is "
-                                             << narrowest(c.area) << " units across";
+        EXPECT_GE(narrowest(c.area), needed)
+            << c.where << ": control \"" << c.name << "\" is " << narrowest(c.area) << " units across";
 }
 
 // Controls that are on screen together must not reach into each other, or a
@@ -306,42 +306,82 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
     };
     const Group together[] = {
         {{{"game", "Pausebtn"}, {"game", "Touch"}}},
-        {{{"game", "PausePlay"}, {"game", "PauseRestart"}, {"game", "PauseMenu"}, {"game", "SoundOff"},
-          {"game", "MusicOff"}, {"game", "PauseAboutBtn"}}},
+        {{{"game", "PausePlay"},
+          {"game", "PauseRestart"},
+          {"game", "PauseMenu"},
+          {"game", "SoundOff"},
+          {"game", "MusicOff"},
+          {"game", "PauseAboutBtn"}}},
         {{{"game", "SoundOn"}, {"game", "MusicOn"}, {"game", "PauseMenu"}, {"game", "PauseAboutBtn"}}},
         {{{"game", "VelkoBtn"}, {"game", "MyBtn"}, {"game", "AboutCloseBtn"}}},
 
-        {{{"PowerUI", "Outer Bomb"}, {"PowerUI", "Outer HourGlass BTN"}, {"PowerUI", "Outer Alien"},
+        {{{"PowerUI", "Outer Bomb"},
+          {"PowerUI", "Outer HourGlass BTN"},
+          {"PowerUI", "Outer Alien"},
           {"PowerUI", "Outer Skip"}}},
         {{{"title", "VelkoBtn"}, {"title", "MyBtn"}, {"title", "AboutCloseBtn"}}},
         {{{"title", "BombUIBuyBtn"}, {"title", "BombUIClose"}}},
         {{{"title", "FreeUIClose"}, {"title", "ShareBtn"}}},
-        {{{"title", "ItemsBombBtn"}, {"title", "ItemsBombInfo"}, {"title", "ItemsSlowBtn"}, {"title", "ItemsSlowInfo"},
-          {"title", "ItemsRepelBtn"}, {"title", "ItemsSkipBtn"}, {"title", "ItemsSkipInfo"}, {"title", "ItemsComboInfo"},
-          {"title", "FreeGoldBtn"}, {"title", "TutorialToggle"}, {"title", "BackBtnItems"}}},
+        {{{"title", "ItemsBombBtn"},
+          {"title", "ItemsBombInfo"},
+          {"title", "ItemsSlowBtn"},
+          {"title", "ItemsSlowInfo"},
+          {"title", "ItemsRepelBtn"},
+          {"title", "ItemsSkipBtn"},
+          {"title", "ItemsSkipInfo"},
+          {"title", "ItemsComboInfo"},
+          {"title", "FreeGoldBtn"},
+          {"title", "TutorialToggle"},
+          {"title", "BackBtnItems"}}},
         {{{"PlayAgainBtn", "PlayAgainBtn"}, {"GameOverMenuBtn", "GameOverMenuButton"}}},
 
-        {{{"title", "Start"}, {"title", "SpaceShipsBtn"}, {"title", "PowerupBtn"}, {"title", "TrailsBtnTitle"},
-          {"title", "AboutBtn"}, {"title", "EraseBtn"}}},
+        {{{"title", "Start"},
+          {"title", "SpaceShipsBtn"},
+          {"title", "PowerupBtn"},
+          {"title", "TrailsBtnTitle"},
+          {"title", "AboutBtn"},
+          {"title", "EraseBtn"}}},
         {{{"title", "Start Broken"}, {"title", "SpaceShipsBtn"}, {"title", "PowerupBtn"}}},
         {{{"title", "EraseYesBtn"}, {"title", "EraseNoBtn"}}},
         {{{"title", "ShipBackBtn"}, {"title", "DisableShipShield"}, {"title", "DisableShipExplode"}}},
         {{{"title", "BackBtnSkins"}, {"title", "TrailsBtn"}}},
-        {{{"title", "FirstShieldBuyBtn"}, {"title", "SpaceShip1 InfoBtn"}, {"title", "DisableShipShield"},
-          {"title", "FirstExplodeBuyBtn"}, {"title", "SpaceShip2 InfoBtn"}, {"title", "DisableShipExplode"},
-          {"title", "FirstGoldBuyBtnShip"}, {"title", "SpaceShip3 InfoBtn"}, {"title", "ShipBackBtn"},
+        {{{"title", "FirstShieldBuyBtn"},
+          {"title", "SpaceShip1 InfoBtn"},
+          {"title", "DisableShipShield"},
+          {"title", "FirstExplodeBuyBtn"},
+          {"title", "SpaceShip2 InfoBtn"},
+          {"title", "DisableShipExplode"},
+          {"title", "FirstGoldBuyBtnShip"},
+          {"title", "SpaceShip3 InfoBtn"},
+          {"title", "ShipBackBtn"},
           {"title", "DefaultShip"}}},
-        {{{"title", "RemoveSkin"}, {"title", "FlamesSkinBtn"}, {"title", "SurfSkinBtn"}, {"title", "FlameUseBtn"},
-          {"title", "SurfUseBtn"}, {"title", "RetroSkinBtn"}, {"title", "CamoSkinBtn"}, {"title", "StarSkinBtn"},
-          {"title", "GamerSkinBtn"}, {"title", "GamerUseBtn"}, {"title", "BackBtnSkins"}}},
-        {{{"title", "BronzeBuyBtn"}, {"title", "SilverBuyBtn"}, {"title", "GoldBuyBtn"}, {"title", "RainbowBuyBtn"},
-          {"title", "DefaultTrailBtn"}, {"title", "BackBtnTrails"}}},
+        {{{"title", "RemoveSkin"},
+          {"title", "FlamesSkinBtn"},
+          {"title", "SurfSkinBtn"},
+          {"title", "FlameUseBtn"},
+          {"title", "SurfUseBtn"},
+          {"title", "RetroSkinBtn"},
+          {"title", "CamoSkinBtn"},
+          {"title", "StarSkinBtn"},
+          {"title", "GamerSkinBtn"},
+          {"title", "GamerUseBtn"},
+          {"title", "BackBtnSkins"}}},
+        {{{"title", "BronzeBuyBtn"},
+          {"title", "SilverBuyBtn"},
+          {"title", "GoldBuyBtn"},
+          {"title", "RainbowBuyBtn"},
+          {"title", "DefaultTrailBtn"},
+          {"title", "BackBtnTrails"}}},
     };
     // The mission-complete screen offers one buy button at a time.
     std::vector<Group> groups(std::begin(together), std::end(together));
     for (const char* buy : {"MissionBombBuyBtn", "MissionSlowBuyBtn", "MissionRepelBuyBtn", "MissionSkipBuyBtn"})
-        groups.push_back({{{"game", "MissionPowerBomb"}, {"game", "MissionPowerHourGlass"}, {"game", "MissionPowerRepel"},
-                           {"game", "MissionPowerSkip"}, {"ContinueBtn", "ContinueBtn"}, {"game", buy}}});
+        groups.push_back({{{"game", "MissionPowerBomb"},
+                           {"game", "MissionPowerHourGlass"},
+                           {"game", "MissionPowerRepel"},
+                           {"game", "MissionPowerSkip"},
+                           {"ContinueBtn", "ContinueBtn"},
+                           {"game", buy}}});
     for (const Group& g : groups)
         for (size_t i = 0; i < g.members.size(); ++i) {
             const Control* a = find(g.members[i].first, g.members[i].second);
@@ -363,14 +403,16 @@ TEST(GameDataErrors, BrokenFileIsNamed) {
     fs::copy(TUMBO_SOURCE_ROOT "/data", root / "data", fs::copy_options::recursive);
     fs::create_directories(root / "assets");
     fs::copy(TUMBO_SOURCE_ROOT "/assets/pictures", root / "assets" / "pictures", fs::copy_options::recursive);
-    std::ofstream(root / "data" / "templates" / "planets.json") << "{\"templates\": [ {\"name\": \"X\", \"spritz\": 1} ]}";
+    std::ofstream(root / "data" / "templates" / "planets.json")
+        << "{\"templates\": [ {\"name\": \"X\", \"spritz\": 1} ]}";
     setenv("TUMBO_ROOT", root.c_str(), 1);
     GameHost host{HostOptions{}};
     auto errors = host.load();
     unsetenv("TUMBO_ROOT");
     ASSERT_FALSE(errors.empty());
     bool named = false;
-    for (auto& e : errors) named = named || (e.find("planets.json") != std::string::npos && e.find("spritz") != std::string::npos);
+    for (auto& e : errors)
+        named = named || (e.find("planets.json") != std::string::npos && e.find("spritz") != std::string::npos);
     EXPECT_TRUE(named) << errors.front();
     fs::remove_all(root);
 }

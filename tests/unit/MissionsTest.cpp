@@ -58,15 +58,15 @@ TEST_F(MissionSets, EachCodeShowsItsFamilysIconAndTheEnvironmentsPicture) {
         int savedCode;
     };
     const Case cases[] = {
-        {1, 1, "red planet", "PurplePlanet", 1},     {1, 2, "redplanet2", "RedPlanet2", 2},
-        {1, 6, "Tumbonaut", "Tumbonaut", 6},         {1, 7, "redplanet5", "RedPlanet5", 7},
-        {2, 8, "red planet", "LifePlanet6", 8},      {2, 9, "redplanet2", "DragBlockLeft", 2},
-        {2, 10, "redplanet3", "LifePlanet2", 10},    {2, 11, "redplanet4", "LifePlanet3", 11},
-        {2, 12, "gold planet", "GoldPlanet", 12},    {2, 13, "Tumbonaut", "Tumbonaut", 13},
-        {2, 14, "redplanet5", "LifePlanet5", 14},    {3, 15, "red planet", "BigPlanet1", 15},
-        {3, 16, "redplanet2", "DragBlockLeft", 2},   {3, 17, "redplanet3", "BigPlanet3", 17},
-        {3, 18, "redplanet4", "BigPlanet4", 18},     {3, 19, "gold planet", "GoldPlanet", 19},
-        {3, 20, "Tumbonaut", "Tumbonaut", 20},       {3, 21, "redplanet5", "BigPlanet5", 21},
+        {1, 1, "red planet", "PurplePlanet", 1},   {1, 2, "redplanet2", "RedPlanet2", 2},
+        {1, 6, "Tumbonaut", "Tumbonaut", 6},       {1, 7, "redplanet5", "RedPlanet5", 7},
+        {2, 8, "red planet", "LifePlanet6", 8},    {2, 9, "redplanet2", "DragBlockLeft", 2},
+        {2, 10, "redplanet3", "LifePlanet2", 10},  {2, 11, "redplanet4", "LifePlanet3", 11},
+        {2, 12, "gold planet", "GoldPlanet", 12},  {2, 13, "Tumbonaut", "Tumbonaut", 13},
+        {2, 14, "redplanet5", "LifePlanet5", 14},  {3, 15, "red planet", "BigPlanet1", 15},
+        {3, 16, "redplanet2", "DragBlockLeft", 2}, {3, 17, "redplanet3", "BigPlanet3", 17},
+        {3, 18, "redplanet4", "BigPlanet4", 18},   {3, 19, "gold planet", "GoldPlanet", 19},
+        {3, 20, "Tumbonaut", "Tumbonaut", 20},     {3, 21, "redplanet5", "BigPlanet5", 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("environment " + std::to_string(c.environment) + ", code " + std::to_string(c.code));
@@ -130,11 +130,11 @@ TEST_F(MissionSets, ACompletedSetSchedulesTheSpawnersByItsCount) {
         std::vector<double> planetDelays, runDelays;
     };
     const Case cases[] = {
-        {3, {2.1}, {4}},            // the 4th set
-        {4, {0.1}, {2}},            // the 5th: a new environment
-        {14, {0.1}, {2}},           // the 15th: no further environment
-        {15, {0.1, 2.1}, {2, 4}},   // the 16th: both repetitions side by side
-        {19, {0.1}, {2}},           // the 20th
+        {3, {2.1}, {4}},           // the 4th set
+        {4, {0.1}, {2}},           // the 5th: a new environment
+        {14, {0.1}, {2}},          // the 15th: no further environment
+        {15, {0.1, 2.1}, {2, 4}},  // the 16th: both repetitions side by side
+        {19, {0.1}, {2}},          // the 20th
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("completing set " + std::to_string(c.setsBefore + 1));

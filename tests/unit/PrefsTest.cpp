@@ -1,16 +1,4 @@
-#include "platform/Prefs.h"
-
-#include <algorithm>
-#include <bit>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <limits>
-#include <vector>
-
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -19,8 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/Prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -69,9 +68,7 @@ protected:
         fs::permissions(dir, writable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
     }
 
-    static void writeBytes(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string readBytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -142,13 +139,18 @@ TEST_F(PrefsFileTest, MissingFileLoadsEmpty) {
 }
 
 TEST_F(PrefsFileTest, ValuesRoundTripExactlyThroughTheFile) {
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"TumboCoins", 3000}, {"Min", std::numeric_limits<int>::min()},
-        {"Max", std::numeric_limits<int>::max()}, {"Zero", 0}, {"Negative", -42}};
-    const std::vector<std::pair<std::string, float>> reals = {
-        {"Tenth", 0.1f}, {"Third", 1.0f / 3.0f}, {"NegZero", -0.0f},
-        {"Tiny", std::numeric_limits<float>::denorm_min()}, {"Big", std::numeric_limits<float>::max()},
-        {"Lowest", std::numeric_limits<float>::lowest()}, {"Key with \"quotes\" and ü", 6.0f}};
+    const std::vector<std::pair<std::string, int>> ints = {{"TumboCoins", 3000},
+                                                           {"Min", std::numeric_limits<int>::min()},
+                                                           {"Max", std::numeric_limits<int>::max()},
+                                                           {"Zero", 0},
+                                                           {"Negative", -42}};
+    const std::vector<std::pair<std::string, float>> reals = {{"Tenth", 0.1f},
+                                                              {"Third", 1.0f / 3.0f},
+                                                              {"NegZero", -0.0f},
+                                                              {"Tiny", std::numeric_limits<float>::denorm_min()},
+                                                              {"Big", std::numeric_limits<float>::max()},
+                                                              {"Lowest", std::numeric_limits<float>::lowest()},
+                                                              {"Key with \"quotes\" and ü", 6.0f}};
     {
         Prefs writer(file);
         ASSERT_EQ(writer.load(), "");
@@ -324,9 +326,7 @@ TEST_P(PrefsDamagedTest, FileIsSetAsideReportedAndStoreStaysUsable) {
     EXPECT_EQ(readBytes(dir / names[0]), c.bytes);
 }
 
-std::string prefsWith(const std::string& body) {
-    return R"({"format":"tumbo-prefs","version":1,)" + body + "}";
-}
+std::string prefsWith(const std::string& body) { return R"({"format":"tumbo-prefs","version":1,)" + body + "}"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsDamagedTest,
@@ -335,33 +335,31 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EmptyFile", "", "empty"},
         DamagedCase{"TruncatedJson", ValidPrefs.substr(0, ValidPrefs.size() / 2), "not valid JSON"},
         DamagedCase{"TopLevelArray", "[1,2]", "not an object"},
-        DamagedCase{"WrongFormatTag", R"({"format":"other-game","version":1,"ints":{},"reals":{}})",
-                    "\"format\""},
+        DamagedCase{"WrongFormatTag", R"({"format":"other-game","version":1,"ints":{},"reals":{}})", "\"format\""},
         DamagedCase{"MissingFormat", R"({"version":1,"ints":{},"reals":{}})", "\"format\" is missing"},
-        DamagedCase{"WrongVersion", R"({"format":"tumbo-prefs","version":2,"ints":{},"reals":{}})",
-                    "\"version\""},
+        DamagedCase{"WrongVersion", R"({"format":"tumbo-prefs","version":2,"ints":{},"reals":{}})", "\"version\""},
         DamagedCase{"UnknownTopLevelKey", prefsWith(R"("ints":{},"extra":0)"), "unknown key \"extra\""},
         DamagedCase{"IntsNotAnObject", prefsWith(R"("ints":[3000])"), "\"ints\" is not an object"},
         DamagedCase{"StringValue", prefsWith(R"("ints":{"TumboCoins":"3000"})"), "\"TumboCoins\""},
         DamagedCase{"RealInInts", prefsWith(R"("ints":{"TumboCoins":3000.5})"), "not an integer"},
         DamagedCase{"IntJustAboveRange", prefsWith(R"("ints":{"TumboCoins":2147483648})"), "32-bit"},
         DamagedCase{"IntJustBelowRange", prefsWith(R"("ints":{"TumboCoins":-2147483649})"), "32-bit"},
-        DamagedCase{"HugeInt", prefsWith(R"("ints":{"TumboCoins":99999999999999999999999})"),
-                    "\"TumboCoins\""},
+        DamagedCase{"HugeInt", prefsWith(R"("ints":{"TumboCoins":99999999999999999999999})"), "\"TumboCoins\""},
         DamagedCase{"StringReal", prefsWith(R"("reals":{"Heart":"6.0"})"), "not a number"},
         DamagedCase{"NaNLiteral", prefsWith(R"("reals":{"Heart":NaN})"), "not valid JSON"},
         DamagedCase{"OverflowingReal", prefsWith(R"("reals":{"Heart":1e999})"), "not valid JSON"},
         DamagedCase{"RealBeyondFloat", prefsWith(R"("reals":{"Heart":1e300})"), "float range"},
-        DamagedCase{"KeyInBothSections", prefsWith(R"("ints":{"Heart":1},"reals":{"Heart":6.0})"),
-                    "both"},
+        DamagedCase{"KeyInBothSections", prefsWith(R"("ints":{"Heart":1},"reals":{"Heart":6.0})"), "both"},
         DamagedCase{"DeeplyNestedVersion",
                     R"({"format":"tumbo-prefs","version":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
                     "nested deeper than"},
-        DamagedCase{"DeeplyNestedObjects", prefsWith(R"("ints":)" + [] {
-                        std::string s;
-                        for (int i = 0; i < 60000; ++i) s += R"({"a":)";
-                        return s + "1" + std::string(60000, '}');
-                    }()),
+        DamagedCase{"DeeplyNestedObjects",
+                    prefsWith(R"("ints":)" +
+                              [] {
+                                  std::string s;
+                                  for (int i = 0; i < 60000; ++i) s += R"({"a":)";
+                                  return s + "1" + std::string(60000, '}');
+                              }()),
                     "nested deeper than"},
         DamagedCase{"BracketsInsideAStringAreNotNesting",
                     prefsWith(R"("ints":{")" + std::string(100, '[') + R"(\"":"x"})"), "not an integer"}),
@@ -417,32 +415,32 @@ TEST_P(PrefsRefusedTest, IsLeftAloneAndNothingIsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrefsRefusedTest,
-    ::testing::Values(
-        RefusedCase{"Folder",
-                    [](const fs::path& at) {
-                        fs::create_directories(at / "inside");
-                        std::ofstream(at / "inside" / "keep.txt") << "keep";
-                    },
-                    "it is a folder"},
-        RefusedCase{"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "it is a FIFO"},
-        RefusedCase{"Socket",
-                    [](const fs::path& at) {
-                        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                        ASSERT_GE(fd, 0);
-                        sockaddr_un addr{};
-                        addr.sun_family = AF_UNIX;
-                        ASSERT_LT(at.string().size(), sizeof addr.sun_path);
-                        std::strcpy(addr.sun_path, at.c_str());
-                        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-                        ::close(fd);
-                    },
-                    "it is a socket"},
-        RefusedCase{"SymlinkToAFolder",
-                    [](const fs::path& at) {
-                        fs::create_directories(at.parent_path() / "home");
-                        fs::create_directory_symlink("home", at);
-                    },
-                    "it is a folder"}),
+    ::testing::Values(RefusedCase{"Folder",
+                                  [](const fs::path& at) {
+                                      fs::create_directories(at / "inside");
+                                      std::ofstream(at / "inside" / "keep.txt") << "keep";
+                                  },
+                                  "it is a folder"},
+                      RefusedCase{"Fifo", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+                                  "it is a FIFO"},
+                      RefusedCase{"Socket",
+                                  [](const fs::path& at) {
+                                      int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                      ASSERT_GE(fd, 0);
+                                      sockaddr_un addr{};
+                                      addr.sun_family = AF_UNIX;
+                                      ASSERT_LT(at.string().size(), sizeof addr.sun_path);
+                                      std::strcpy(addr.sun_path, at.c_str());
+                                      EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                                      ::close(fd);
+                                  },
+                                  "it is a socket"},
+                      RefusedCase{"SymlinkToAFolder",
+                                  [](const fs::path& at) {
+                                      fs::create_directories(at.parent_path() / "home");
+                                      fs::create_directory_symlink("home", at);
+                                  },
+                                  "it is a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, SymlinkIsFollowedAndTheFileItNamesIsReplaced) {
@@ -543,9 +541,11 @@ TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess
 }
 
 TEST(PrefsSaveProblem, NamesTheReasonInThePlayersWords) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {ENOSPC, "disk full"}, {EDQUOT, "disk full"}, {EACCES, "folder read-only"},
-        {EPERM, "folder read-only"}, {EROFS, "disk read-only"}};
+    const std::vector<std::pair<int, std::string>> cases = {{ENOSPC, "disk full"},
+                                                            {EDQUOT, "disk full"},
+                                                            {EACCES, "folder read-only"},
+                                                            {EPERM, "folder read-only"},
+                                                            {EROFS, "disk read-only"}};
     for (const auto& [err, reason] : cases) EXPECT_EQ(Prefs::saveProblemFor(err), reason) << err;
 }
 
@@ -679,11 +679,10 @@ TEST_P(PrefsUnmovableTest, DamagedFileIsNeverWrittenOver) {
     EXPECT_EQ(entries(), std::vector<std::string>{target.filename().string()});
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, PrefsUnmovableTest,
-                         ::testing::Values(Unmovable::NameTooLong, Unmovable::ReadOnlyFolder),
+INSTANTIATE_TEST_SUITE_P(Ways, PrefsUnmovableTest, ::testing::Values(Unmovable::NameTooLong, Unmovable::ReadOnlyFolder),
                          [](const ::testing::TestParamInfo<Unmovable>& info) {
                              return info.param == Unmovable::NameTooLong ? std::string("NameTooLong")
                                                                          : std::string("ReadOnlyFolder");
                          });
 
-} // namespace
+}  // namespace

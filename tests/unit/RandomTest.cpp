@@ -1,13 +1,13 @@
 // The game's random generator: bounds of integer and real draws, seeding and
 // queued values.
-#include "platform/Random.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "platform/Random.h"
 
 namespace {
 

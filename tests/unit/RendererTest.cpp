@@ -1,4 +1,6 @@
-#include "platform/Renderer.h"
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -7,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
+#include "platform/Renderer.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +35,8 @@ constexpr Rgb Black{0, 0, 0}, Red{255, 0, 0}, Blue{0, 0, 255}, White{255, 255, 2
 
 std::string squareSvg(const std::string& fill) {
     return R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-           R"(<rect width="64" height="64" fill=")" + fill + R"("/></svg>)";
+           R"(<rect width="64" height="64" fill=")" +
+           fill + R"("/></svg>)";
 }
 
 // A 200x400 world (31.25 pixels per unit, 3.2 units from the centre to the
@@ -245,9 +244,11 @@ class RendererFill : public RendererTest, public ::testing::WithParamInterface<F
 
 TEST_P(RendererFill, ShowsOnlyItsPart) {
     const FillCase& c = GetParam();
-    write("Quarters.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-                          R"(<rect width="32" height="32" fill="#f00"/><rect x="32" width="32" height="32" fill="#0f0"/>)"
-                          R"(<rect y="32" width="32" height="32" fill="#00f"/><rect x="32" y="32" width="32" height="32" fill="#fff"/></svg>)");
+    write(
+        "Quarters.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+        R"(<rect width="32" height="32" fill="#f00"/><rect x="32" width="32" height="32" fill="#0f0"/>)"
+        R"(<rect y="32" width="32" height="32" fill="#00f"/><rect x="32" y="32" width="32" height="32" fill="#fff"/></svg>)");
     GameObject* o = addSprite("Quarters", {0, 0}, 4);
     o->sprite->fillMethod = c.method;
     o->sprite->fillAmount = c.amount;
@@ -256,8 +257,8 @@ TEST_P(RendererFill, ShowsOnlyItsPart) {
     ASSERT_EQ(shoot(), "");
     for (const Probe& p : c.probes) {
         Rgb got = at(p.at);
-        EXPECT_TRUE(near(got, p.colour))
-            << "at (" << p.at.x << "," << p.at.y << ") expected " << show(p.colour) << ", got " << show(got);
+        EXPECT_TRUE(near(got, p.colour)) << "at (" << p.at.x << "," << p.at.y << ") expected " << show(p.colour)
+                                         << ", got " << show(got);
     }
 }
 
@@ -286,7 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"FillTurnsWithThePicture", FillMethod::Radial, 0.25f, 90, {1, 1, 1}, quadrants(Green, _, _, _)},
         FillCase{"HalfTurn", FillMethod::Vertical, 0.5f, 180, {1, 1, 1}, quadrants(White, Blue, _, _)},
         FillCase{"NegativeScaleMirrors", FillMethod::Horizontal, 0.5f, 0, {-1, 1, 1}, quadrants(_, Red, _, Blue)},
-        FillCase{"ScaleSizesTheQuad", FillMethod::None, 1, 0, {0.5f, 0.5f, 1},
+        FillCase{"ScaleSizesTheQuad",
+                 FillMethod::None,
+                 1,
+                 0,
+                 {0.5f, 0.5f, 1},
                  {{{-0.5f, 0.5f}, Red}, {{0.5f, -0.5f}, White}, {{-1.5f, 1.5f}, _}, {{1.5f, -1.5f}, _}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -310,9 +315,15 @@ TEST_P(RendererLabel, SitsWhereItsAlignmentSays) {
     EXPECT_NEAR(b->maxY - b->minY + 1, 31.25, 4);
     EXPECT_NEAR((b->minY + b->maxY) / 2.0, 200, 4);
     switch (GetParam().align) {
-        case TextAlign::Center: EXPECT_NEAR((b->minX + b->maxX) / 2.0, 100, 3); break;
-        case TextAlign::Left: EXPECT_NEAR(b->minX, 100, 6); break;
-        case TextAlign::Right: EXPECT_NEAR(b->maxX, 100, 6); break;
+        case TextAlign::Center:
+            EXPECT_NEAR((b->minX + b->maxX) / 2.0, 100, 3);
+            break;
+        case TextAlign::Left:
+            EXPECT_NEAR(b->minX, 100, 6);
+            break;
+        case TextAlign::Right:
+            EXPECT_NEAR(b->maxX, 100, 6);
+            break;
     }
 }
 

@@ -1,14 +1,13 @@
 // Scheduled calls: game time, due-time then scheduling order, calls made while
 // a pass runs, repeats, cancelling and time scale.
-#include "platform/Scheduler.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/Scheduler.h"
 #include "platform/World.h"
 
 namespace {
@@ -124,15 +123,13 @@ TEST_P(SchedulerDelayTest, RunsInTheFrameTheDelayOfGameTimeHasPassed) {
     EXPECT_EQ(log_, Log{"A:P@" + std::to_string(c.runsInFrame)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SchedulerDelayTest,
-                         ::testing::Values(DelayCase{"NoDelay", 0, 1, 0.25, 1},
-                                           DelayCase{"NegativeDelay", -2, 1, 0.25, 1},
-                                           DelayCase{"ExactlyTwoFrames", 0.5, 1, 0.25, 2},
-                                           DelayCase{"PartOfAFrame", 0.6, 1, 0.25, 3},
-                                           DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4},
-                                           DelayCase{"DoubleSpeed", 1.0, 2, 0.25, 2},
-                                           DelayCase{"LongFramesAreCapped", 0.9, 1, 2.0, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedulerDelayTest,
+    ::testing::Values(DelayCase{"NoDelay", 0, 1, 0.25, 1}, DelayCase{"NegativeDelay", -2, 1, 0.25, 1},
+                      DelayCase{"ExactlyTwoFrames", 0.5, 1, 0.25, 2}, DelayCase{"PartOfAFrame", 0.6, 1, 0.25, 3},
+                      DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4}, DelayCase{"DoubleSpeed", 1.0, 2, 0.25, 2},
+                      DelayCase{"LongFramesAreCapped", 0.9, 1, 2.0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, StoppedGameTimeHoldsEveryCall) {
     p->schedule("A", 0.5);
@@ -195,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerPeriodTest,
                                            // 0 and less cannot repeat: one frame (1/60 s) instead.
                                            PeriodCase{"Zero", 0, 60}, PeriodCase{"Negative", -1, 60},
                                            // Shorter than a frame: once a frame, never a burst.
-                                           PeriodCase{"Hundredth", 0.01, 60},
-                                           PeriodCase{"Thousandth", 0.001, 60}),
+                                           PeriodCase{"Hundredth", 0.01, 60}, PeriodCase{"Thousandth", 0.001, 60}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchedulerTest, RepeatThatFellBehindRunsOnceAPassAndKeepsItsBeat) {

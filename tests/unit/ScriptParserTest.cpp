@@ -1,4 +1,5 @@
-#include "app/ScriptRunner.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "app/ScriptRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +15,7 @@ namespace {
 
 // Size and seed must come before the first scene; everything else that
 // drives the game must come after one.
-bool goesBeforeScene(const std::string& line) {
-    return line.rfind("size", 0) == 0 || line.rfind("seed", 0) == 0;
-}
+bool goesBeforeScene(const std::string& line) { return line.rfind("size", 0) == 0 || line.rfind("seed", 0) == 0; }
 
 // Parses the line in a minimal script and returns the script's text and the
 // line number the line got.
@@ -51,18 +48,17 @@ TEST_P(ValidLine, GivesVerbAndArguments) {
 INSTANTIATE_TEST_SUITE_P(
     ScriptParser, ValidLine,
     ::testing::Values(
-        ValidCase{"size 1080x2280", "size", {"1080x2280"}},
-        ValidCase{"seed 7", "seed", {"7"}},
-        ValidCase{"focus lost", "focus", {"lost"}},
-        ValidCase{"focus gained", "focus", {"gained"}},
+        ValidCase{"size 1080x2280", "size", {"1080x2280"}}, ValidCase{"seed 7", "seed", {"7"}},
+        ValidCase{"focus lost", "focus", {"lost"}}, ValidCase{"focus gained", "focus", {"gained"}},
         ValidCase{"expect clock == 2.55", "expect", {"clock", "==", "2.55"}},
-        ValidCase{"expect sound paused", "expect", {"sound", "paused"}},
-        ValidCase{"clock 10:05", "clock", {"10:05"}},
+        ValidCase{"expect sound paused", "expect", {"sound", "paused"}}, ValidCase{"clock 10:05", "clock", {"10:05"}},
         ValidCase{"clock 9:30", "clock", {"9:30"}},
         ValidCase{"clock 2026-12-24 00:10", "clock", {"2026-12-24", "00:10"}},
         ValidCase{"clock 2028-02-29 23:59", "clock", {"2028-02-29", "23:59"}},
         ValidCase{"call @ItemsShop XPress", "call", {"@ItemsShop", "XPress"}},
-        ValidCase{"expect localpos \"Title Holder\" 1.72 1.33 -1", "expect", {"localpos", "Title Holder", "1.72", "1.33", "-1"}},
+        ValidCase{"expect localpos \"Title Holder\" 1.72 1.33 -1",
+                  "expect",
+                  {"localpos", "Title Holder", "1.72", "1.33", "-1"}},
         ValidCase{"expect localpos H 50 0 1 0.01", "expect", {"localpos", "H", "50", "0", "1", "0.01"}},
         ValidCase{"expect picture ShipImage camotumbodude", "expect", {"picture", "ShipImage", "camotumbodude"}},
         ValidCase{"expect opened starts \"sms:\"", "expect", {"opened", "starts", "sms:"}},
@@ -70,14 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"pref TumboCoins 3000", "pref", {"TumboCoins", "3000"}},
         ValidCase{"pref Heart 6", "pref", {"Heart", "6"}},  // a real key takes a whole number
         ValidCase{"pref SomethingNew 2.5", "pref", {"SomethingNew", "2.5"}},
-        ValidCase{"scene title", "scene", {"title"}},
-        ValidCase{"wait 2.5", "wait", {"2.5"}},
-        ValidCase{"wait 0", "wait", {"0"}},
-        ValidCase{"frames 3", "frames", {"3"}},
+        ValidCase{"scene title", "scene", {"title"}}, ValidCase{"wait 2.5", "wait", {"2.5"}},
+        ValidCase{"wait 0", "wait", {"0"}}, ValidCase{"frames 3", "frames", {"3"}},
         ValidCase{"tap \"PurplePlanet(Clone)\"", "tap", {"PurplePlanet(Clone)"}},
         ValidCase{"tapat 0.5 -1.0", "tapat", {"0.5", "-1.0"}},
-        ValidCase{"press \"Outer Bomb\"", "press", {"Outer Bomb"}},
-        ValidCase{"release", "release", {}},
+        ValidCase{"press \"Outer Bomb\"", "press", {"Outer Bomb"}}, ValidCase{"release", "release", {}},
         ValidCase{"drag Touch 2.0 4.6 0.3", "drag", {"Touch", "2.0", "4.6", "0.3"}},
         ValidCase{"call @round Operation", "call", {"@round", "Operation"}},
         ValidCase{"spawn PurplePlanet 0.5 -1", "spawn", {"PurplePlanet", "0.5", "-1"}},
@@ -97,19 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"expect text ScoreText == \"5\"", "expect", {"text", "ScoreText", "==", "5"}},
         ValidCase{"expect text ScoreText != \"\"", "expect", {"text", "ScoreText", "!=", ""}},
         ValidCase{"expect text Msg == \"say \\\"hi\\\" \\\\o/\"", "expect", {"text", "Msg", "==", "say \"hi\" \\o/"}},
-        ValidCase{"expect scale missioncompleteTxt 0.4 0.4 1", "expect", {"scale", "missioncompleteTxt", "0.4", "0.4", "1"}},
+        ValidCase{
+            "expect scale missioncompleteTxt 0.4 0.4 1", "expect", {"scale", "missioncompleteTxt", "0.4", "0.4", "1"}},
         ValidCase{"expect scale Pipe 1 1 1 0.05", "expect", {"scale", "Pipe", "1", "1", "1", "0.05"}},
         ValidCase{"expect pos \"Touch\" -2.8 5.58", "expect", {"pos", "Touch", "-2.8", "5.58"}},
         ValidCase{"expect pos Touch -2.8 5.58 0.01", "expect", {"pos", "Touch", "-2.8", "5.58", "0.01"}},
-        ValidCase{"expect color \"Outer Bomb\" 255 255 255 75", "expect", {"color", "Outer Bomb", "255", "255", "255", "75"}},
+        ValidCase{
+            "expect color \"Outer Bomb\" 255 255 255 75", "expect", {"color", "Outer Bomb", "255", "255", "255", "75"}},
         ValidCase{"expect timescale < 0.7", "expect", {"timescale", "<", "0.7"}},
         ValidCase{"expect opened \"sms:?body=Get #Tumbo now\"", "expect", {"opened", "sms:?body=Get #Tumbo now"}},
-        ValidCase{"dump", "dump", {}},
-        ValidCase{"screenshot /tmp/pause.png", "screenshot", {"/tmp/pause.png"}},
+        ValidCase{"dump", "dump", {}}, ValidCase{"screenshot /tmp/pause.png", "screenshot", {"/tmp/pause.png"}},
         // Spacing, tabs, comments and Windows line ends.
         ValidCase{"  frames \t 3   # three frames", "frames", {"3"}},
-        ValidCase{"wait 1#no space before the comment", "wait", {"1"}},
-        ValidCase{"frames 2\r", "frames", {"2"}}));
+        ValidCase{"wait 1#no space before the comment", "wait", {"1"}}, ValidCase{"frames 2\r", "frames", {"2"}}));
 
 TEST(ScriptParser, KeepsLineNumbersAndTextWithoutComments) {
     ParseResult r = parseScript("# setup\nseed 7\n\nscene game   # the round\n   \nwait 2.5\n");
@@ -150,71 +143,46 @@ INSTANTIATE_TEST_SUITE_P(
     ScriptParser, InvalidLine,
     ::testing::Values(
         // Unknown verbs and checks
-        InvalidCase{"jump 3", "unknown command \"jump\""},
-        InvalidCase{"Wait 1", "unknown command"},
-        InvalidCase{"focus", "usage: focus"},
-        InvalidCase{"focus away", "\"away\" is not lost or gained"},
+        InvalidCase{"jump 3", "unknown command \"jump\""}, InvalidCase{"Wait 1", "unknown command"},
+        InvalidCase{"focus", "usage: focus"}, InvalidCase{"focus away", "\"away\" is not lost or gained"},
         InvalidCase{"expect sound loud", "\"loud\" is not on or paused"},
         InvalidCase{"expect clock 2", "usage: expect clock"},
         InvalidCase{"expect banana X", "unknown check \"banana\""},
         // Missing or extra arguments
-        InvalidCase{"wait", "usage: wait"},
-        InvalidCase{"tap", "usage: tap"},
-        InvalidCase{"tap A B", "usage: tap"},
-        InvalidCase{"tapat 0.5", "usage: tapat"},
-        InvalidCase{"drag Touch 1 2", "usage: drag"},
-        InvalidCase{"call Pause", "usage: call"},
-        InvalidCase{"queue int", "usage: queue"},
-        InvalidCase{"release now", "usage: release"},
-        InvalidCase{"dump all", "usage: dump"},
-        InvalidCase{"set to 1 2", "three"},
-        InvalidCase{"expect", "usage: expect"},
+        InvalidCase{"wait", "usage: wait"}, InvalidCase{"tap", "usage: tap"}, InvalidCase{"tap A B", "usage: tap"},
+        InvalidCase{"tapat 0.5", "usage: tapat"}, InvalidCase{"drag Touch 1 2", "usage: drag"},
+        InvalidCase{"call Pause", "usage: call"}, InvalidCase{"queue int", "usage: queue"},
+        InvalidCase{"release now", "usage: release"}, InvalidCase{"dump all", "usage: dump"},
+        InvalidCase{"set to 1 2", "three"}, InvalidCase{"expect", "usage: expect"},
         InvalidCase{"expect pref TumboCoins ==", "usage: expect pref"},
         InvalidCase{"expect color X 255 255 255", "usage: expect color"},
-        InvalidCase{"expect pos X 1", "usage: expect pos"},
-        InvalidCase{"expect pos X 1 2 3 4", "usage: expect pos"},
+        InvalidCase{"expect pos X 1", "usage: expect pos"}, InvalidCase{"expect pos X 1 2 3 4", "usage: expect pos"},
         InvalidCase{"expect timescale 0.7", "usage: expect timescale"},
         InvalidCase{"expect exists", "usage: expect exists"},
         // Bad numbers
-        InvalidCase{"wait soon", "\"soon\" is not a number"},
-        InvalidCase{"wait -1", "negative"},
-        InvalidCase{"wait nan", "not a number"},
-        InvalidCase{"wait 1e999", "not a number"},
-        InvalidCase{"wait 1.5s", "not a number"},
-        InvalidCase{"frames 2.5", "not an integer"},
+        InvalidCase{"wait soon", "\"soon\" is not a number"}, InvalidCase{"wait -1", "negative"},
+        InvalidCase{"wait nan", "not a number"}, InvalidCase{"wait 1e999", "not a number"},
+        InvalidCase{"wait 1.5s", "not a number"}, InvalidCase{"frames 2.5", "not an integer"},
         InvalidCase{"frames 99999999999", "not an integer"},
         // More than a day of game time
         InvalidCase{"wait 1e9", "at most 86400 seconds (a day of game time)"},
         InvalidCase{"wait 86400.5", "at most 86400 seconds"},
         InvalidCase{"frames 2147483647", "at most 5184000 frames (a day of game time)"},
-        InvalidCase{"drag Touch 1 2 1e9", "at most 86400 seconds"},
-        InvalidCase{"tapat 0.5 up", "not a number"},
-        InvalidCase{"spawn PurplePlanet x 1", "not a number"},
-        InvalidCase{"queue int 1 2.5", "not an integer"},
-        InvalidCase{"queue float 1", "not int or real"},
-        InvalidCase{"set multiplyer many", "not a number"},
-        InvalidCase{"size 1080", "screen size"},
-        InvalidCase{"size 0x2280", "screen size"},
-        InvalidCase{"seed -1", "seed"},
-        InvalidCase{"seed 4294967296", "seed"},
-        InvalidCase{"clock 25:00", "time"},
-        InvalidCase{"clock 10:5", "time"},
-        InvalidCase{"clock noon", "time"},
-        InvalidCase{"clock 2026-02-30 10:00", "date"},
-        InvalidCase{"clock 2027-02-29 10:00", "date"},
-        InvalidCase{"clock 24-12-2026 10:00", "date"},
-        InvalidCase{"clock 2026-12-24", "time"},
+        InvalidCase{"drag Touch 1 2 1e9", "at most 86400 seconds"}, InvalidCase{"tapat 0.5 up", "not a number"},
+        InvalidCase{"spawn PurplePlanet x 1", "not a number"}, InvalidCase{"queue int 1 2.5", "not an integer"},
+        InvalidCase{"queue float 1", "not int or real"}, InvalidCase{"set multiplyer many", "not a number"},
+        InvalidCase{"size 1080", "screen size"}, InvalidCase{"size 0x2280", "screen size"},
+        InvalidCase{"seed -1", "seed"}, InvalidCase{"seed 4294967296", "seed"}, InvalidCase{"clock 25:00", "time"},
+        InvalidCase{"clock 10:5", "time"}, InvalidCase{"clock noon", "time"},
+        InvalidCase{"clock 2026-02-30 10:00", "date"}, InvalidCase{"clock 2027-02-29 10:00", "date"},
+        InvalidCase{"clock 24-12-2026 10:00", "date"}, InvalidCase{"clock 2026-12-24", "time"},
         InvalidCase{"clock 2026-12-24 10:00 x", "usage: clock"},
-        InvalidCase{"expect localpos H 1 2", "usage: expect localpos"},
-        InvalidCase{"expect localpos H 1 2 z", "\"z\""},
+        InvalidCase{"expect localpos H 1 2", "usage: expect localpos"}, InvalidCase{"expect localpos H 1 2 z", "\"z\""},
         InvalidCase{"expect picture H", "usage: expect picture"},
         InvalidCase{"expect opened begins \"sms:\"", "\"begins\" is not starts or contains"},
-        InvalidCase{"pref TumboCoins 2.5", "holds an integer"},
-        InvalidCase{"pref TumboCoins lots", "not a number"},
-        InvalidCase{"expect count X == 2.5", "not an integer"},
-        InvalidCase{"expect scale X 1 one 1", "not a number"},
-        InvalidCase{"expect color X 256 0 0 0", "0..255"},
-        InvalidCase{"expect pos X 1 2 -0.1", "negative"},
+        InvalidCase{"pref TumboCoins 2.5", "holds an integer"}, InvalidCase{"pref TumboCoins lots", "not a number"},
+        InvalidCase{"expect count X == 2.5", "not an integer"}, InvalidCase{"expect scale X 1 one 1", "not a number"},
+        InvalidCase{"expect color X 256 0 0 0", "0..255"}, InvalidCase{"expect pos X 1 2 -0.1", "negative"},
         // Bad operators
         InvalidCase{"expect state Heart =< 4", "\"=<\" is not an operator"},
         InvalidCase{"expect count X = 3", "not an operator"},
@@ -224,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Quotes
         InvalidCase{"tap \"PurplePlanet(Clone)", "unterminated quote"},
         InvalidCase{"expect text ScoreText == \"5 # not a comment", "unterminated quote"},
-        InvalidCase{"tap ab\"c\"", "quote"},
-        InvalidCase{"tap \"a\"b", "quote"}));
+        InvalidCase{"tap ab\"c\"", "quote"}, InvalidCase{"tap \"a\"b", "quote"}));
 
 TEST(ScriptParser, SceneDrivingLinesNeedASceneFirst) {
     for (const char* line : {"wait 1", "tap Pause", "expect state Heart == 6", "dump", "call @round Pause"}) {
@@ -337,8 +304,7 @@ TEST_F(ScriptRunFileTest, ParseErrorExitsTwoBeforeRunningAnything) {
     std::string path = write("scene game\nexpect pref TumboCoins == 0\nwait 1\nbogus 3   # typo\n");
     std::ostringstream out;
     EXPECT_EQ(runScript(path, ScriptOptions{}, out), 2);
-    EXPECT_NE(out.str().find(path + ":4: bogus 3   # typo: unknown command \"bogus\""), std::string::npos)
-        << out.str();
+    EXPECT_NE(out.str().find(path + ":4: bogus 3   # typo: unknown command \"bogus\""), std::string::npos) << out.str();
     // Nothing ran: no check was counted.
     EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
 }
@@ -346,7 +312,8 @@ TEST_F(ScriptRunFileTest, ParseErrorExitsTwoBeforeRunningAnything) {
 TEST_F(ScriptRunFileTest, FolderGivenAsScriptExitsTwo) {
     std::ostringstream out;
     EXPECT_EQ(runScript(dir.string(), ScriptOptions{}, out), 2);
-    EXPECT_NE(out.str().find(dir.string() + ": cannot read the script: it is a folder"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(dir.string() + ": cannot read the script: it is a folder"), std::string::npos)
+        << out.str();
     EXPECT_EQ(out.str().find("passed"), std::string::npos) << out.str();
 }
 

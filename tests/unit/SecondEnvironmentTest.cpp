@@ -29,10 +29,10 @@ TEST_F(EnvironmentScreens, BackgroundFollowsTheEnvironment) {
         const char* picture;
     };
     const Case cases[] = {
-        {1, "Background1"}, {2, "Background2"}, {3, "Background3"},
-        {2, "Background2"},  // going back is followed too (a new round starts in the first)
-        {0, "Background1"},  // the program-start value, before any round set one
-        {4, "Background3"},  // nothing beyond the third
+        {1, "Background1"}, {2, "Background2"},
+        {3, "Background3"}, {2, "Background2"},  // going back is followed too (a new round starts in the first)
+        {0, "Background1"},                      // the program-start value, before any round set one
+        {4, "Background3"},                      // nothing beyond the third
     };
     for (const Case& c : cases) {
         Appear::Environment = c.environment;

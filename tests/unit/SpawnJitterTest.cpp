@@ -55,7 +55,11 @@ TEST_F(SpawnJitter, PictureAndTouchAreaGrowByTwiceTheJitter) {
     const Case cases[] = {
         {"ordinary planet, largest jitter", 1, {50, 1, 1, 1}, "PurplePlanet", 0.05f},
         {"ordinary planet, shrinking jitter", 1, {50, 1, 1, 4}, "RedPlanet3", -0.02f},
-        {"gold planet in the third environment", 3, {50, 1, 1, 2, 2}, "GoldPlanet", 0.05f},  // the kind is drawn twice there
+        {"gold planet in the third environment",
+         3,
+         {50, 1, 1, 2, 2},
+         "GoldPlanet",
+         0.05f},  // the kind is drawn twice there
         {"combo planet", 1, {50, 14}, "ComboPlanet", 0.04f},
         {"rare planet", 1, {4, 1, 1, 2}, "RarePlanet", 0.03f},
     };

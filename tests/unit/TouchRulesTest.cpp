@@ -31,7 +31,8 @@ TEST(TouchRules, ReleasedButtonSettlesAgainstTheNearestEdge) {
 }
 
 TEST(TouchRules, MenuOpensAtTheButtonsHeightWithinItsRange) {
-    const std::pair<float, float> cases[] = {{3.0f, 1.68f}, {1.68f, 1.68f}, {0.5f, 0.5f}, {-3.36f, -3.36f}, {-4.0f, -3.36f}};
+    const std::pair<float, float> cases[] = {
+        {3.0f, 1.68f}, {1.68f, 1.68f}, {0.5f, 0.5f}, {-3.36f, -3.36f}, {-4.0f, -3.36f}};
     for (auto [height, menu] : cases) EXPECT_FLOAT_EQ(Touch::menuHeight(height), menu) << "button at " << height;
 }
 

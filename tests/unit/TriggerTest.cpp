@@ -1,14 +1,13 @@
 // Trigger areas: overlap of boxes (any turn) and circles, bounds, placing a
 // trigger through the object's transform, and contacts delivered by the world.
-#include "platform/Trigger.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/Trigger.h"
 #include "platform/World.h"
 
 namespace {
@@ -51,20 +50,17 @@ TEST_P(BoxCircleTest, OverlapFollowsTheBoxTurn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxCircleTest,
-    ::testing::Values(BoxCircleCase{0, {1.2f, 0}, true},     // near the long end
-                      BoxCircleCase{0, {1.3f, 0}, false},    // just off it
-                      BoxCircleCase{0, {0, 0.7f}, true},     // near the long side
-                      BoxCircleCase{0, {0, 0.8f}, false},
-                      BoxCircleCase{0, {1.15f, 0.65f}, true},   // near the corner
-                      BoxCircleCase{0, {1.2f, 0.7f}, false},    // off the corner, inside the corner's square
-                      BoxCircleCase{90, {1.2f, 0}, false},   // the long end now points up
+    ::testing::Values(BoxCircleCase{0, {1.2f, 0}, true},                                           // near the long end
+                      BoxCircleCase{0, {1.3f, 0}, false},                                          // just off it
+                      BoxCircleCase{0, {0, 0.7f}, true},                                           // near the long side
+                      BoxCircleCase{0, {0, 0.8f}, false}, BoxCircleCase{0, {1.15f, 0.65f}, true},  // near the corner
+                      BoxCircleCase{0, {1.2f, 0.7f}, false},  // off the corner, inside the corner's square
+                      BoxCircleCase{90, {1.2f, 0}, false},    // the long end now points up
                       BoxCircleCase{90, {0, 1.2f}, true},
-                      BoxCircleCase{45, {0.85f, 0.85f}, true},    // along the turned long axis
-                      BoxCircleCase{45, {0.9f, 0.9f}, false},     // inside the bounds, outside the box
-                      BoxCircleCase{45, {-0.85f, -0.85f}, true},
-                      BoxCircleCase{135, {0.85f, 0.85f}, false},
-                      BoxCircleCase{135, {-0.85f, 0.85f}, true},
-                      BoxCircleCase{-30, {0.9f, -0.52f}, true},
+                      BoxCircleCase{45, {0.85f, 0.85f}, true},  // along the turned long axis
+                      BoxCircleCase{45, {0.9f, 0.9f}, false},   // inside the bounds, outside the box
+                      BoxCircleCase{45, {-0.85f, -0.85f}, true}, BoxCircleCase{135, {0.85f, 0.85f}, false},
+                      BoxCircleCase{135, {-0.85f, 0.85f}, true}, BoxCircleCase{-30, {0.9f, -0.52f}, true},
                       BoxCircleCase{30, {0.9f, -0.52f}, false},
                       BoxCircleCase{0, {0, 0}, true}));  // circle inside the box
 
@@ -86,19 +82,19 @@ TEST_P(ShapePairTest, Overlap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShapePairTest,
-    ::testing::Values(
-        ShapePairCase{"CirclesApart", circle({0, 0}, 0.5f), circle({1.1f, 0}, 0.5f), false},
-        ShapePairCase{"CirclesJustOverlapping", circle({0, 0}, 0.5f), circle({0.59f, 0.79f}, 0.5f), true},
-        ShapePairCase{"BoxesAlongX", box({0, 0}, 1, 1), box({0.9f, 0}, 1, 1), true},
-        ShapePairCase{"BoxesApart", box({0, 0}, 1, 1), box({1.1f, 0}, 1, 1), false},
-        // A diamond (square turned 45 degrees) against a square off its corner:
-        // their bounds overlap, the shapes do not.
-        ShapePairCase{"DiamondCornerGap", box({0, 0}, 1, 1, 45), box({0.9f, 0.9f}, 1, 1), false},
-        ShapePairCase{"DiamondCornerHit", box({0, 0}, 1, 1, 45), box({0.8f, 0.8f}, 1, 1), true},
-        ShapePairCase{"CrossedBars", box({0, 0}, 4, 0.2f, 0), box({0, 0}, 4, 0.2f, 90), true},
-        ShapePairCase{"ParallelTurnedBars", box({0, 0}, 4, 0.2f, 30), box({-0.2f, 0.4f}, 4, 0.2f, 30), false},
-        ShapePairCase{"EmptyBox", box({0, 0}, 0, 1), box({0, 0}, 1, 1), false},
-        ShapePairCase{"EmptyCircle", circle({0, 0}, 0), circle({0, 0}, 1), false}),
+    ::testing::Values(ShapePairCase{"CirclesApart", circle({0, 0}, 0.5f), circle({1.1f, 0}, 0.5f), false},
+                      ShapePairCase{"CirclesJustOverlapping", circle({0, 0}, 0.5f), circle({0.59f, 0.79f}, 0.5f), true},
+                      ShapePairCase{"BoxesAlongX", box({0, 0}, 1, 1), box({0.9f, 0}, 1, 1), true},
+                      ShapePairCase{"BoxesApart", box({0, 0}, 1, 1), box({1.1f, 0}, 1, 1), false},
+                      // A diamond (square turned 45 degrees) against a square off its corner:
+                      // their bounds overlap, the shapes do not.
+                      ShapePairCase{"DiamondCornerGap", box({0, 0}, 1, 1, 45), box({0.9f, 0.9f}, 1, 1), false},
+                      ShapePairCase{"DiamondCornerHit", box({0, 0}, 1, 1, 45), box({0.8f, 0.8f}, 1, 1), true},
+                      ShapePairCase{"CrossedBars", box({0, 0}, 4, 0.2f, 0), box({0, 0}, 4, 0.2f, 90), true},
+                      ShapePairCase{"ParallelTurnedBars", box({0, 0}, 4, 0.2f, 30), box({-0.2f, 0.4f}, 4, 0.2f, 30),
+                                    false},
+                      ShapePairCase{"EmptyBox", box({0, 0}, 0, 1), box({0, 0}, 1, 1), false},
+                      ShapePairCase{"EmptyCircle", circle({0, 0}, 0), circle({0, 0}, 1), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BoundsCase {

@@ -1,16 +1,15 @@
 // The world: objects and their transforms, finding, templates, removal timing,
 // the order of one frame, pointer routing and the app's pause.
-#include "platform/World.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/Prefs.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -386,8 +385,8 @@ TEST_F(WorldTest, SceneStartRunsOncePerSceneStartAfterEveryCreation) {
     // Starting the scene again starts fresh copies once more.
     log_.clear();
     w.loadSceneNow(3);
-    EXPECT_EQ(log_, (std::vector<std::string>{"removed:A", "removed:B", "removed:Late(Clone)", "created:A",
-                                              "created:B", "start:A", "start:B"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"removed:A", "removed:B", "removed:Late(Clone)", "created:A", "created:B",
+                                              "start:A", "start:B"}));
 }
 
 // ---- removal timing
@@ -460,14 +459,12 @@ TEST_P(WorldDelayedDestroyTest, RemovedAtTheEndOfTheFrameTheDelayRunsOut) {
     EXPECT_EQ(w.find("Doomed"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WorldDelayedDestroyTest,
-                         ::testing::Values(DelayCase{"ExactlyTwoFrames", 0.5, 1, 0.25, 2},
-                                           DelayCase{"PartOfAFrame", 0.6, 1, 0.25, 3},
-                                           DelayCase{"ShortDelay", 0.01, 1, 0.25, 1},
-                                           DelayCase{"NegativeIsNow", -1, 1, 0.25, 1},
-                                           DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4},
-                                           DelayCase{"LongFramesAreCapped", 0.5, 1, 1.0, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldDelayedDestroyTest,
+    ::testing::Values(DelayCase{"ExactlyTwoFrames", 0.5, 1, 0.25, 2}, DelayCase{"PartOfAFrame", 0.6, 1, 0.25, 3},
+                      DelayCase{"ShortDelay", 0.01, 1, 0.25, 1}, DelayCase{"NegativeIsNow", -1, 1, 0.25, 1},
+                      DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4}, DelayCase{"LongFramesAreCapped", 0.5, 1, 1.0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldTest, DelayedDestroyWaitsWhileGameTimeIsStopped) {
     load(object("Doomed"));
@@ -513,9 +510,7 @@ struct FrameTimeCase {
     double expectedDelta;
 };
 
-void PrintTo(const FrameTimeCase& c, std::ostream* os) {
-    *os << c.realSeconds << " s at scale " << c.timeScale;
-}
+void PrintTo(const FrameTimeCase& c, std::ostream* os) { *os << c.realSeconds << " s at scale " << c.timeScale; }
 
 class WorldFrameTimeTest : public WorldTest, public ::testing::WithParamInterface<FrameTimeCase> {};
 
@@ -671,7 +666,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NearestCase{"Inactive", [](GameObject& o) { o.activeSelf = false; }, "Middle"},
                       NearestCase{"Untouchable", [](GameObject& o) { o.trigger->touchable = false; }, "Middle"},
                       NearestCase{"NoArea", [](GameObject& o) { o.trigger.reset(); }, "Middle"},
-                      NearestCase{"Elsewhere", [](GameObject& o) { o.localPosition = {4, 0, -2}; }, "Middle"},
+                      NearestCase{"Elsewhere",
+                                  [](GameObject& o) {
+                                      o.localPosition = {4, 0, -2};
+                                  },
+                                  "Middle"},
                       NearestCase{"TurnedAway",
                                   [](GameObject& o) {
                                       // A thin bar turned upright no longer covers the point.
