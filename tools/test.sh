@@ -12,5 +12,7 @@ ctest --preset release
 cmake --preset asan -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset asan
 ctest --preset asan
+# clang-tidy with the project's checks and the clang-format check: no findings.
+tools/lint.sh
 # The fuzz targets, a bounded number of runs each from the seed corpus (about a minute).
 tools/fuzz.sh
