@@ -125,15 +125,23 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         Route route = Any;
     };
     const Route route = gameOvers_ % 2 == 0 ? ViaTitle : Direct;
+    // A video plays to its end by itself; nothing under the card is pressed meanwhile.
+    if (host.video().showing()) return nullptr;
+    // Every second lost round without the coins for a life watches the video for
+    // one; every second game-over screen watches the video that doubles the coins.
+    const bool videoLife = roundsLost_ % 2 == 0, videoCoins = gameOvers_ % 2 == 1;
     const Want wants[] = {
         {tmpl::ShopHearts.clone(), "ExtraLifePress", true},
+        {obj::ContinueBtn, "ContinueBtn", false},
         // a power-up pressed with no stock opens its buy panel: buy it (it is used at once)
         {obj::BombUI, "BombBuy", false},
         {obj::SlowUI, "SlowBuy", false},
         {obj::RepelUI, "RepelBuy", false},
         {obj::SkipUI, "SkipBuy", false},
+        {tmpl::ShopHearts.clone(), "PlayRewardedVideo", false},
         {tmpl::ContinueBtn.clone(), "ContinuePress", false},
         {tmpl::ExploreBtn.clone(), "ExplorePress", false},
+        {tmpl::DoubleCoinsBoxtest.clone(), "PlayRewardedVideo", false},
         {tmpl::PlayAgainBtn.clone(), "ChangeSceneTitle", false, Direct},
         {tmpl::GameOverMenuBtn.clone(), "ChangeSceneToTitle", false, ViaTitle},
         // the title scene: its start control, whole or broken
@@ -146,6 +154,12 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         GameObject* button = buttonRunning(w.find(want.root), want.op);
         if (!live(button) || (want.route != Any && want.route != route)) continue;
         if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
+        if (button->trigger && !button->trigger->touchable) continue;  // an offer already used
+        if (std::string(want.op) == "PlayRewardedVideo") {
+            const bool onOffer = want.root == tmpl::ShopHearts.clone();
+            if (!(onOffer ? videoLife : videoCoins)) continue;
+            if (!host.world().rewardedVideo().isReady("rewardedVideo")) continue;
+        }
         if (waitingFor_ != want.root) {
             waitingFor_ = want.root;
             buttonWait_ = ButtonDelayFrames;
@@ -329,6 +343,7 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.roundsLost = roundsLost_;
     r.titleVisits = titleVisits_;
     r.storms = storms_;
+    r.videosShown = host.video().shows();
     r.mostObjectsAlive = host.world().peakObjects();
     r.logicMsMedian = percentile(logicMs_, 0.5);
     r.logicMsP99 = percentile(logicMs_, 0.99);
@@ -365,14 +380,15 @@ std::string Autoplay::soakProblem(GameHost& host) const {
 
 std::string AutoplayReport::json() const {
     char buf[1024];
-    std::snprintf(buf, sizeof buf,
-                  "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
-                  "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-                  "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"mostObjectsAlive\": %zu, "
-                  "\"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
-                  "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
-                  seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved,
-                  livesLost, roundsLost, titleVisits, storms, mostObjectsAlive, logicMsMedian, logicMsP99,
-                  longestStallSeconds, objectsEarlyMost, objectsLateLeast);
+    std::snprintf(
+        buf, sizeof buf,
+        "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
+        "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
+        "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"videosShown\": %d, \"mostObjectsAlive\": %zu, "
+        "\"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+        "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
+        seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
+        roundsLost, titleVisits, storms, videosShown, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds,
+        objectsEarlyMost, objectsLateLeast);
     return buf;
 }

@@ -28,6 +28,7 @@ struct AutoplayReport {
     int roundsLost = 0;
     int titleVisits = 0;  // times the run went back to the title scene
     int storms = 0;
+    int videosShown = 0;  // rewarded videos watched (extra lives and doubled coins)
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
     double longestStallSeconds = 0;                     // longest game time without progress

@@ -33,7 +33,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     systemClock_ = std::make_unique<SystemClock>();
     recordingUrls_ = std::make_unique<RecordingUrlOpener>();
     recordingClipboard_ = std::make_unique<RecordingClipboard>();
-    fakeVideo_ = std::make_unique<FakeRewardedVideo>();
+    video_ = std::make_unique<BuiltInRewardedVideo>();
     world_ = std::make_unique<World>();
     world_->makeCurrent();
     world_->setScreenSize(opts_.width, opts_.height);
@@ -46,7 +46,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
         world_->setClock(systemClock_.get());
     world_->setUrlOpener(recordingUrls_.get());
     world_->setClipboard(recordingClipboard_.get());
-    world_->setRewardedVideo(fakeVideo_.get());
+    world_->setRewardedVideo(video_.get());
     world_->setPressHook(clickOnControlPress);
     output_ = std::make_unique<NullAudioOutput>();
 }

@@ -8,6 +8,7 @@
 
 #include "platform/DataLoader.h"
 #include "platform/Prefs.h"
+#include "platform/RewardedVideo.h"
 #include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/audio/Audio.h"
@@ -37,7 +38,7 @@ public:
     FixedClock* fixedClock() { return fixedClock_.get(); }
     RecordingUrlOpener* recordedUrls() { return recordingUrls_.get(); }
     RecordingClipboard* recordedClipboard() { return recordingClipboard_.get(); }
-    FakeRewardedVideo* fakeVideo() { return fakeVideo_.get(); }
+    BuiltInRewardedVideo& video() { return *video_; }
     const DataRoots& roots() const { return roots_; }
 
     // Scene by name ("title", "game") or index; false when unknown.
@@ -69,7 +70,7 @@ private:
     std::unique_ptr<SystemClock> systemClock_;
     std::unique_ptr<RecordingUrlOpener> recordingUrls_;
     std::unique_ptr<RecordingClipboard> recordingClipboard_;
-    std::unique_ptr<FakeRewardedVideo> fakeVideo_;
+    std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     bool away_ = false;
 };

@@ -334,6 +334,13 @@ const std::map<std::string, ExpectRule>& expectRules() {
               if (std::string e = operatorError(a[0]); !e.empty()) return e;
               return numberError(a[1]);
           }}},
+        {"ad",
+         {3, 3, "expect ad shows OP N",
+          [](const Args& a) {
+              if (a[0] != "shows") return inQuotes(a[0]) + " is not shows";
+              if (std::string e = operatorError(a[1]); !e.empty()) return e;
+              return numberError(a[2]);
+          }}},
         {"sound",
          {1, 1, "expect sound on|paused",
           [](const Args& a) {
@@ -389,6 +396,17 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
         {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
+        {"ad",
+         {2, 2, "ad ready 0|1 / ad finish finished|skipped|failed",
+          [](const Args& a) {
+              if (a[0] == "ready") return a[1] == "0" || a[1] == "1" ? "" : inQuotes(a[1]) + " is not 0 or 1";
+              if (a[0] == "finish")
+                  return a[1] == "finished" || a[1] == "skipped" || a[1] == "failed"
+                             ? ""
+                             : inQuotes(a[1]) + " is not finished, skipped or failed";
+              return inQuotes(a[0]) + " is not ready or finish";
+          },
+          true}},
         {"focus",
          {1, 1, "focus lost|gained",
           [](const Args& a) {
@@ -554,6 +572,8 @@ private:
             return false;
         }
         if (!host_->prefsMessage().empty()) out_ << host_->prefsMessage() << "\n";
+        // A script decides what the video service's "is ready" answers: yes unless it says otherwise.
+        host_->video().readyAnswer = true;
         if (clock_) host_->fixedClock()->set(clock_->first, clock_->second);
         if (clockDay_) host_->fixedClock()->setDay(*clockDay_);
         // Store writes, queued draws and fields set before the host existed, in order.
@@ -688,6 +708,18 @@ private:
         return "";
     }
 
+    std::string ad(const Args& a) {
+        BuiltInRewardedVideo& v = host_->video();
+        if (a[0] == "ready") {
+            v.readyAnswer = a[1] == "1";
+            return "";
+        }
+        VideoResult r = a[1] == "finished"  ? VideoResult::Finished
+                        : a[1] == "skipped" ? VideoResult::Skipped
+                                            : VideoResult::Failed;
+        return v.endVideo(r) ? "" : "no video is being shown";
+    }
+
     std::string spawn(const Args& a) {
         GameObject* o = world().instantiate(a[0]);
         if (!o) return "no template " + inQuotes(a[0]);
@@ -769,6 +801,7 @@ private:
             host_->setAway(a[0] == "lost");
             return "";
         }
+        if (v == "ad") return ad(a);
         return "cannot run " + inQuotes(v);  // the parser knows every verb; kept for safety
     }
 
@@ -787,6 +820,7 @@ private:
         if (kind == "state") return expectState(a);
         if (kind == "timescale") return compareNumbers(world().timeScale(), a[0], a[1], true);
         if (kind == "clock") return compareNumbers(world().time(), a[0], a[1], true);
+        if (kind == "ad") return compareNumbers(host_->video().shows(), a[1], a[2], false);
         if (kind == "sound") {
             bool paused = host_->mixer().paused();
             return paused == (a[0] == "paused") ? "" : std::string("actual ") + (paused ? "paused" : "on");

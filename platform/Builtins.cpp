@@ -5,6 +5,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Particles.h"
+#include "platform/RewardedVideo.h"
 #include "platform/SoundSource.h"
 #include "platform/World.h"
 
@@ -298,4 +299,5 @@ void registerPlatformComponents() {
     r.add<Animator>("Animator").custom("clips", parseClips).field("play", &Animator::play);
     r.add<DestroyAfter>("DestroyAfter").field("seconds", &DestroyAfter::seconds);
     r.add<Spin>("Spin").field("degreesPerSecond", &Spin::degreesPerSecond);
+    r.add<VideoCard>("VideoCard").op<&VideoCard::Skip>("Skip");
 }

@@ -105,9 +105,20 @@ class RewardedVideoService {
 public:
     virtual ~RewardedVideoService() = default;
     virtual void setListener(RewardedVideoListener* l) { listener_ = l; }
+    RewardedVideoListener* listener() const { return listener_; }
     virtual void initialize(const std::string& gameId, bool testMode) = 0;
     virtual bool isReady(const std::string& placement) const = 0;
+    // Never reports back from inside the call: a result comes later, through the listener.
     virtual void show(const std::string& placement) = 0;
+    // Once a frame, with the real clock (a video plays while game time stands still).
+    virtual void update(double realTime) { (void)realTime; }
+    // The video being shown ends now with this result; false when none is showing.
+    virtual bool endVideo(VideoResult result) {
+        (void)result;
+        return false;
+    }
+    // Videos shown since the app started.
+    virtual int shows() const { return 0; }
     bool initialized() const { return initialized_; }
     const std::string& gameId() const { return gameId_; }
 
@@ -128,9 +139,19 @@ public:
     bool isReady(const std::string&) const override { return initialized_ && ready; }
     void show(const std::string& placement) override {
         shown.push_back(placement);
-        if (listener_) listener_->onVideoFinished(placement, next);
+        due_ = true;
     }
+    // The result comes at the next frame.
+    void update(double) override {
+        if (!due_) return;
+        due_ = false;
+        if (listener_) listener_->onVideoFinished(shown.back(), next);
+    }
+    int shows() const override { return static_cast<int>(shown.size()); }
     bool ready = true;
     VideoResult next = VideoResult::Finished;
     std::vector<std::string> shown;
+
+private:
+    bool due_ = false;
 };

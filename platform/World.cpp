@@ -274,6 +274,8 @@ void World::frame(double realSeconds) {
 
     deliverContacts();
     deliverPointer();
+    // The rewarded video runs on the real clock and reports its end here.
+    if (video_) video_->update(realTime_);
 
     size_t n = all_.size();
     for (size_t i = 0; i < n && i < all_.size(); ++i) {

@@ -11,10 +11,11 @@
 
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/Services.h"
 #include "round/DataNames.h"
 #include "round/SavedKeys.h"
 
-class Appear : public ComponentOf<Appear> {
+class Appear : public ComponentOf<Appear>, public RewardedVideoListener {
 public:
     // ---- shared round state: class-wide, each with its script name and program-start value
     static inline ClassWide<ObjectRef> AnyP;        // the coin object made at scene start
@@ -69,6 +70,11 @@ public:
     static inline ClassWide<int> OnlyOnce{"OnlyOnce", 0};
     static inline ClassWide<int> ExtraLifeTrigger{"ExtraLifeTrigger", 0};
     static inline ClassWide<int> DoubleCoinsCounter{"DoubleCoinsCounter", 0};
+    // A continue video is playing: what the game-time scale and the pause button were
+    // before it, given back when it is skipped or fails.
+    static inline ClassWide<int> VideoHoldsRound{"VideoHoldsRound", 0};
+    static inline ClassWide<float> VideoHeldScale{"VideoHeldScale", 1};
+    static inline ClassWide<int> VideoHidPause{"VideoHidPause", 0};
     static inline ClassWide<int> GameOverCheck{"GameOverCheck", 0};
     static inline ClassWide<int> AstroidActive{"AstroidActive", 0};
     static inline ClassWide<int> AstroidOnce{"AstroidOnce", 0};
@@ -162,13 +168,16 @@ public:
     int passplanets = 0;
     Box PlanetBounds;
     ObjectRef trailCollider;  // the run whose box trigger the spawner tests against
-    std::string appstoreID = "tumbo-ios", playstoreID = "tumbo-android", rewardedVideoAd = "rewardedVideo";
+    // the video service's game identifiers and placement (set in the scene data)
+    std::string appstoreID, playstoreID, rewardedVideoAd = "rewardedVideo";
 
     // ---- engine hooks
     void onSceneStart() override;
     void update() override;
     void onAppQuit() override;
     void onAppPause() override;  // the app goes away: a round in play pauses
+    void onRemoved() override;   // the round controller stops listening to the video service
+    void onVideoFinished(const std::string& placement, VideoResult result) override;
 
     // ---- round state and scene start
     void SoundOff();
@@ -279,6 +288,10 @@ public:
     void DisableButtons();
     void EndTimerDone();
     void ExtraLifePress();
+    void PlayRewardedVideo();
+    void InitilizeAdvertisement();
+    void ExtraLifePressAds();
+    void DoubleCoinsAdPress();
     void PausePress();
     void ContinueBtn();
     void ContinuePress();
@@ -333,6 +346,7 @@ public:
     // ==== end slow time
 
 private:
+    void grantExtraLife();  // the extra life both continue buttons buy
     void countGoldMission();
     void countMission(int code, bool saveGoal);
     void frameUpdate();
@@ -343,6 +357,7 @@ private:
 void registerMissionOps(TypeBuilder<Appear>& t);        // scoring/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t);      // round/RescueRuns.cpp
 void registerRoundEndOps(TypeBuilder<Appear>& t);       // round/RoundEnd.cpp
+void registerVideoOps(TypeBuilder<Appear>& t);          // round/RewardedVideo.cpp
 void registerComboOps(TypeBuilder<Appear>& t);          // scoring/Combo.cpp
 void registerSlowTimeOps(TypeBuilder<Appear>& t);       // powerups/PowerUpUses.cpp
 void registerStormOps(TypeBuilder<Appear>& t);          // round/AsteroidStorm.cpp

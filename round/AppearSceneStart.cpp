@@ -53,7 +53,9 @@ void Appear::onSceneStart() {
     if (!roundController) return;
     World& w = world();
     w.setTargetFrameRate(60);
-    w.rewardedVideo().initialize(isTargetPlayStore ? playstoreID : appstoreID, isTestAd);
+    w.rewardedVideo().setListener(this);
+    InitilizeAdvertisement();
+    VideoHoldsRound = 0;
 
     if (GameObject* run = Trail.get()) TumboAstronaut = ObjectRef{"", run->child(0) ? run->child(0)->id() : 0};
     store::setInt(keys::TrailFlag, 0);

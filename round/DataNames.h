@@ -24,7 +24,7 @@
 enum class NameKind { Object, Template, Picture };
 
 // The feature that will bring a name into the data.
-enum class Pending { No, GuidedRound, RewardedVideo };
+enum class Pending { No, GuidedRound };
 
 class DataName : public std::string {
 public:
@@ -194,9 +194,12 @@ inline const ObjectName TrailPath{"TrailPath"};
 inline const ObjectName FadeMark{"FadeMark"};
 inline const ObjectName ShopBtnAd{"ShopBtnAd"};
 inline const ObjectName GameOverCoins{"GameOverCoins"};
-inline const ObjectName GameOverCoinsDouble{"GameOverCoinsDouble"};
 // the button that resumes the round after a video extra life
-inline const ObjectName ContinueBtn{"ContinueBtn", Pending::RewardedVideo};
+inline const ObjectName ContinueBtn{"ContinueBtn"};
+// the double-coins offer on the game-over screen: its whole box takes the press, the play button shows it
+inline const ObjectName DoubleCoinsOuterbtn{"DoubleCoinsOuterbtn"};
+inline const ObjectName DoubleCoinsAdbtn{"DoubleCoinsAdbtn"};
+inline const ObjectName GameOverCoinsDouble{"GameOverCoinsDouble"};
 // the title scene's trail page: the use buttons and the check mark
 inline const ObjectName BronzeUse{"BronzeUse"};
 inline const ObjectName SilverUse{"SilverUse"};
@@ -351,6 +354,7 @@ inline const TemplateName ShieldParticle{"ShieldParticle"};
 inline const TemplateName ShopHearts{"ShopHearts"};
 inline const TemplateName GameOverTxt{"GameOverTxt"};
 inline const TemplateName DoubleCoinsBoxtest{"DoubleCoinsBoxtest"};
+inline const TemplateName DoubleCoinAnims{"DoubleCoinAnims"};  // the coins flying up for a doubled round
 inline const TemplateName GoldTrailGameOver{"GoldTrailGameOver"};
 inline const TemplateName PlayAgainBtn{"PlayAgainBtn"};
 inline const TemplateName GameOverMenuBtn{"GameOverMenuBtn"};

@@ -38,6 +38,7 @@ void registerRoundComponents() {
     registerMissionOps(appear);
     registerRescueRunOps(appear);
     registerRoundEndOps(appear);
+    registerVideoOps(appear);
     registerComboOps(appear);
     registerSlowTimeOps(appear);
     registerStormOps(appear);

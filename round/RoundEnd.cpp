@@ -147,6 +147,12 @@ void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f,
 void Appear::ExtraLifePress() {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (TumboCoins < 500) return;
+    grantExtraLife();
+    TumboCoins -= 500;
+    store::setInt(keys::TumboCoins, TumboCoins);
+}
+
+void Appear::grantExtraLife() {
     Heart = 5;
     store::setReal(keys::Heart, 5);
     // A running storm is dropped; the next frame update restarts play. The storm hid
@@ -166,8 +172,6 @@ void Appear::ExtraLifePress() {
     scene::show(obj::Heart1, {1.8f, 1.570968f, 1});
     scene::destroy(tmpl::ShopHearts.clone());
     scene::destroy(tmpl::SteelPlanet.clone());
-    TumboCoins -= 500;
-    store::setInt(keys::TumboCoins, TumboCoins);
 }
 
 void Appear::EndTimerDone() {

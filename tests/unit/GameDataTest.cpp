@@ -43,8 +43,6 @@ const char* featureWord(Pending p) {
             return "";
         case Pending::GuidedRound:
             return "the guided first round";
-        case Pending::RewardedVideo:
-            return "rewarded video";
     }
     return "?";
 }
@@ -169,6 +167,8 @@ const std::map<std::string, Vec3> ShownScales = {
     {"GoldPrompt", {1, 1, 1}},
     // pause menu and about panel
     {"PauseTxt", {0.035f, 0.035f, 1}},
+    // the continue button after a video extra life
+    {"ContinueBtn", {1.1f, 1.1f, 0}},
     {"PausePlay", {0.25f, 0.25f, 1}},
     {"PauseRestart", {0.2f, 0.2f, 1}},
     {"PauseMenu", {0.2f, 0.2f, 1}},

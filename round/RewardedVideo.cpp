@@ -1,0 +1,114 @@
+// The rewarded-video offers: a video buys an extra life on the continue offer
+// and doubles the round's coins on the game-over screen. The round controller
+// listens to the video service; the video buttons run PlayRewardedVideo on
+// their own Appear copies.
+#include "platform/World.h"
+#include "round/Appear.h"
+#include "round/DataNames.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+
+namespace {
+
+bool onGameOverScreen() { return scene::exists(tmpl::GameOverTxt.clone()); }
+
+// The placement the round controller asks for (a button's copy carries the default).
+const std::string& placementOf(const Appear& host) {
+    if (host.roundController) return host.rewardedVideoAd;
+    for (GameObject* o : world().objects())
+        if (const Appear* a = o->get<Appear>(); a && a->roundController) return a->rewardedVideoAd;
+    return host.rewardedVideoAd;
+}
+
+}  // namespace
+
+void Appear::InitilizeAdvertisement() {
+    world().rewardedVideo().initialize(isTargetPlayStore ? playstoreID : appstoreID, isTestAd);
+}
+
+void Appear::onRemoved() {
+    if (!roundController) return;
+    RewardedVideoService& v = world().rewardedVideo();
+    if (v.listener() == this) v.setListener(nullptr);
+}
+
+void Appear::PlayRewardedVideo() {
+    World& w = world();
+    RewardedVideoService& v = w.rewardedVideo();
+    const std::string& placement = placementOf(*this);
+    if (!v.isReady(placement)) return;
+    if (!onGameOverScreen()) {
+        // The continue offer: the round and its countdown wait while the video plays.
+        // What they were is kept, so that a video that is not watched to the end
+        // gives the offer back instead of leaving the round frozen.
+        VideoHoldsRound = 1;
+        VideoHeldScale = w.timeScale();
+        GameObject* pause = w.find(obj::Pausebtn);
+        VideoHidPause = pause && pause->shown() ? 1 : 0;
+        w.setTimeScale(0);
+        scene::hide(obj::Pausebtn);
+    }
+    v.show(placement);
+}
+
+void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
+    if (placement != rewardedVideoAd) return;
+    const bool heldRound = VideoHoldsRound == 1;
+    VideoHoldsRound = 0;
+    if (result == VideoResult::Finished) {
+        if (onGameOverScreen()) {
+            DoubleCoinsAdPress();
+        } else {
+            ExtraLifePressAds();
+            // Play waits for the player: the continue button gives time and the pause button back.
+            scene::show(obj::ContinueBtn, {1.1f, 1.1f, 0});
+        }
+        return;
+    }
+    // Skipped or failed: nothing is granted, and the continue offer goes on where it was.
+    if (heldRound && !onGameOverScreen()) {
+        world().setTimeScale(VideoHeldScale);
+        if (VideoHidPause == 1) scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
+    }
+}
+
+void Appear::ExtraLifePressAds() {
+    AdsWatched += 1;
+    grantExtraLife();
+}
+
+void Appear::DoubleCoinsAdPress() {
+    World& w = world();
+    if (GameObject* outer = w.find(obj::DoubleCoinsOuterbtn); outer && outer->trigger)
+        outer->trigger->touchable = false;
+    // The round's coins are already in the total: adding them again doubles them,
+    // with at least 50 for a small round.
+    if (ThisRoundCoins > 50) {
+        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins;
+    } else {
+        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins + 50;
+        ThisRoundCoins += 50;
+    }
+    store::setInt(keys::TumboCoins, TumboCoins);
+    DoubleCoinsCounter = 0;
+    ThisRoundCoinsEnd = ThisRoundCoins.get();
+    const int dx = w.random().range(-1, 1);
+    if (const GameObject* t = w.findTemplate(tmpl::DoubleCoinAnims)) {
+        Vec3 at = t->localPosition;
+        at.x += static_cast<float>(dx);
+        from = at;
+        w.instantiate(tmpl::DoubleCoinAnims, at, t->localRotation);
+    }
+    scene::hide(obj::DoubleCoinsAdbtn);
+    scene::hide(obj::GameOverCoinsDouble);
+}
+
+void registerVideoOps(TypeBuilder<Appear>& t) {
+    t.op<&Appear::InitilizeAdvertisement>("InitilizeAdvertisement")
+        .op<&Appear::PlayRewardedVideo>("PlayRewardedVideo")
+        .op<&Appear::ExtraLifePressAds>("ExtraLifePressAds")
+        .op<&Appear::DoubleCoinsAdPress>("DoubleCoinsAdPress")
+        .field("appstoreID", &Appear::appstoreID)
+        .field("playstoreID", &Appear::playstoreID)
+        .field("rewardedVideoAd", &Appear::rewardedVideoAd);
+}
