@@ -241,6 +241,39 @@ inline const ObjectName TrailsBtn{"TrailsBtn"};
 inline const ObjectName BackBtnTrails{"BackBtnTrails"};
 inline const ObjectName BackBtnItems{"BackBtnItems"};
 inline const ObjectName TitleText{"TitleText"};
+// the skins page: the panels with their use controls and in-use marks, the
+// list's in-use marks and use controls, and the cover behind an open panel
+inline const ObjectName FireUI{"FireUI"};
+inline const ObjectName SurferUI{"SurferUI"};
+inline const ObjectName RetroUI{"RetroUI"};
+inline const ObjectName CamoUI{"CamoUI"};
+inline const ObjectName StarUI{"StarUI"};
+inline const ObjectName GamerUI{"GamerUI"};
+inline const ObjectName FlameUseUI{"FlameUseUI"};
+inline const ObjectName SurfUseUI{"SurfUseUI"};
+inline const ObjectName RetroUseUI{"RetroUseUI"};
+inline const ObjectName CamoUseUI{"CamoUseUI"};
+inline const ObjectName StarUseUI{"StarUseUI"};
+inline const ObjectName GamerUseUI{"GamerUseUI"};
+inline const ObjectName FlameCheckmark{"FlameCheckmark"};
+inline const ObjectName SurfCheckmark{"SurfCheckmark"};
+inline const ObjectName RetroCheckmark{"RetroCheckmark"};
+inline const ObjectName CamoCheckmark{"CamoCheckmark"};
+inline const ObjectName StarCheckmark{"StarCheckmark"};
+inline const ObjectName GamerCheckmark{"GamerCheckmark"};
+inline const ObjectName FlameCheckBtn{"FlameCheckBtn"};
+inline const ObjectName SurfCheckBtn{"SurfCheckBtn"};
+inline const ObjectName RetroCheckBtn{"RetroCheckBtn"};
+inline const ObjectName CamoCheckBtn{"CamoCheckBtn"};
+inline const ObjectName StarCheckBtn{"StarCheckBtn"};
+inline const ObjectName GamerCheckBtn{"GamerCheckBtn"};
+inline const ObjectName FlameUseBtn{"FlameUseBtn"};
+inline const ObjectName SurfUseBtn{"SurfUseBtn"};
+inline const ObjectName RetroUseBtn{"RetroUseBtn"};
+inline const ObjectName CamoUseBtn{"CamoUseBtn"};
+inline const ObjectName StarUseBtn{"StarUseBtn"};
+inline const ObjectName GamerUseBtn{"GamerUseBtn"};
+inline const ObjectName SkinsCover{"SkinsCover"};
 // Objects no code looks up but scripts and tests read by name: the data names
 // them after the reference field of the round controller that points to them.
 inline const ObjectName ScoreText{"ScoreText"};
@@ -327,6 +360,7 @@ inline const TemplateName Break_6{"Break 6"};
 inline const TemplateName MissionCompleteAudio{"MissionCompleteAudio"};
 inline const TemplateName DragBreakAudio{"DragBreakAudio"};
 inline const TemplateName SoundGold{"SoundGold"};
+inline const TemplateName SpaceShipSound{"SpaceShipSound"};
 inline const TemplateName BombSound{"BombSound"};
 inline const TemplateName ButtonClick{"ButtonClick"};  // every control's press
 // the round's opening, the mission-complete screen and the environment change
