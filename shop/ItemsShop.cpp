@@ -8,6 +8,7 @@
 #include "round/Store.h"
 #include "round/TrailCheck.h"
 #include "shop/FreeGold.h"
+#include "shop/ShipUpgrades.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ void setUpTrailSection() {
     markTrailChoice();
     markGoldOrRainbowTrailInUse();
 }
-
-// Stub until the ship operations come: the ship upgrades page's set-up (buy,
-// equip and check buttons of the three upgrades, and the flying ship of an
-// equipped upgrade). Until then the page keeps the state its data gives it.
-void setUpShipSection() {}
 
 }  // namespace
 
@@ -120,7 +116,7 @@ void ItemsShop::onSceneStart() {
         onlyonce = 1;
     }
     // 10.
-    if (shopPagesHere()) setUpShipSection();
+    if (shopPagesHere()) shipshop::setUpShipSection(*this);
 }
 
 void ItemsShop::readClock() {

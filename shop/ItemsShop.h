@@ -78,6 +78,17 @@ public:
     void FreeGold();
     void CopyLink();
     void resetTutorial();
+    // ship upgrades page (shop/ShipUpgrades.cpp)
+    void FirstShieldShipBuy();
+    void FirstExplodeShipBuy();
+    void FirstGoldShipBuyShipScreen();
+    void ShieldShipBuyFinal();
+    void ExplodeShipBuyFinal();
+    void GoldShipBuyFinal();
+    void SheildUse();
+    void ExplodeUse();
+    void GoldUse();
+    void DefaultShip();
 
     // The text the share sends: the link, a space and the invitation.
     std::string shareText() const;
