@@ -79,9 +79,32 @@ public:
     void CopyLink();
     void resetTutorial();
 
+    // ---- trails (shop/Trails.cpp)
+    void DefaultTrailUse();
+    void FirstBronzeTrailBuy();
+    void BronzeTrailFinalBuy();
+    void BronzeUse();
+    void FirstSilverTrailBuy();
+    void SilverTrailFinalBuy();
+    void SilverUse();
+    void FirstGoldTrailBuy();
+    void GoldTrailFinalBuy();
+    void GoldTrailUse();
+    void FirstRainbowTrailBuy();
+    void RainbowTrailFinalBuy();
+    void RainbowUse();
+
     // The text the share sends: the link, a space and the invitation.
     std::string shareText() const;
 
 private:
     void readClock();
 };
+
+// The trails page's set-up, run by the scene start on the title screen: the
+// use buttons of owned trails, the check mark on the trail in use and the
+// rewrite of saved "DefaultTrail" (shop/Trails.cpp).
+void setUpTrailSection(ItemsShop& shop);
+
+// Registers the trail operations of ItemsShop (shop/Trails.cpp).
+void registerTrailOps(TypeBuilder<ItemsShop>& t);

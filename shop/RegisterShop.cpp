@@ -5,8 +5,8 @@
 #include "shop/ItemsShop.h"
 
 void registerShopComponents() {
-    ComponentRegistry::instance()
-        .add<ItemsShop>("ItemsShop")
+    TypeBuilder<ItemsShop> shop = ComponentRegistry::instance().add<ItemsShop>("ItemsShop");
+    shop
         .field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
         .field("CopyText", &ItemsShop::CopyText, "object")
         .field("anim", &ItemsShop::anim, "object")
@@ -27,4 +27,5 @@ void registerShopComponents() {
         .op<&ItemsShop::FreeGold>("FreeGold")
         .op<&ItemsShop::CopyLink>("CopyLink")
         .op<&ItemsShop::resetTutorial>("resetTutorial");
+    registerTrailOps(shop);
 }
