@@ -6,8 +6,7 @@
 
 void registerShopComponents() {
     TypeBuilder<ItemsShop> shop = ComponentRegistry::instance().add<ItemsShop>("ItemsShop");
-    shop
-        .field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
+    shop.field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
         .field("CopyText", &ItemsShop::CopyText, "object")
         .field("anim", &ItemsShop::anim, "object")
         .field("shareLink", &ItemsShop::shareLink)

@@ -30,38 +30,46 @@ struct TrailGoods {
     Vec3 checkSpot;     // where the check mark stands on this trail
 };
 
-const TrailGoods bronze{1000,
-                        keys::BronzeUnlocked,
-                        keys::BronzeUse,
-                        obj::BronzeBuyBtn,
-                        obj::BronzeFinalBuy,
-                        obj::BronzeUse,
-                        "BronzeUse",
-                        {-1.7505f, 3.0714f, 0.07f}};
-const TrailGoods silver{2000,
-                        keys::SilverUnlocked,
-                        keys::SilverUse,
-                        obj::SilverBuyBtn,
-                        obj::SilverFinalBuy,
-                        obj::SilverUse,
-                        "SilverUse",
-                        {-1.7505f, 0.57f, 0.07f}};
-const TrailGoods gold{3000,
-                      keys::GoldTrailUnlocked,
-                      keys::GoldTrailUse,
-                      obj::GoldBuyBtn,
-                      obj::GoldFinalBuy,
-                      obj::GoldUseTrail,
-                      "GoldTrailUse",
-                      {-1.7505f, -1.97f, -3.87f}};
-const TrailGoods rainbow{5000,
-                         keys::RainbowUnlocked,
-                         keys::RainbowUse,
-                         obj::RainbowBuyBtn,
-                         obj::RainbowFinalBuy,
-                         obj::RainbowUse,
-                         "RainbowUse",
-                         {-1.7505f, -4.57f, -3.87f}};
+const TrailGoods bronze{
+    .price = 1000,
+    .owned = keys::BronzeUnlocked,
+    .inUse = keys::BronzeUse,
+    .buyButton = obj::BronzeBuyBtn,
+    .confirmButton = obj::BronzeFinalBuy,
+    .useButton = obj::BronzeUse,
+    .useOp = "BronzeUse",
+    .checkSpot = {-1.7505f, 3.0714f, 0.07f},
+};
+const TrailGoods silver{
+    .price = 2000,
+    .owned = keys::SilverUnlocked,
+    .inUse = keys::SilverUse,
+    .buyButton = obj::SilverBuyBtn,
+    .confirmButton = obj::SilverFinalBuy,
+    .useButton = obj::SilverUse,
+    .useOp = "SilverUse",
+    .checkSpot = {-1.7505f, 0.57f, 0.07f},
+};
+const TrailGoods gold{
+    .price = 3000,
+    .owned = keys::GoldTrailUnlocked,
+    .inUse = keys::GoldTrailUse,
+    .buyButton = obj::GoldBuyBtn,
+    .confirmButton = obj::GoldFinalBuy,
+    .useButton = obj::GoldUseTrail,
+    .useOp = "GoldTrailUse",
+    .checkSpot = {-1.7505f, -1.97f, -3.87f},
+};
+const TrailGoods rainbow{
+    .price = 5000,
+    .owned = keys::RainbowUnlocked,
+    .inUse = keys::RainbowUse,
+    .buyButton = obj::RainbowBuyBtn,
+    .confirmButton = obj::RainbowFinalBuy,
+    .useButton = obj::RainbowUse,
+    .useOp = "RainbowUse",
+    .checkSpot = {-1.7505f, -4.57f, -3.87f},
+};
 
 // In the order the page lists them (and the round reads their in-use keys).
 const TrailGoods* const allTrails[] = {&bronze, &silver, &gold, &rainbow};
