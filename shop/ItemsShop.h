@@ -2,7 +2,8 @@
 // The items shop: brings the title screen's shop pages into line with the
 // saved progress when the scene starts, runs the free-gold clock every frame,
 // and carries the operations of the pages' controls (info toggles, the
-// power-up panels, the free-gold share, the tutorial replay, closing panels).
+// power-up panels, the free-gold share, the tutorial replay, closing panels,
+// the trails).
 // It sits in the game scene too, where it finds none of the shop pages and
 // serves as the close control of the about panel.
 #include <string>
