@@ -203,6 +203,15 @@ inline const ObjectName SilverUse{"SilverUse"};
 inline const ObjectName GoldUseTrail{"GoldUseTrail"};
 inline const ObjectName RainbowUse{"RainbowUse"};
 inline const ObjectName TrailCheckBtn{"TrailCheckBtn"};
+// the trail page's buy controls and the confirm buttons they open
+inline const ObjectName BronzeBuyBtn{"BronzeBuyBtn"};
+inline const ObjectName SilverBuyBtn{"SilverBuyBtn"};
+inline const ObjectName GoldBuyBtn{"GoldBuyBtn"};
+inline const ObjectName RainbowBuyBtn{"RainbowBuyBtn"};
+inline const ObjectName BronzeFinalBuy{"BronzeFinalBuy"};
+inline const ObjectName SilverFinalBuy{"SilverFinalBuy"};
+inline const ObjectName GoldFinalBuy{"GoldFinalBuy"};
+inline const ObjectName RainbowFinalBuy{"RainbowFinalBuy"};
 // the title scene's pages, moved on and off the screen by the title menu
 inline const ObjectName Title_Holder{"Title Holder"};
 inline const ObjectName SpaceShip_Holder{"SpaceShip Holder"};

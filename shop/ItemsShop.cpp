@@ -6,7 +6,6 @@
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
-#include "round/TrailCheck.h"
 #include "shop/FreeGold.h"
 #include "shop/ShipUpgrades.h"
 
@@ -49,18 +48,6 @@ void openPowerUpPanel(const ObjectName& panel) {
 
 ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
 
-// Stub until the trail operations come: the check mark of the gold or rainbow
-// trail in use, placed by scheduling that trail's use operation.
-void markGoldOrRainbowTrailInUse() {}
-
-// The trails page's set-up: the use buttons, the check mark of the bronze or
-// silver trail in use and saved "DefaultTrail", as the trails page's own
-// marker places them, and the gold and rainbow trails' check mark.
-void setUpTrailSection() {
-    markTrailChoice();
-    markGoldOrRainbowTrailInUse();
-}
-
 }  // namespace
 
 void ItemsShop::onSceneStart() {
@@ -83,7 +70,7 @@ void ItemsShop::onSceneStart() {
     // 5.
     if (store::getInt(keys::Copied) == freegold::Granted) scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
     // 6.
-    if (shopPagesHere()) setUpTrailSection();
+    if (shopPagesHere()) setUpTrailSection(*this);
     // 7.
     if (!roundScene()) scene::hide(obj::Cover);
     // 8.

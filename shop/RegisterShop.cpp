@@ -6,7 +6,7 @@
 #include "shop/ShipUpgrades.h"
 
 void registerShopComponents() {
-    auto shop = ComponentRegistry::instance().add<ItemsShop>("ItemsShop");
+    TypeBuilder<ItemsShop> shop = ComponentRegistry::instance().add<ItemsShop>("ItemsShop");
     shop.field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
         .field("CopyText", &ItemsShop::CopyText, "object")
         .field("anim", &ItemsShop::anim, "object")
@@ -27,6 +27,7 @@ void registerShopComponents() {
         .op<&ItemsShop::FreeGold>("FreeGold")
         .op<&ItemsShop::CopyLink>("CopyLink")
         .op<&ItemsShop::resetTutorial>("resetTutorial");
+    registerTrailOps(shop);
     shipshop::registerShipOperations(shop);
     ComponentRegistry::instance().add<ExplodeShipBuy>("ExplodeShipBuy");
 }
