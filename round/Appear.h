@@ -316,7 +316,7 @@ public:
 
     // ==== guided first round (tutorial/GuidedRound.cpp)
     TemplateRef TutorialText{tmpl::TutorialText};  // the praise label of a lesson tap
-    ObjectRef TouchImage;                           // the floating power button's picture
+    ObjectRef TouchImage;                          // the floating power button's picture
     void TutPlanet1();
     void TutPlanet2();
     void TutPlanet3();  // also the hint "Taptheplanets"

@@ -19,8 +19,8 @@ namespace {
 constexpr int MaxMultiplier = 20;
 constexpr float FillPerStep = 0.053f;
 
-const std::array<const char*, 8> Praise{"Nice!",  "Wowzaaa!", "Great!",   "Awesome!",
-                                         "Cool!", "Ouch!",    "Amazing!", "Cha-Ching!"};
+const std::array<const char*, 8> Praise{"Nice!", "Wowzaaa!", "Great!",   "Awesome!",
+                                        "Cool!", "Ouch!",    "Amazing!", "Cha-Ching!"};
 
 ObjectRef refTo(const GameObject* o) { return ObjectRef{"", o ? o->id() : 0}; }
 
@@ -85,8 +85,8 @@ void Appear::TutorialTap() {
     } else if (n == 7) {
         w.instantiate(tmpl::TutGoldPlanet);
         w.instantiate(tmpl::TutGoldTxt);
-        for (const std::string& o : NameList{tmpl::Tutredx.clone(), tmpl::Tutredx1.clone(), tmpl::Tutredx2.clone(),
-                                             tmpl::TapSpace.clone()})
+        for (const std::string& o :
+             NameList{tmpl::Tutredx.clone(), tmpl::Tutredx1.clone(), tmpl::Tutredx2.clone(), tmpl::TapSpace.clone()})
             scene::destroy(o);
     } else if (n == 8) {
         scene::destroy(tmpl::TutGoldTxt.clone());
@@ -257,7 +257,6 @@ void registerTutorialComponents() {
         .op<&TutAnimaiton::DestroyTrail>("DestroyTrail")
         .op<&TutAnimaiton::Spawn2>("Spawn2");
     r.add<TutTrail3>("TutTrail3").op<&TutTrail3::DoNext>("DoNext");
-    r.add<TutorialTrailCollision>("TutorialTrailCollision")
-        .op<&TutorialTrailCollision::TutTrailTwo>("TutTrailTwo");
+    r.add<TutorialTrailCollision>("TutorialTrailCollision").op<&TutorialTrailCollision::TutTrailTwo>("TutTrailTwo");
     r.add<TutRareExplode>("TutRareExplode");
 }
