@@ -6,6 +6,7 @@
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
+#include "shop/ShipUpgrades.h"
 
 namespace {
 
@@ -14,18 +15,6 @@ constexpr Vec3 ListInUseScale{0.1f, 0.16f, 1};
 constexpr Vec3 ListUseScale{0.1f, 0.17f, 1};
 constexpr Vec3 DefaultCheckmarkScale{0.64821f, 0.53073f, 0};
 constexpr Vec3 ShipButtonScale{0.5457442f, 0.7370389f, 1};
-
-// The ship upgrades page's controls that the default ship puts back: the
-// check mark and use control of each upgrade (the gold ship's row has its own
-// pair). The ship page declares them for its own code; these are the same names.
-namespace shippage {
-const ObjectName ShieldCheckBtn{"ShieldCheckBtn"};
-const ObjectName ShieldUseBtn{"ShieldUseBtn"};
-const ObjectName ExplodeCheckBtn{"ExplodeCheckBtn"};
-const ObjectName ExplodeUseBtn{"ExplodeUseBtn"};
-const ObjectName GoldCheckBtnShip{"GoldCheckBtnShip"};
-const ObjectName GoldUseBtnShip{"GoldUseBtnShip"};
-}  // namespace shippage
 
 void saveCoins(int coins) { store::setInt(keys::TumboCoins, coins); }
 
@@ -180,16 +169,16 @@ void SkinsShop::DefaultShip() {
     scene::show(obj::Default_Checkmark, DefaultCheckmarkScale);
     store::setInt(keys::SpaceShipEquipped, 0);
     if (store::getInt(keys::ShieldUnlocked) == 1) {
-        scene::hide(shippage::ShieldCheckBtn);
-        scene::show(shippage::ShieldUseBtn, ShipButtonScale);
+        scene::hide(obj::ShieldCheckBtn);
+        scene::show(obj::ShieldUseBtn, ShipButtonScale);
     }
     if (store::getInt(keys::ExplodeUnlocked) == 1) {
-        scene::hide(shippage::ExplodeCheckBtn);
-        scene::show(shippage::ExplodeUseBtn, ShipButtonScale);
+        scene::hide(obj::ExplodeCheckBtn);
+        scene::show(obj::ExplodeUseBtn, ShipButtonScale);
     }
     if (store::getInt(keys::GoldShipUnlocked) == 1) {
-        scene::hide(shippage::GoldCheckBtnShip);
-        scene::show(shippage::GoldUseBtnShip, ShipButtonScale);
+        scene::hide(obj::GoldCheckBtnShip);
+        scene::show(obj::GoldUseBtnShip, ShipButtonScale);
     }
 }
 
