@@ -141,6 +141,9 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         {tmpl::ShopHearts.clone(), "PlayRewardedVideo", false},
         {tmpl::ContinueBtn.clone(), "ContinuePress", false},
         {tmpl::ExploreBtn.clone(), "ExplorePress", false},
+        // the guided first round: the demonstration's next control and the last one
+        {tmpl::NextTrail.clone(), "DoNext", false},
+        {tmpl::TutNext.clone(), "ChangeSceneTutorial", false},
         {tmpl::DoubleCoinsBoxtest.clone(), "PlayRewardedVideo", false},
         {tmpl::PlayAgainBtn.clone(), "ChangeSceneTitle", false, Direct},
         {tmpl::GameOverMenuBtn.clone(), "ChangeSceneToTitle", false, ViaTitle},
@@ -205,6 +208,7 @@ bool Autoplay::usePowerUp(GameHost& host) {
     World& w = host.world();
     if (!wantedPowerUp_.empty()) {
         GameObject* menu = w.find(tmpl::PowerUI.clone());
+        if (!menu) menu = w.find(tmpl::TutPowerUI.clone());  // the guided round's menu
         GameObject* button = menu ? menu->findInTree(wantedPowerUp_) : nullptr;
         if (live(button)) {
             tap(host, *button);
@@ -218,6 +222,12 @@ bool Autoplay::usePowerUp(GameHost& host) {
     if (powerUpCooldown_ > 0 || Appear::StopPlanets == 1) return false;
     GameObject* touch = w.find(obj::Touch);
     if (!live(touch)) return false;
+    // The guided round's bomb step: open the menu and press the bomb.
+    if (live(w.find(tmpl::TutPower.clone()))) {
+        wantedPowerUp_ = obj::Outer_Bomb;
+        tap(host, *touch);
+        return true;
+    }
     int planets = 0;
     for (GameObject* o : w.objects())
         if (o->tag == "Planet" && live(o)) ++planets;
@@ -317,6 +327,12 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
     lastStorm_ = Appear::AstroidActive == 1 || Appear::PausedAstroids == 1;
     bestScore_ = std::max(bestScore_, Appear::Score.get());
+    if (Appear::TutorialScore > lastTutorialScore_) {
+        guidedTaps_ += Appear::TutorialScore - lastTutorialScore_;
+        lastProgress_ = seconds_;
+    }
+    lastTutorialScore_ = Appear::TutorialScore;
+    if (guidedTaps_ > 0 && Appear::TutorialCheck == 1) guidedFinished_ = true;
     if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
         lastProgress_ = seconds_;
         lastScore_ = Appear::Score;
@@ -344,6 +360,8 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.titleVisits = titleVisits_;
     r.storms = storms_;
     r.videosShown = host.video().shows();
+    r.guidedTaps = guidedTaps_;
+    r.guidedFinished = guidedFinished_;
     r.mostObjectsAlive = host.world().peakObjects();
     r.logicMsMedian = percentile(logicMs_, 0.5);
     r.logicMsP99 = percentile(logicMs_, 0.99);
@@ -380,15 +398,16 @@ std::string Autoplay::soakProblem(GameHost& host) const {
 
 std::string AutoplayReport::json() const {
     char buf[1024];
-    std::snprintf(
-        buf, sizeof buf,
-        "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
-        "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
-        "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"videosShown\": %d, \"mostObjectsAlive\": %zu, "
-        "\"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
-        "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
-        seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved, livesLost,
-        roundsLost, titleVisits, storms, videosShown, mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds,
-        objectsEarlyMost, objectsLateLeast);
+    std::snprintf(buf, sizeof buf,
+                  "{\"seconds\": %.2f, \"frames\": %ld, \"score\": %d, \"bestScore\": %d, \"level\": %d, "
+                  "\"setsCompleted\": %d, \"environmentReached\": %d, \"tumbonautsSaved\": %d, \"livesLost\": %.1f, "
+                  "\"roundsLost\": %d, \"titleVisits\": %d, \"storms\": %d, \"videosShown\": %d, \"guidedTaps\": %d, "
+                  "\"guidedFinished\": %s, \"mostObjectsAlive\": %zu, "
+                  "\"logicMsPerFrame\": {\"median\": %.4f, \"p99\": %.4f}, "
+                  "\"longestStallSeconds\": %.1f, \"objectsEarlyMost\": %zu, \"objectsLateLeast\": %zu}",
+                  seconds, frames, score, bestScore, level, setsCompleted, environmentReached, tumbonautsSaved,
+                  livesLost, roundsLost, titleVisits, storms, videosShown, guidedTaps,
+                  guidedFinished ? "true" : "false", mostObjectsAlive, logicMsMedian, logicMsP99, longestStallSeconds,
+                  objectsEarlyMost, objectsLateLeast);
     return buf;
 }

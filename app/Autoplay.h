@@ -28,7 +28,9 @@ struct AutoplayReport {
     int roundsLost = 0;
     int titleVisits = 0;  // times the run went back to the title scene
     int storms = 0;
-    int videosShown = 0;  // rewarded videos watched (extra lives and doubled coins)
+    int videosShown = 0;          // rewarded videos watched (extra lives and doubled coins)
+    int guidedTaps = 0;           // lesson taps of the guided first round
+    bool guidedFinished = false;  // the guided round ran to its last control
     size_t mostObjectsAlive = 0;
     double logicMsMedian = 0, logicMsP99 = 0;
     double longestStallSeconds = 0;                     // longest game time without progress
@@ -95,6 +97,8 @@ private:
     int lastStorm_ = 0, storms_ = 0;
     // progress and object-count samples
     int lastScore_ = 0, lastLevel_ = 0;
+    int lastTutorialScore_ = 0, guidedTaps_ = 0;
+    bool guidedFinished_ = false;
     double lastProgress_ = 0, longestStall_ = 0;
     double nextSample_ = 0;
     std::vector<size_t> objectSamples_;  // every 10 s of game time

@@ -8,6 +8,7 @@
 #include "round/RegisterRound.h"
 #include "scoring/RegisterScoring.h"
 #include "shop/RegisterShop.h"
+#include "tutorial/GuidedRound.h"
 
 // Each folder registers its own components; this runs them all once.
 void registerAllComponents() {
@@ -20,6 +21,7 @@ void registerAllComponents() {
     registerPowerUpComponents();
     registerShopComponents();
     registerMenuComponents();
+    registerTutorialComponents();
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {

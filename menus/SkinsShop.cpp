@@ -1,7 +1,186 @@
 #include "menus/SkinsShop.h"
 
+#include "menus/TitleScene.h"
+#include "powerups/NotEnoughGold.h"
 #include "round/DataNames.h"
+#include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "shop/ShipUpgrades.h"
+
+namespace {
+
+constexpr Vec3 PanelControlScale{0.307452f, 0.372444f, 1};
+constexpr Vec3 ListInUseScale{0.1f, 0.16f, 1};
+constexpr Vec3 ListUseScale{0.1f, 0.17f, 1};
+constexpr Vec3 DefaultCheckmarkScale{0.64821f, 0.53073f, 0};
+constexpr Vec3 ShipButtonScale{0.5457442f, 0.7370389f, 1};
+
+void saveCoins(int coins) { store::setInt(keys::TumboCoins, coins); }
+
+}  // namespace
+
+// One skin with its number, price, saved unlock key and the page's names.
+struct SkinsShop::Skin {
+    int number;  // its value of saved "CurrentSkin"
+    int price;
+    const SavedKey& unlocked;
+    ObjectRef SkinsShop::*panel;  // the panel field
+    const ObjectName& panelName;  // the panel as Use looks for it
+    const ObjectName& useUI;      // the panel's use control
+    const ObjectName& checkmark;  // the panel's in-use mark
+    const ObjectName& checkBtn;   // the list's in-use mark
+    const ObjectName& useBtn;     // the list's use control
+    void (SkinsShop::*useOp)();
+    const char* useOpName;
+};
+
+// The six skins, in the order SkinCheck walks them.
+static const SkinsShop::Skin Skins[] = {
+    {1, 200, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI, obj::FlameCheckmark,
+     obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
+    {2, 1500, keys::SurfUnlocked, &SkinsShop::SurfUI, obj::SurferUI, obj::SurfUseUI, obj::SurfCheckmark,
+     obj::SurfCheckBtn, obj::SurfUseBtn, &SkinsShop::SurfUse, "SurfUse"},
+    {3, 2200, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI, obj::RetroCheckmark,
+     obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
+    {4, 4500, keys::CamoUnlocked, &SkinsShop::CamoUI, obj::CamoUI, obj::CamoUseUI, obj::CamoCheckmark,
+     obj::CamoCheckBtn, obj::CamoUseBtn, &SkinsShop::CamoUse, "CamoUse"},
+    {5, 9500, keys::StarUnlocked, &SkinsShop::StarUI, obj::StarUI, obj::StarUseUI, obj::StarCheckmark,
+     obj::StarCheckBtn, obj::StarUseBtn, &SkinsShop::StarUse, "StarUse"},
+    {6, 15000, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI, obj::GamerCheckmark,
+     obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
+};
+
+void SkinsShop::onSceneStart() {
+    schedule("SkinCheck", 0);
+    // By then the items shop has made the flying title ship.
+    schedule("ApplySkin", 0.5);
+}
+
+void SkinsShop::view(const Skin& s) {
+    if (GameObject* c = Cover.get()) c->activeSelf = true;
+    if (GameObject* p = (this->*s.panel).get()) p->activeSelf = true;
+    world().instantiate(tmpl::SpaceShipSound);
+    if (store::getInt(keys::CurrentSkin) == s.number) {
+        scene::hide(s.useUI);
+        scene::show(s.checkmark, PanelControlScale);
+        store::setInt(keys::SpaceShipEquipped, 0);
+    } else if (store::getInt(s.unlocked) == 1) {
+        scene::show(s.useUI, PanelControlScale);
+        scene::hide(s.checkmark);
+    }
+}
+
+// Purchases read the saved balance, never a copy kept from earlier, and store
+// the new balance at once. A skin already bought is only put on.
+void SkinsShop::buy(const Skin& s) {
+    TumboCoins = store::getInt(keys::TumboCoins);
+    if (store::getInt(s.unlocked) == 1) {
+        schedule(s.useOpName, 0);
+        return;
+    }
+    if (TumboCoins < s.price) {
+        if (GameObject* prompt = scene::find(obj::GoldPrompt)) anim = ObjectRef{prompt->name, prompt->id()};
+        showNotEnoughGoldPrompt();
+        return;
+    }
+    scene::show(s.checkmark, PanelControlScale);
+    store::setInt(s.unlocked, 1);
+    TumboCoins = TumboCoins - s.price;
+    saveCoins(TumboCoins);
+    if (GameObject* label = scene::find(obj::TumboCoinsTxt)) {
+        TumbocoinsTxt = ObjectRef{label->name, label->id()};
+        scene::setText(label, std::to_string(store::getInt(keys::TumboCoins)));
+    }
+    schedule(s.useOpName, 0);
+    world().instantiate(tmpl::SoundGold);
+}
+
+void SkinsShop::use(const Skin& s) {
+    if (scene::exists(s.panelName)) {
+        scene::hide(s.useUI);
+        scene::show(s.checkmark, PanelControlScale);
+    }
+    store::setInt(keys::SpaceShipEquipped, 0);
+    store::setInt(keys::CurrentSkin, s.number);
+    schedule("SkinCheck", 0);
+    schedule("DefaultShip", 0);
+}
+
+void SkinsShop::FlamesView() { view(Skins[0]); }
+void SkinsShop::SurfView() { view(Skins[1]); }
+void SkinsShop::RetroView() { view(Skins[2]); }
+void SkinsShop::CamoView() { view(Skins[3]); }
+void SkinsShop::StarView() { view(Skins[4]); }
+void SkinsShop::GamerView() { view(Skins[5]); }
+void SkinsShop::FlamesBuy() { buy(Skins[0]); }
+void SkinsShop::SurfBuy() { buy(Skins[1]); }
+void SkinsShop::RetroBuy() { buy(Skins[2]); }
+void SkinsShop::CamoBuy() { buy(Skins[3]); }
+void SkinsShop::StarBuy() { buy(Skins[4]); }
+void SkinsShop::GamerBuy() { buy(Skins[5]); }
+void SkinsShop::FlamesUse() { use(Skins[0]); }
+void SkinsShop::SurfUse() { use(Skins[1]); }
+void SkinsShop::RetroUse() { use(Skins[2]); }
+void SkinsShop::CamoUse() { use(Skins[3]); }
+void SkinsShop::StarUse() { use(Skins[4]); }
+void SkinsShop::GamerUse() { use(Skins[5]); }
+
+void SkinsShop::SkinsClose() {
+    if (GameObject* c = Cover.get()) c->activeSelf = false;
+    for (const Skin& s : Skins)
+        if (GameObject* p = (this->*s.panel).get()) p->activeSelf = false;
+}
+
+void SkinsShop::SetDefaultSkin() {
+    store::setInt(keys::SpaceShipEquipped, 0);
+    store::setInt(keys::CurrentSkin, 0);
+    schedule("SkinCheck", 0);
+}
+
+// The list's marks of the bought skins; a locked skin keeps its price.
+void SkinsShop::SkinCheck() {
+    const int current = store::getInt(keys::CurrentSkin);
+    for (const Skin& s : Skins) {
+        if (store::getInt(s.unlocked) != 1) continue;
+        if (current == s.number) {
+            scene::show(s.checkBtn, ListInUseScale);
+            scene::hide(s.useBtn);
+        } else {
+            scene::hide(s.checkBtn);
+            scene::show(s.useBtn, ListUseScale);
+        }
+    }
+}
+
+// Dresses the title page's flying default ship; an upgraded ship has none.
+void SkinsShop::ApplySkin() {
+    const std::string* skin = title::skinPicture(store::getInt(keys::CurrentSkin));
+    if (!skin) return;
+    GameObject* ship = scene::find(tmpl::AstronautDude.clone());
+    if (!ship) return;
+    GameObject* image = title::shipImage(ship);
+    ShipImage = ObjectRef{image->name, image->id()};
+    ShipSprite = *skin;
+    if (image->sprite) image->sprite->picture = ShipSprite;
+}
+
+void SkinsShop::DefaultShip() {
+    scene::show(obj::Default_Checkmark, DefaultCheckmarkScale);
+    store::setInt(keys::SpaceShipEquipped, 0);
+    if (store::getInt(keys::ShieldUnlocked) == 1) {
+        scene::hide(obj::ShieldCheckBtn);
+        scene::show(obj::ShieldUseBtn, ShipButtonScale);
+    }
+    if (store::getInt(keys::ExplodeUnlocked) == 1) {
+        scene::hide(obj::ExplodeCheckBtn);
+        scene::show(obj::ExplodeUseBtn, ShipButtonScale);
+    }
+    if (store::getInt(keys::GoldShipUnlocked) == 1) {
+        scene::hide(obj::GoldCheckBtnShip);
+        scene::show(obj::GoldUseBtnShip, ShipButtonScale);
+    }
+}
 
 void SkinsShop::GoldPromptClose() {
     scene::hide(obj::GoldPrompt);

@@ -40,7 +40,8 @@ struct AnimationClip {
 class Animator : public ComponentOf<Animator> {
 public:
     std::map<std::string, AnimationClip> clips;
-    std::string play;  // clip started when created
+    std::string play;     // clip started when created
+    bool enabled = true;  // switched off, the clip holds where it is; switched on, it goes on from there
 
     void onCreated() override;
     void update() override;

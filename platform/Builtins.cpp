@@ -123,7 +123,7 @@ void Animator::start(const std::string& clip) {
 }
 
 void Animator::update() {
-    if (current_.empty()) return;
+    if (!enabled || current_.empty()) return;
     const AnimationClip& c = clips.at(current_);
     float before = t_;
     float dt = static_cast<float>(c.unscaled ? std::min(1.0 / 60, World::MaxFrameTime) : world().deltaTime());

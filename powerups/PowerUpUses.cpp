@@ -88,6 +88,11 @@ void guidedBomb(PowerUI& ui) {
         world().instantiate(t);
     scene::destroy(tmpl::TutPower.clone());
     scene::destroy(tmpl::PowerArrow.clone());
+    scene::destroy(tmpl::BombHope.clone());
+    // The blast breaks the four lesson planets: they stay until the round ends, out of sight.
+    for (const std::string& o : NameList{tmpl::TutPlanet8.clone(), tmpl::TutPlanet9.clone(), tmpl::TutPlanet10.clone(),
+                                         tmpl::TutPlanet11.clone()})
+        scene::hide(o);
     scheduleOnAppear(ui, "ItemsCheck");
 }
 
@@ -163,7 +168,10 @@ bool setOnBoard() {
 void press(PowerUI& ui, const PowerUpKind& k) {
     PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
     const int stockBefore = store::getInt(k.stockKey);
-    const bool guided = &k == &Bomb && scene::exists(tmpl::TutPower.clone());
+    // Opening the lesson's menu takes "TutPower(Clone)" away, so a press on that menu's bomb
+    // is the lesson's bomb as well, until the lesson has moved on to its last control.
+    const bool onLessonMenu = ui.object().name == tmpl::TutPowerUI.clone() && !scene::exists(tmpl::TutNext.clone());
+    const bool guided = &k == &Bomb && (scene::exists(tmpl::TutPower.clone()) || onLessonMenu);
     const bool inPlay = !missionCompleteShowing() && !continueOfferShowing() && store::getInt(keys::TutorialCheck) == 1;
     // A skip with no set on the board uses nothing and offers nothing.
     const bool canUse = &k != &Skip || setOnBoard();

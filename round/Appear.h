@@ -327,6 +327,21 @@ public:
     void AlienTutPress();  // the lesson alien is gone: the environment's title and the explore button
     // ==== end second-environment introduction
 
+    // ==== guided first round (tutorial/GuidedRound.cpp)
+    TemplateRef TutorialText{tmpl::TutorialText};  // the praise label of a lesson tap
+    ObjectRef TouchImage;                          // the floating power button's picture
+    void TutPlanet1();
+    void TutPlanet2();
+    void TutPlanet3();  // also the hint "Taptheplanets"
+    void LoadTutFour();
+    void GreenArrow();      // the pointer, when nothing was tapped yet
+    void RemovetutArrow();  // the pointer goes with the first tap
+    void TutorialTap();     // one lesson tap: praise, and the next step of the script
+    void TutTrails();       // the rescue ship demonstration starts
+    void StopTutAnimation();
+    void ComboTutTap();  // the lesson's combo planet: the meter climbs
+    // ==== end guided first round
+
     // ==== asteroid storm
     void AstroidSpawn1();
     void AstroidSpawn2();
@@ -362,4 +377,5 @@ void registerComboOps(TypeBuilder<Appear>& t);          // scoring/Combo.cpp
 void registerSlowTimeOps(TypeBuilder<Appear>& t);       // powerups/PowerUpUses.cpp
 void registerStormOps(TypeBuilder<Appear>& t);          // round/AsteroidStorm.cpp
 void registerTutorialOps(TypeBuilder<Appear>& t);       // tutorial/SecondEnvironment.cpp
+void registerGuidedRoundOps(TypeBuilder<Appear>& t);    // tutorial/GuidedRound.cpp
 void registerSpecialPlanetOps(TypeBuilder<Appear>& t);  // scoring/SpecialPlanets.cpp

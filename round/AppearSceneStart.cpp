@@ -5,7 +5,6 @@
 #include "platform/audio/Audio.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
-#include "round/GuidedRoundStandIn.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -141,7 +140,7 @@ void Appear::onSceneStart() {
     Pipefill = 0;
     scene::setText(ComboPipeText.get(), "x" + std::to_string(multiplyer));
 
-    if (TutorialCheck == 0 && !guidedRoundStandIn::playsNormalRound()) {
+    if (TutorialCheck == 0) {
         schedule("TutPlanet1", 0);
         schedule("TutPlanet2", 0.5);
         schedule("TutPlanet3", 1);
@@ -149,7 +148,7 @@ void Appear::onSceneStart() {
         schedule("Missions", 0);
         scene::hide(obj::Touch);
     }
-    if (TutorialCheck == 1 || (TutorialCheck == 0 && guidedRoundStandIn::playsNormalRound())) {
+    if (TutorialCheck == 1) {
         repeat("RandomAppear", 0.1, SpawnSpeed);
         repeat("TrailSpawn", 2, Tumbowarning + 2);
         schedule("Missions", 1);

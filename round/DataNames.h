@@ -206,6 +206,15 @@ inline const ObjectName SilverUse{"SilverUse"};
 inline const ObjectName GoldUseTrail{"GoldUseTrail"};
 inline const ObjectName RainbowUse{"RainbowUse"};
 inline const ObjectName TrailCheckBtn{"TrailCheckBtn"};
+// the trail page's buy controls and the confirm buttons they open
+inline const ObjectName BronzeBuyBtn{"BronzeBuyBtn"};
+inline const ObjectName SilverBuyBtn{"SilverBuyBtn"};
+inline const ObjectName GoldBuyBtn{"GoldBuyBtn"};
+inline const ObjectName RainbowBuyBtn{"RainbowBuyBtn"};
+inline const ObjectName BronzeFinalBuy{"BronzeFinalBuy"};
+inline const ObjectName SilverFinalBuy{"SilverFinalBuy"};
+inline const ObjectName GoldFinalBuy{"GoldFinalBuy"};
+inline const ObjectName RainbowFinalBuy{"RainbowFinalBuy"};
 // the title scene's pages, moved on and off the screen by the title menu
 inline const ObjectName Title_Holder{"Title Holder"};
 inline const ObjectName SpaceShip_Holder{"SpaceShip Holder"};
@@ -244,6 +253,39 @@ inline const ObjectName TrailsBtn{"TrailsBtn"};
 inline const ObjectName BackBtnTrails{"BackBtnTrails"};
 inline const ObjectName BackBtnItems{"BackBtnItems"};
 inline const ObjectName TitleText{"TitleText"};
+// the skins page: the panels with their use controls and in-use marks, the
+// list's in-use marks and use controls, and the cover behind an open panel
+inline const ObjectName FireUI{"FireUI"};
+inline const ObjectName SurferUI{"SurferUI"};
+inline const ObjectName RetroUI{"RetroUI"};
+inline const ObjectName CamoUI{"CamoUI"};
+inline const ObjectName StarUI{"StarUI"};
+inline const ObjectName GamerUI{"GamerUI"};
+inline const ObjectName FlameUseUI{"FlameUseUI"};
+inline const ObjectName SurfUseUI{"SurfUseUI"};
+inline const ObjectName RetroUseUI{"RetroUseUI"};
+inline const ObjectName CamoUseUI{"CamoUseUI"};
+inline const ObjectName StarUseUI{"StarUseUI"};
+inline const ObjectName GamerUseUI{"GamerUseUI"};
+inline const ObjectName FlameCheckmark{"FlameCheckmark"};
+inline const ObjectName SurfCheckmark{"SurfCheckmark"};
+inline const ObjectName RetroCheckmark{"RetroCheckmark"};
+inline const ObjectName CamoCheckmark{"CamoCheckmark"};
+inline const ObjectName StarCheckmark{"StarCheckmark"};
+inline const ObjectName GamerCheckmark{"GamerCheckmark"};
+inline const ObjectName FlameCheckBtn{"FlameCheckBtn"};
+inline const ObjectName SurfCheckBtn{"SurfCheckBtn"};
+inline const ObjectName RetroCheckBtn{"RetroCheckBtn"};
+inline const ObjectName CamoCheckBtn{"CamoCheckBtn"};
+inline const ObjectName StarCheckBtn{"StarCheckBtn"};
+inline const ObjectName GamerCheckBtn{"GamerCheckBtn"};
+inline const ObjectName FlameUseBtn{"FlameUseBtn"};
+inline const ObjectName SurfUseBtn{"SurfUseBtn"};
+inline const ObjectName RetroUseBtn{"RetroUseBtn"};
+inline const ObjectName CamoUseBtn{"CamoUseBtn"};
+inline const ObjectName StarUseBtn{"StarUseBtn"};
+inline const ObjectName GamerUseBtn{"GamerUseBtn"};
+inline const ObjectName SkinsCover{"SkinsCover"};
 // Objects no code looks up but scripts and tests read by name: the data names
 // them after the reference field of the round controller that points to them.
 inline const ObjectName ScoreText{"ScoreText"};
@@ -330,6 +372,7 @@ inline const TemplateName Break_6{"Break 6"};
 inline const TemplateName MissionCompleteAudio{"MissionCompleteAudio"};
 inline const TemplateName DragBreakAudio{"DragBreakAudio"};
 inline const TemplateName SoundGold{"SoundGold"};
+inline const TemplateName SpaceShipSound{"SpaceShipSound"};
 inline const TemplateName BombSound{"BombSound"};
 inline const TemplateName ButtonClick{"ButtonClick"};  // every control's press
 // the round's opening, the mission-complete screen and the environment change
@@ -403,15 +446,42 @@ inline const TemplateName DragTut{"DragTut"};
 inline const TemplateName AlienTut{"AlienTut"};
 inline const TemplateName AlienArrow{"AlienArrow"};
 // the guided first round
-inline const TemplateName TutPlanet8{"TutPlanet8", Pending::GuidedRound};
-inline const TemplateName TutPower{"TutPower", Pending::GuidedRound};
-inline const TemplateName PowerArrow{"PowerArrow", Pending::GuidedRound};
-inline const TemplateName BombHope{"BombHope", Pending::GuidedRound};
-inline const TemplateName TutPowerUI{"TutPowerUI", Pending::GuidedRound};
-inline const TemplateName TutExplode{"TutExplode", Pending::GuidedRound};
-inline const TemplateName TutMissions{"TutMissions", Pending::GuidedRound};
-inline const TemplateName MissionsArrow{"MissionsArrow", Pending::GuidedRound};
-inline const TemplateName TutNext{"TutNext", Pending::GuidedRound};
+inline const TemplateName TutPlanet1{"TutPlanet1"};
+inline const TemplateName TutPlanet2{"TutPlanet2"};
+inline const TemplateName TutPlanet3{"TutPlanet3"};
+inline const TemplateName TutPlanet4{"TutPlanet4"};
+inline const TemplateName TutPlanet5{"TutPlanet5"};
+inline const TemplateName TutPlanet6{"TutPlanet6"};
+inline const TemplateName TutPlanet7{"TutPlanet7"};
+inline const TemplateName TutPlanet8{"TutPlanet8"};
+inline const TemplateName TutPlanet9{"TutPlanet9"};
+inline const TemplateName TutPlanet10{"TutPlanet10"};
+inline const TemplateName TutPlanet11{"TutPlanet11"};
+inline const TemplateName TutGoldPlanet{"TutGoldPlanet"};
+inline const TemplateName TutorialText{"TutorialText"};
+inline const TemplateName Taptheplanets{"Taptheplanets"};
+inline const TemplateName GreenArrow{"GreenArrow"};
+inline const TemplateName GreenArrow2{"GreenArrow2"};
+inline const TemplateName FlyingTxt{"FlyingTxt"};
+inline const TemplateName NextTrail{"NextTrail"};
+inline const TemplateName TutTrail{"TutTrail"};
+inline const TemplateName TutTrail2{"TutTrail2"};
+inline const TemplateName TutTrail3{"TutTrail3"};
+inline const TemplateName MakeSure{"MakeSure"};
+inline const TemplateName ComboTutTxt{"ComboTutTxt"};
+inline const TemplateName TapSpace{"TapSpace"};
+inline const TemplateName Tutredx{"Tutredx"};
+inline const TemplateName Tutredx1{"Tutredx1"};
+inline const TemplateName Tutredx2{"Tutredx2"};
+inline const TemplateName TutGoldTxt{"TutGoldTxt"};
+inline const TemplateName TutPower{"TutPower"};
+inline const TemplateName PowerArrow{"PowerArrow"};
+inline const TemplateName BombHope{"BombHope"};
+inline const TemplateName TutPowerUI{"TutPowerUI"};
+inline const TemplateName TutExplode{"TutExplode"};
+inline const TemplateName TutMissions{"TutMissions"};
+inline const TemplateName MissionsArrow{"MissionsArrow"};
+inline const TemplateName TutNext{"TutNext"};
 }  // namespace tmpl
 
 namespace pic {

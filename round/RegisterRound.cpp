@@ -43,6 +43,7 @@ void registerRoundComponents() {
     registerSlowTimeOps(appear);
     registerStormOps(appear);
     registerTutorialOps(appear);
+    registerGuidedRoundOps(appear);
     registerSpecialPlanetOps(appear);
     appear.field("roundController", &Appear::roundController)
         .field("Trail", &Appear::Trail, "object")

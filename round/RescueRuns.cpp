@@ -17,8 +17,9 @@ namespace {
 constexpr Vec3 FlippedShip{-0.18f, 5.68f, -1};
 constexpr Vec3 FlippedGoldShip{0, 5.68f, -2.18f};
 
-// The picture each run template was made with, kept so that a run with no
-// trail in use gets it back after another trail was put on the template.
+// The picture each run template was made with, kept so that a run gets it back
+// after another trail was put on the template when the round controller names
+// no picture for the trail in use.
 std::string& ownPicture(const std::string& templateName, const std::string& current) {
     static std::map<std::string, std::string> pictures;
     return pictures.try_emplace(templateName, current).first->second;
@@ -83,7 +84,10 @@ void Appear::TrailSpawn() {
     // The trail in use goes on the template, so every later run shows it.
     if (GameObject* path = runPicture(*model); path && path->sprite) {
         std::string& own = ownPicture(*templateName, path->sprite->picture);
-        std::string chosen = own;
+        // No trail in use (a player who owns trails and chose the default one
+        // finds "DefaultTrail" rewritten to 0 by the title screen): the default
+        // trail, not whatever trail the template was last drawn with.
+        std::string chosen = DefaultTrail;
         if (store::getInt(keys::DefaultTrail) != 0)
             chosen = DefaultTrail;
         else if (store::getInt(keys::BronzeUse) == 1)

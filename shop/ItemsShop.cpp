@@ -6,8 +6,8 @@
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
-#include "round/TrailCheck.h"
 #include "shop/FreeGold.h"
+#include "shop/ShipUpgrades.h"
 
 namespace {
 
@@ -48,23 +48,6 @@ void openPowerUpPanel(const ObjectName& panel) {
 
 ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : ObjectRef{}; }
 
-// Stub until the trail operations come: the check mark of the gold or rainbow
-// trail in use, placed by scheduling that trail's use operation.
-void markGoldOrRainbowTrailInUse() {}
-
-// The trails page's set-up: the use buttons, the check mark of the bronze or
-// silver trail in use and saved "DefaultTrail", as the trails page's own
-// marker places them, and the gold and rainbow trails' check mark.
-void setUpTrailSection() {
-    markTrailChoice();
-    markGoldOrRainbowTrailInUse();
-}
-
-// Stub until the ship operations come: the ship upgrades page's set-up (buy,
-// equip and check buttons of the three upgrades, and the flying ship of an
-// equipped upgrade). Until then the page keeps the state its data gives it.
-void setUpShipSection() {}
-
 }  // namespace
 
 void ItemsShop::onSceneStart() {
@@ -87,7 +70,7 @@ void ItemsShop::onSceneStart() {
     // 5.
     if (store::getInt(keys::Copied) == freegold::Granted) scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
     // 6.
-    if (shopPagesHere()) setUpTrailSection();
+    if (shopPagesHere()) setUpTrailSection(*this);
     // 7.
     if (!roundScene()) scene::hide(obj::Cover);
     // 8.
@@ -120,7 +103,7 @@ void ItemsShop::onSceneStart() {
         onlyonce = 1;
     }
     // 10.
-    if (shopPagesHere()) setUpShipSection();
+    if (shopPagesHere()) shipshop::setUpShipSection(*this);
 }
 
 void ItemsShop::readClock() {

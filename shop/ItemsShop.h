@@ -2,7 +2,8 @@
 // The items shop: brings the title screen's shop pages into line with the
 // saved progress when the scene starts, runs the free-gold clock every frame,
 // and carries the operations of the pages' controls (info toggles, the
-// power-up panels, the free-gold share, the tutorial replay, closing panels).
+// power-up panels, the free-gold share, the tutorial replay, closing panels,
+// the trails).
 // It sits in the game scene too, where it finds none of the shop pages and
 // serves as the close control of the about panel.
 #include <string>
@@ -79,9 +80,44 @@ public:
     void CopyLink();
     void resetTutorial();
 
+    // ---- ship upgrades (shop/ShipUpgrades.cpp)
+    void FirstShieldShipBuy();
+    void FirstExplodeShipBuy();
+    void FirstGoldShipBuyShipScreen();
+    void ShieldShipBuyFinal();
+    void ExplodeShipBuyFinal();
+    void GoldShipBuyFinal();
+    void SheildUse();
+    void ExplodeUse();
+    void GoldUse();
+    void DefaultShip();
+
+    // ---- trails (shop/Trails.cpp)
+    void DefaultTrailUse();
+    void FirstBronzeTrailBuy();
+    void BronzeTrailFinalBuy();
+    void BronzeUse();
+    void FirstSilverTrailBuy();
+    void SilverTrailFinalBuy();
+    void SilverUse();
+    void FirstGoldTrailBuy();
+    void GoldTrailFinalBuy();
+    void GoldTrailUse();
+    void FirstRainbowTrailBuy();
+    void RainbowTrailFinalBuy();
+    void RainbowUse();
+
     // The text the share sends: the link, a space and the invitation.
     std::string shareText() const;
 
 private:
     void readClock();
 };
+
+// The trails page's set-up, run by the scene start on the title screen: the
+// use buttons of owned trails, the check mark on the trail in use and the
+// rewrite of saved "DefaultTrail" (shop/Trails.cpp).
+void setUpTrailSection(ItemsShop& shop);
+
+// Registers the trail operations of ItemsShop (shop/Trails.cpp).
+void registerTrailOps(TypeBuilder<ItemsShop>& t);

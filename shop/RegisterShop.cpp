@@ -3,11 +3,11 @@
 #include "shop/RegisterShop.h"
 
 #include "shop/ItemsShop.h"
+#include "shop/ShipUpgrades.h"
 
 void registerShopComponents() {
-    ComponentRegistry::instance()
-        .add<ItemsShop>("ItemsShop")
-        .field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
+    TypeBuilder<ItemsShop> shop = ComponentRegistry::instance().add<ItemsShop>("ItemsShop");
+    shop.field("TumbocoinsTxt", &ItemsShop::TumbocoinsTxt, "object")
         .field("CopyText", &ItemsShop::CopyText, "object")
         .field("anim", &ItemsShop::anim, "object")
         .field("shareLink", &ItemsShop::shareLink)
@@ -27,4 +27,7 @@ void registerShopComponents() {
         .op<&ItemsShop::FreeGold>("FreeGold")
         .op<&ItemsShop::CopyLink>("CopyLink")
         .op<&ItemsShop::resetTutorial>("resetTutorial");
+    registerTrailOps(shop);
+    shipshop::registerShipOperations(shop);
+    ComponentRegistry::instance().add<ExplodeShipBuy>("ExplodeShipBuy");
 }

@@ -200,6 +200,7 @@ const std::map<std::string, Vec3> ShownScales = {
     {"ShieldUI", {1.078054f, 0.9117286f, 1}},
     {"ExplodeUI", {1.078054f, 0.9117286f, 1}},
     {"GoldUIShip", {1.078054f, 0.9117286f, 1}},
+    {"ShipCover", {1, 1, 1}},
     // title scene: the skins page's use buttons (list and panels), the trails page's confirm and use buttons
     {"FlameUseBtn", {0.1f, 0.17f, 1}},
     {"SurfUseBtn", {0.1f, 0.17f, 1}},

@@ -43,7 +43,7 @@ TEST_F(RoundWithRuns, TrailPictureFollowsTheSavedChoiceFirstMatchWins) {
         const char* picture;
     };
     const Case cases[] = {
-        {{}, "DefaultTrail"},  // nothing chosen: the template's own picture
+        {{}, "DefaultTrail"},  // nothing chosen: the default trail
         {{{"DefaultTrail", 1}}, "DefaultTrail"},
         {{{"DefaultTrail", 1}, {"RainbowUse", 1}}, "DefaultTrail"},  // the default trail comes first
         {{{"BronzeUse", 1}}, "BronzeTrail"},
@@ -61,12 +61,22 @@ TEST_F(RoundWithRuns, TrailPictureFollowsTheSavedChoiceFirstMatchWins) {
     }
 }
 
-TEST_F(RoundWithRuns, RunWithoutATrailInUseGetsItsTemplatesOwnPictureBack) {
+// A player who owns trails and chose the default one finds "DefaultTrail"
+// rewritten to 0 by the title screen, with no in-use key at 1: every ship's run
+// then shows the default trail, not the trail its template was drawn with last
+// (nor the gold ship's own gold trail).
+TEST_F(RoundWithRuns, RunWithNoTrailInUseShowsTheDefaultTrail) {
     startRound({{"SpaceShipEquipped", 3}, {"GoldTrailUse", 0}, {"RainbowUse", 1}});
     EXPECT_EQ(spawnRunPicture(), "RainbowTrail");
     removeRun();
     host.prefs().setInt("RainbowUse", 0);
-    EXPECT_EQ(spawnRunPicture(), "GoldTrail") << "the gold ship's run is drawn with the gold trail of its own";
+    EXPECT_EQ(spawnRunPicture(), "DefaultTrail");
+    removeRun();
+    startRound({{"SpaceShipEquipped", 0}, {"SilverUse", 1}});
+    EXPECT_EQ(spawnRunPicture(), "SilverTrail");
+    removeRun();
+    host.prefs().setInt("SilverUse", 0);
+    EXPECT_EQ(spawnRunPicture(), "DefaultTrail");
 }
 
 // The plain ship's Tumbonaut wears the saved skin in every run of the round;

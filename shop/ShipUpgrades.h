@@ -1,0 +1,41 @@
+#pragma once
+// The ship upgrades page of the items shop: the shield, explode and gold
+// ships, their purchase panels, equipping, the default ship, and the page's
+// set-up when the title screen starts. The operations are ItemsShop's.
+#include "platform/Component.h"
+#include "round/DataNames.h"
+
+class ItemsShop;
+
+namespace obj {
+inline const ObjectName FirstShieldBuyBtn{"FirstShieldBuyBtn"};
+inline const ObjectName FirstExplodeBuyBtn{"FirstExplodeBuyBtn"};
+inline const ObjectName FirstGoldBuyBtnShip{"FirstGoldBuyBtnShip"};
+inline const ObjectName ShieldUseBtn{"ShieldUseBtn"};
+inline const ObjectName ExplodeUseBtn{"ExplodeUseBtn"};
+inline const ObjectName GoldUseBtnShip{"GoldUseBtnShip"};
+inline const ObjectName ShieldCheckBtn{"ShieldCheckBtn"};
+inline const ObjectName ExplodeCheckBtn{"ExplodeCheckBtn"};
+inline const ObjectName GoldCheckBtnShip{"GoldCheckBtnShip"};
+}  // namespace obj
+
+namespace shipshop {
+inline constexpr int ShieldPrice = 8000;
+inline constexpr int ExplodePrice = 11500;
+
+// The ship section of the items shop's scene start: buy, equip and check
+// buttons by the saved unlocks and the equipped ship, and the flying title
+// ship of an equipped upgrade (once per visit, by ItemsShop::onlyonce).
+void setUpShipSection(ItemsShop& shop);
+
+// Adds the ship operations to the items shop's operation table.
+void registerShipOperations(TypeBuilder<ItemsShop>& shop);
+}  // namespace shipshop
+
+// Kept for the scene data that carries it: no fields, and its scene start and
+// frame update do nothing.
+class ExplodeShipBuy : public ComponentOf<ExplodeShipBuy> {
+public:
+    void onSceneStart() override {}
+    void update() override {}
+};

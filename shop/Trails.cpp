@@ -1,0 +1,179 @@
+// The trails page of the items shop: buying a trail in two steps (its buy
+// control opens a confirm button, the confirm pays), putting an owned trail or
+// the default one in use, the one check mark on the trail in use, and the
+// page's set-up when the title screen starts.
+#include <string>
+
+#include "powerups/NotEnoughGold.h"
+#include "round/DataNames.h"
+#include "round/SceneHelpers.h"
+#include "round/Store.h"
+#include "shop/ItemsShop.h"
+
+namespace {
+
+// Confirm and use buttons are shown at this scale.
+constexpr Vec3 ButtonScale{0.1830071f, 0.2216928f, 1};
+// The check mark's scale on a bought trail, and on the default trail.
+constexpr Vec3 CheckScale{0.25621f, 0.3103699f, 1};
+constexpr Vec3 DefaultCheckScale{0.16f, 0.22f, 1};
+constexpr Vec3 DefaultCheckSpot{-0.88f, -5.62f, -3.87f};
+
+struct TrailGoods {
+    int price;
+    const SavedKey& owned;
+    const SavedKey& inUse;
+    const ObjectName& buyButton;
+    const ObjectName& confirmButton;
+    const ObjectName& useButton;
+    const char* useOp;  // the use operation, scheduled after a purchase
+    Vec3 checkSpot;     // where the check mark stands on this trail
+};
+
+const TrailGoods bronze{
+    .price = 1000,
+    .owned = keys::BronzeUnlocked,
+    .inUse = keys::BronzeUse,
+    .buyButton = obj::BronzeBuyBtn,
+    .confirmButton = obj::BronzeFinalBuy,
+    .useButton = obj::BronzeUse,
+    .useOp = "BronzeUse",
+    .checkSpot = {-1.7505f, 3.0714f, 0.07f},
+};
+const TrailGoods silver{
+    .price = 2000,
+    .owned = keys::SilverUnlocked,
+    .inUse = keys::SilverUse,
+    .buyButton = obj::SilverBuyBtn,
+    .confirmButton = obj::SilverFinalBuy,
+    .useButton = obj::SilverUse,
+    .useOp = "SilverUse",
+    .checkSpot = {-1.7505f, 0.57f, 0.07f},
+};
+const TrailGoods gold{
+    .price = 3000,
+    .owned = keys::GoldTrailUnlocked,
+    .inUse = keys::GoldTrailUse,
+    .buyButton = obj::GoldBuyBtn,
+    .confirmButton = obj::GoldFinalBuy,
+    .useButton = obj::GoldUseTrail,
+    .useOp = "GoldTrailUse",
+    .checkSpot = {-1.7505f, -1.97f, -3.87f},
+};
+const TrailGoods rainbow{
+    .price = 5000,
+    .owned = keys::RainbowUnlocked,
+    .inUse = keys::RainbowUse,
+    .buyButton = obj::RainbowBuyBtn,
+    .confirmButton = obj::RainbowFinalBuy,
+    .useButton = obj::RainbowUse,
+    .useOp = "RainbowUse",
+    .checkSpot = {-1.7505f, -4.57f, -3.87f},
+};
+
+// In the order the page lists them (and the round reads their in-use keys).
+const TrailGoods* const allTrails[] = {&bronze, &silver, &gold, &rainbow};
+
+bool owned(const TrailGoods& t) { return store::getInt(t.owned) == 1; }
+
+void moveCheckMark(Vec3 spot, Vec3 scale) {
+    if (GameObject* check = scene::find(obj::TrailCheckBtn)) {
+        check->localPosition = spot;
+        check->show(scale);
+    }
+}
+
+// The five in-use keys are one choice: 1 for the chosen trail (none: the
+// default one), 0 for every other.
+void storeChoice(const TrailGoods* chosen) {
+    store::setInt(keys::DefaultTrail, chosen ? 0 : 1);
+    for (const TrailGoods* t : allTrails) store::setInt(t->inUse, t == chosen ? 1 : 0);
+}
+
+// First step: the coins cover the price, so the confirm button opens; nothing is paid yet.
+void firstBuy(const TrailGoods& t) {
+    ItemsShop::TumboCoins = store::getInt(keys::TumboCoins);
+    if (ItemsShop::TumboCoins >= t.price) {
+        scene::show(t.confirmButton, ButtonScale);
+        return;
+    }
+    showNotEnoughGoldPrompt();
+}
+
+// Second step: pays from the saved balance (never the working copy), owns the
+// trail and puts it in use at the next scheduler pass.
+void finalBuy(ItemsShop& shop, const TrailGoods& t) {
+    ItemsShop::TumboCoins = store::getInt(keys::TumboCoins);
+    if (ItemsShop::TumboCoins < t.price) {
+        showNotEnoughGoldPrompt();
+        return;
+    }
+    ItemsShop::TumboCoins -= t.price;
+    world().instantiate(tmpl::Coinpickup);
+    store::setInt(keys::TumboCoins, ItemsShop::TumboCoins);
+    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
+    store::setInt(t.owned, 1);
+    scene::hide(t.confirmButton);
+    scene::hide(t.buyButton);
+    shop.schedule(t.useOp, 0);
+}
+
+void use(const TrailGoods& t) {
+    storeChoice(&t);
+    scene::show(t.useButton, ButtonScale);
+    moveCheckMark(t.checkSpot, CheckScale);
+}
+
+}  // namespace
+
+void setUpTrailSection(ItemsShop& shop) {
+    bool anyOwned = false;
+    for (const TrailGoods* t : allTrails) {
+        if (!owned(*t)) continue;
+        anyOwned = true;
+        scene::show(t->useButton, ButtonScale);
+        // An owned trail is not for sale any more: its buy control, which the
+        // use button stands on, goes too.
+        scene::hide(t->buyButton);
+        if (store::getInt(t->inUse) != 1) continue;
+        if (t == &bronze || t == &silver)
+            moveCheckMark(t->checkSpot, CheckScale);
+        else
+            shop.schedule(t->useOp, 0);
+    }
+    store::setInt(keys::DefaultTrail, anyOwned ? 0 : 1);
+}
+
+void ItemsShop::DefaultTrailUse() {
+    storeChoice(nullptr);
+    moveCheckMark(DefaultCheckSpot, DefaultCheckScale);
+}
+
+void ItemsShop::FirstBronzeTrailBuy() { firstBuy(bronze); }
+void ItemsShop::BronzeTrailFinalBuy() { finalBuy(*this, bronze); }
+void ItemsShop::BronzeUse() { use(bronze); }
+void ItemsShop::FirstSilverTrailBuy() { firstBuy(silver); }
+void ItemsShop::SilverTrailFinalBuy() { finalBuy(*this, silver); }
+void ItemsShop::SilverUse() { use(silver); }
+void ItemsShop::FirstGoldTrailBuy() { firstBuy(gold); }
+void ItemsShop::GoldTrailFinalBuy() { finalBuy(*this, gold); }
+void ItemsShop::GoldTrailUse() { use(gold); }
+void ItemsShop::FirstRainbowTrailBuy() { firstBuy(rainbow); }
+void ItemsShop::RainbowTrailFinalBuy() { finalBuy(*this, rainbow); }
+void ItemsShop::RainbowUse() { use(rainbow); }
+
+void registerTrailOps(TypeBuilder<ItemsShop>& t) {
+    t.op<&ItemsShop::DefaultTrailUse>("DefaultTrailUse")
+        .op<&ItemsShop::FirstBronzeTrailBuy>("FirstBronzeTrailBuy")
+        .op<&ItemsShop::BronzeTrailFinalBuy>("BronzeTrailFinalBuy")
+        .op<&ItemsShop::BronzeUse>("BronzeUse")
+        .op<&ItemsShop::FirstSilverTrailBuy>("FirstSilverTrailBuy")
+        .op<&ItemsShop::SilverTrailFinalBuy>("SilverTrailFinalBuy")
+        .op<&ItemsShop::SilverUse>("SilverUse")
+        .op<&ItemsShop::FirstGoldTrailBuy>("FirstGoldTrailBuy")
+        .op<&ItemsShop::GoldTrailFinalBuy>("GoldTrailFinalBuy")
+        .op<&ItemsShop::GoldTrailUse>("GoldTrailUse")
+        .op<&ItemsShop::FirstRainbowTrailBuy>("FirstRainbowTrailBuy")
+        .op<&ItemsShop::RainbowTrailFinalBuy>("RainbowTrailFinalBuy")
+        .op<&ItemsShop::RainbowUse>("RainbowUse");
+}
