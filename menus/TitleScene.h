@@ -7,6 +7,7 @@
 
 #include "platform/World.h"
 #include "round/DataNames.h"
+#include "round/SkinPictures.h"
 
 namespace title {
 
@@ -22,24 +23,7 @@ inline void rescale(const std::string& name, Vec3 localScale) {
 }
 
 // The skin picture of saved "CurrentSkin" 1 to 6; null for 0 (no skin) and anything else.
-inline const std::string* skinPicture(int skin) {
-    switch (skin) {
-        case 1:
-            return &pic::Flamestumbodude;
-        case 2:
-            return &pic::surf2;
-        case 3:
-            return &pic::_802;
-        case 4:
-            return &pic::camotumbodude;
-        case 5:
-            return &pic::ProgramTumboDude;
-        case 6:
-            return &pic::GamerTumboDude;
-        default:
-            return nullptr;
-    }
-}
+using ::skinPicture;
 
 // The picture a title ship wears its skin on: its part "TumboDude" (the ship's
 // drawing sits in a part of its own, so that a ship moved to a fixed place can

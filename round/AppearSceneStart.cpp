@@ -6,29 +6,10 @@
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
+#include "round/SkinPictures.h"
 #include "round/Store.h"
 
 namespace {
-
-// Skins worn by the plain ship, by saved "CurrentSkin".
-const std::string* skinPicture(int skin) {
-    switch (skin) {
-        case 1:
-            return &pic::Flamestumbodude;
-        case 2:
-            return &pic::surf2;
-        case 3:
-            return &pic::_802;
-        case 4:
-            return &pic::camotumbodude;
-        case 5:
-            return &pic::ProgramTumboDude;
-        case 6:
-            return &pic::GamerTumboDude;
-        default:
-            return nullptr;
-    }
-}
 
 // The Tumbonaut picture the "Trail" template was made with, kept so that a skin
 // taken off in the same run of the app gives the default picture back.
