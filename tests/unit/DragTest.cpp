@@ -9,19 +9,17 @@
 #include "platform/Component.h"
 #include "round/Appear.h"
 #include "scoring/Drag.h"
+#include "tests/unit/RoundFixture.h"
 
 namespace {
 
-class DragHalves : public ::testing::Test {
+class DragHalves : public RoundFixture {
 protected:
-    GameHost host{HostOptions{}};
     World& w() { return host.world(); }
 
     void SetUp() override {
-        ASSERT_TRUE(host.load().empty());
-        host.prefs().setInt("TutorialCheck", 1);
-        ASSERT_TRUE(host.loadScene("game"));
-        host.frame();
+        RoundFixture::SetUp();
+        if (HasFatalFailure()) return;
         // No spawner ticks (which re-arm the pair count) and no planets: only the halves made here.
         host.roundController()->get<Appear>()->cancelAll();
     }

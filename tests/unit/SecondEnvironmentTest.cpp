@@ -4,18 +4,12 @@
 
 #include "app/GameHost.h"
 #include "round/Appear.h"
+#include "tests/unit/RoundFixture.h"
 
 namespace {
 
-class EnvironmentScreens : public ::testing::Test {
+class EnvironmentScreens : public RoundFixture {
 protected:
-    GameHost host{HostOptions{}};
-    void SetUp() override {
-        ASSERT_TRUE(host.load().empty());
-        host.prefs().setInt("TutorialCheck", 1);
-        ASSERT_TRUE(host.loadScene("game"));
-        host.frame();
-    }
     std::string picture() {
         GameObject* background = host.world().find("Background");
         if (!background || !background->sprite) return "no background picture";

@@ -4,17 +4,15 @@
 
 #include "app/GameHost.h"
 #include "round/Appear.h"
+#include "tests/unit/RoundFixture.h"
 
 namespace {
 
-class SpawnJitter : public ::testing::Test {
+class SpawnJitter : public RoundFixture {
 protected:
-    GameHost host{HostOptions{}};
     void SetUp() override {
-        ASSERT_TRUE(host.load().empty());
-        host.prefs().setInt("TutorialCheck", 1);
-        ASSERT_TRUE(host.loadScene("game"));
-        host.frame();
+        RoundFixture::SetUp();
+        if (HasFatalFailure()) return;
         Appear::HeatCheck = 1;
         Appear::StopPlanets = 0;
         Appear::AstroidActive = 0;

@@ -9,6 +9,7 @@
 
 #include "app/GameHost.h"
 #include "round/Appear.h"
+#include "tests/unit/RoundFixture.h"
 
 namespace {
 
@@ -17,14 +18,11 @@ const char* const OrdinaryPlanets[] = {
     "PurplePlanet", "GoldPlanet",  "RedPlanet2", "RedPlanet3", "RedPlanet4", "RedPlanet5", "LifePlanet2", "LifePlanet3",
     "LifePlanet5",  "LifePlanet6", "BigPlanet1", "BigPlanet2", "BigPlanet3", "BigPlanet4", "BigPlanet5",  "Drag Block"};
 
-class SpawnerKinds : public ::testing::Test {
+class SpawnerKinds : public RoundFixture {
 protected:
-    GameHost host{HostOptions{}};
     void SetUp() override {
-        ASSERT_TRUE(host.load().empty());
-        host.prefs().setInt("TutorialCheck", 1);
-        ASSERT_TRUE(host.loadScene("game"));
-        host.frame();
+        RoundFixture::SetUp();
+        if (HasFatalFailure()) return;
         // Only the calls the test makes: the round's own spawner and runs stay off.
         host.roundController()->get<Appear>()->cancelAll();
     }
