@@ -98,6 +98,9 @@ int runBenchReport(const char* argv0) {
     const long frames = 1200;
     std::vector<double> logic, drawing;
     size_t most = 0;
+    // Picture and text work per frame: the scene's first second readies it, later frames do none.
+    Renderer::Counts firstSecond, steady;
+    long steadyFramesWithWork = 0;
     for (long f = 0; f < frames; ++f) {
         keepBoardBusy(host, f);
         auto t0 = std::chrono::steady_clock::now();
@@ -110,6 +113,13 @@ int runBenchReport(const char* argv0) {
             drawing.push_back(ms(t2 - t1));
         }
         most = std::max(most, host.world().objects().size());
+        const Renderer::Counts& c = renderer.lastFrame();
+        if (renderer.sceneFrames() <= Renderer::SceneSettleFrames) {
+            firstSecond += c;
+        } else {
+            steady += c;
+            if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
+        }
     }
     Stats l = stats(logic), d = stats(drawing);
     const double budget = 1000.0 / 60.0;
@@ -122,6 +132,14 @@ int runBenchReport(const char* argv0) {
         "  drawing: median %.3f ms, p99 %.3f ms, mean %.3f ms  (software renderer at 1080x1920; the window uses the "
         "GPU)\n",
         d.median, d.p99, d.mean);
+    std::printf(
+        "  pictures and text: in the scene's first second %ld rasterisations, %ld cache reads, %ld texture "
+        "creations;\n  after it, per frame: %.3f rasterisations, %.3f texture creations (%ld of %ld frames "
+        "did any)\n",
+        firstSecond.rasterisations, firstSecond.cacheReads, firstSecond.textureCreations,
+        static_cast<double>(steady.rasterisations) / (frames - Renderer::SceneSettleFrames),
+        static_cast<double>(steady.textureCreations) / (frames - Renderer::SceneSettleFrames), steadyFramesWithWork,
+        frames - Renderer::SceneSettleFrames);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return 0;
