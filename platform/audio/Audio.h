@@ -33,12 +33,21 @@ public:
     int maxCopies() const { return maxCopies_; }  // 0: only the mixer's overall cap
     bool rendered() const { return render_ == nullptr; }
     const std::vector<float>& samples() const;  // renders on first use
+    // A long clip (a music loop) takes tens of milliseconds to synthesise, too
+    // long for the middle of a frame: the mixer holds its voices silent at
+    // their start and marks it wanted, and SoundBank::prepareNext() renders it
+    // between frames.
+    bool isLong() const { return frames_ > LongFrames; }
+    bool wanted() const { return wanted_; }
+    void markWanted() const { wanted_ = true; }
+    static constexpr std::size_t LongFrames = 2 * 44100;  // 2 s at Mixer::SampleRate
 
 private:
     std::string name_;
     std::size_t frames_ = 0;
     mutable std::vector<float> samples_;
     mutable std::function<std::vector<float>()> render_;
+    mutable bool wanted_ = false;
     float gain_ = 1;
     int maxCopies_ = 0;
 };
@@ -62,9 +71,10 @@ public:
     // Empty (the default): no cache, every clip is synthesised when needed.
     void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
-    // Makes ready one clip that is not yet rendered: from the cache, or by
-    // synthesis if it is short (a long music loop is left to its first play, at
-    // a scene start). Returns false when nothing was left to do.
+    // Makes ready one clip that is not yet rendered: first a long clip the
+    // mixer is waiting for, then any clip in the cache, then short clips by
+    // synthesis (a long loop nobody plays yet is left until it is played).
+    // Returns false when nothing was left to do.
     bool prepareNext();
     // What the cache reported (damaged files, folders it could not write).
     const std::vector<std::string>& cacheMessages() const { return cacheMessages_; }

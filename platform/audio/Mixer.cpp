@@ -232,6 +232,11 @@ int Mixer::pauseFramesLeft() const { return static_cast<int>(std::ceil(pauseGain
 void Mixer::mixVoices(float* mono, int frames) {
     std::fill(mono, mono + frames, 0.0f);
     for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->clip->isLong() && !it->clip->rendered()) {  // waits, silent, for its clip
+            it->clip->markWanted();
+            ++it;
+            continue;
+        }
         if (mixVoice(*it, mono, frames))
             it = voices_.erase(it);
         else

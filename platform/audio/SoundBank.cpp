@@ -750,14 +750,17 @@ struct CacheHeader {
     char key[16];
 };
 
+// FNV-1a over the samples' bit patterns, a sample at a time (fast enough to
+// check a whole music loop in well under a millisecond).
 std::uint64_t checksumOf(const std::vector<float>& samples) {
     std::uint64_t h = 14695981039346656037ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-    for (size_t i = 0; i < samples.size() * sizeof(float); ++i) {
-        h ^= bytes[i];
+    for (float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        h ^= bits;
         h *= 1099511628211ull;
     }
-    return h;
+    return h ^ (h >> 29);
 }
 
 // Reads a cached clip; returns "" and fills `samples`, or says what is wrong.
@@ -862,13 +865,17 @@ std::vector<float> SoundBank::renderCached(const std::string& name, const std::s
 
 bool SoundBank::prepareNext() {
     for (const auto& [name, clip] : clips_) {
+        if (!clip->rendered() && clip->wanted()) {
+            clip->samples();
+            return true;
+        }
+    }
+    for (const auto& [name, clip] : clips_) {
         if (clip->rendered() || deferred_.contains(name)) continue;
         std::error_code ec;
         const bool cached =
             !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_[name] + ".pcm"), ec);
-        // A long loop takes tens of milliseconds to synthesise: a stutter now,
-        // where its first play at a scene start would hide it.
-        if (!cached && clip->seconds() > 2) {
+        if (!cached && clip->isLong()) {
             deferred_.insert(name);
             continue;
         }

@@ -819,6 +819,24 @@ TEST_F(SoundCache, PrepareNextReadiesShortClipsAndLeavesLongLoopsToTheirPlay) {
     EXPECT_TRUE(b.get("Blip")->rendered());
     EXPECT_FALSE(b.prepareNext());
     EXPECT_FALSE(b.get("Loop")->rendered()) << "a 4 s loop is synthesised when it first plays";
+
+    // Its first play waits, silent and at its start, for the next prepareNext.
+    Mixer mixer{false};
+    const VoiceId v = mixer.play(b.get("Loop"), 1, 1, true);
+    std::vector<float> out(2 * 735);
+    mixer.mix(out.data(), 735);
+    EXPECT_FALSE(b.get("Loop")->rendered()) << "no synthesis in the middle of a frame";
+    EXPECT_EQ(peak(out), 0.0f);
+    EXPECT_TRUE(mixer.playing(v));
+    EXPECT_TRUE(b.prepareNext());
+    EXPECT_TRUE(b.get("Loop")->rendered());
+    Mixer dry{false};
+    dry.play(b.get("Loop"), 1, 1, true);
+    std::vector<float> fromStart(2 * 735);
+    dry.mix(fromStart.data(), 735);
+    mixer.mix(out.data(), 735);
+    for (size_t i = 2 * Mixer::FadeInFrames; i < out.size(); i += 2)
+        ASSERT_NEAR(out[i], fromStart[i], 0.01f) << "frame " << i / 2 << ": plays from its start";
 }
 
 // ---------------------------------------------------------------------------
