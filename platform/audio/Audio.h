@@ -40,7 +40,7 @@ public:
     bool isLong() const { return frames_ > LongFrames; }
     bool wanted() const { return wanted_; }
     void markWanted() const { wanted_ = true; }
-    static constexpr std::size_t LongFrames = 2 * 44100;  // 2 s at Mixer::SampleRate
+    static constexpr std::size_t LongFrames = std::size_t{2} * 44100;  // 2 s at Mixer::SampleRate
 
 private:
     std::string name_;
