@@ -19,6 +19,7 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
+    bool json = false;  // with --bench: the report as one JSON object
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

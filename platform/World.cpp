@@ -289,7 +289,7 @@ void World::frame(double realSeconds) {
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
-    if (prefs_) prefs_->tick(realTime_);
+    if (prefs_) prefs_->tick();
 }
 
 void World::deliverContacts() {
