@@ -49,15 +49,14 @@ public:
         const auto v = static_cast<std::uint64_t>(steps);
         if (v < Linear) return static_cast<int>(v);
         const int shift = std::bit_width(v) - 7;  // v >> shift is in [64, 128)
-        return std::min(Buckets - 1,
-                        Linear + (shift - 1) * SubBuckets + static_cast<int>((v >> shift) - SubBuckets));
+        return std::min(Buckets - 1, Linear + (shift - 1) * SubBuckets + static_cast<int>((v >> shift) - SubBuckets));
     }
     // The middle of a bucket, in steps.
     static double middleOf(int bucket) {
         if (bucket < Linear) return bucket + 0.5;
         const int shift = (bucket - Linear) / SubBuckets + 1;
-        const auto low = static_cast<double>(static_cast<std::uint64_t>((bucket - Linear) % SubBuckets + SubBuckets)
-                                             << shift);
+        const auto low =
+            static_cast<double>(static_cast<std::uint64_t>((bucket - Linear) % SubBuckets + SubBuckets) << shift);
         return low + static_cast<double>(std::uint64_t{1} << shift) / 2;
     }
 

@@ -43,10 +43,10 @@ TEST_P(TimeHistogramSpread, PercentilesMatchTheSortedTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeHistogramSpread,
-                         ::testing::Values(Spread{"microseconds", 1e-6, 12e-6},       // the linear buckets
-                                           Spread{"tenths_of_a_ms", 5e-6, 0.5e-3},    // a typical frame
-                                           Spread{"milliseconds", 0.2e-3, 40e-3},     // slow frames
-                                           Spread{"seconds", 0.5, 3.0}));             // a stall
+                         ::testing::Values(Spread{"microseconds", 1e-6, 12e-6},     // the linear buckets
+                                           Spread{"tenths_of_a_ms", 5e-6, 0.5e-3},  // a typical frame
+                                           Spread{"milliseconds", 0.2e-3, 40e-3},   // slow frames
+                                           Spread{"seconds", 0.5, 3.0}));           // a stall
 
 TEST(TimeHistogram, KnownFrames) {
     TimeHistogram h;
