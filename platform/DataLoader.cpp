@@ -1,12 +1,12 @@
 #include "platform/DataLoader.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-
-#include <SDL.h>
 
 #include "platform/Animator.h"
 #include "platform/Builtins.h"
