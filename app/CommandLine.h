@@ -19,6 +19,7 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
+    std::string record;  // window play written as a scenario script to this file
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.
