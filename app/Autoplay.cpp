@@ -35,13 +35,6 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(std::min<double>(v.size() - 1, std::floor(q * (v.size() - 1) + 0.5)));
-    return v[i];
-}
-
 }  // namespace
 
 static Vec3 touchPoint(const GameObject& o) {
@@ -303,7 +296,7 @@ void Autoplay::beforeFrame(GameHost& host) {
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     ++frames_;
     seconds_ += host.world().deltaTime();
-    logicMs_.push_back(logicSeconds * 1000);
+    logicTimes_.add(logicSeconds);
     const bool onTitle = host.world().currentScene() == 0;
     if (onTitle && !lastOnTitle_) ++titleVisits_;
     lastOnTitle_ = onTitle;
@@ -363,8 +356,8 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.guidedTaps = guidedTaps_;
     r.guidedFinished = guidedFinished_;
     r.mostObjectsAlive = host.world().peakObjects();
-    r.logicMsMedian = percentile(logicMs_, 0.5);
-    r.logicMsP99 = percentile(logicMs_, 0.99);
+    r.logicMsMedian = logicTimes_.percentile(0.5) * 1000;
+    r.logicMsP99 = logicTimes_.percentile(0.99) * 1000;
     r.longestStallSeconds = longestStall_;
     size_t quarter = objectSamples_.size() / 4;
     if (quarter > 0) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TimeHistogram.h"
 #include "platform/Math.h"
 
 class GameHost;
@@ -84,7 +85,7 @@ private:
 
     long frames_ = 0;
     double seconds_ = 0;
-    std::vector<double> logicMs_;
+    TimeHistogram logicTimes_;  // the logic time of every frame
     int lastMissionCount_ = 0, sets_ = 0;
     int lastSaved_ = 0, saved_ = 0;
     float lastHeart_ = 6;

@@ -41,6 +41,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setScreenSize(opts_.width, opts_.height);
     world_->random().seed(opts_.seed);
     world_->setPrefs(prefs_.get());
+    if (opts_.savesOnFrameTime) prefs_->setRealClock([w = world_.get()] { return w->realTime(); });
     world_->setAudio(&mixer_, &sounds_);
     if (opts_.fixedClock)
         world_->setClock(fixedClock_.get());

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -438,6 +439,10 @@ bool Prefs::eraseAllNow() {
 
 void Prefs::markDirty() { dirty_ = true; }
 
+double Prefs::wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Prefs::tick(double realSeconds) {
     if (!dirty_) return;
     // The first frame that sees the change starts the wait.
@@ -508,6 +513,7 @@ bool Prefs::flush() {
     if (auto failure = writeAtomically(followLinks(file_), text))
         return failed("cannot write prefs file " + file_.string() + ": " + failure->what, saveProblemFor(failure->err));
 
+    ++savesWritten_;
     dirty_ = false;
     dirtySince_ = -1;
     lastError_.clear();

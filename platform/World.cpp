@@ -91,9 +91,18 @@ const SceneData* World::sceneByName(const std::string& name) const {
 
 // ---- finding
 
+const std::vector<GameObject*>* World::named(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+// The index lists objects by creation order, as all_ does, so the first match
+// is the one a walk over every object finds. An object renamed by plain
+// assignment still sits under its old name: the name check skips it there.
 GameObject* World::find(const std::string& name) const {
-    for (GameObject* o : all_)
-        if (o->name == name && o->activeInHierarchy()) return o;
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -104,8 +113,9 @@ GameObject* World::findWithTag(const std::string& tag) const {
 }
 
 GameObject* World::findAny(const std::string& name) const {
-    for (GameObject* o : all_)
-        if (o->name == name) return o;
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name) return o;
     return nullptr;
 }
 
@@ -116,9 +126,30 @@ GameObject* World::byId(ObjectId id) const {
 
 std::vector<GameObject*> World::findAll(const std::string& name) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : all_)
-        if (o->name == name && o->activeInHierarchy()) out.push_back(o);
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name && o->activeInHierarchy()) out.push_back(o);
     return out;
+}
+
+void World::rename(GameObject* obj, const std::string& newName) {
+    if (!obj) return;
+    obj->name = newName;
+    if (!obj->inWorld_) return;
+    unindex(obj);
+    // Into its place by creation order (ids grow with creation).
+    auto& list = byName_[newName];
+    auto at = std::upper_bound(list.begin(), list.end(), obj,
+                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    list.insert(at, obj);
+    obj->indexedName_ = newName;
+}
+
+void World::unindex(GameObject* obj) {
+    auto it = byName_.find(obj->indexedName_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, obj);
+    if (it->second.empty()) byName_.erase(it);
 }
 
 // ---- creating and removing
@@ -130,6 +161,8 @@ void World::registerTree(GameObject* obj) {
     obj->destroyAt_.reset();
     byId_[obj->id_] = obj;
     all_.push_back(obj);
+    obj->indexedName_ = obj->name;
+    byName_[obj->name].push_back(obj);
     for (auto& c : obj->children_) registerTree(c.get());
 }
 
@@ -190,6 +223,7 @@ void World::unregisterTree(GameObject* obj) {
     }
     obj->inWorld_ = false;
     byId_.erase(obj->id_);
+    unindex(obj);
     if (pressedId_ == obj->id_) pressedId_ = 0;
 }
 
@@ -220,6 +254,7 @@ void World::clearScene() {
     all_.clear();
     roots_.clear();
     byId_.clear();
+    byName_.clear();
     touching_.clear();
     scheduler_.clear();
     pointerEvents_.clear();
@@ -290,7 +325,7 @@ void World::frame(double realSeconds) {
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
-    if (prefs_) prefs_->tick(realTime());
+    if (prefs_) prefs_->tick();
 }
 
 void World::deliverContacts() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -95,12 +96,14 @@ public:
     int currentScene() const { return currentScene_; }
 
     // ---- objects
+    // By name, through an index kept as objects come and go (renames go through rename()).
     GameObject* find(const std::string& name) const;        // first active object by exact name
     GameObject* findWithTag(const std::string& tag) const;  // first active object by tag
     GameObject* findAny(const std::string& name) const;     // first by name, active or not
     GameObject* byId(ObjectId id) const;
     std::vector<GameObject*> findAll(const std::string& name) const;  // every active one
     const std::vector<GameObject*>& objects() const { return all_; }  // creation order
+    void rename(GameObject* obj, const std::string& newName);
 
     // Creates a copy of a template or of a live object, named after it with "(Clone)".
     GameObject* instantiate(const std::string& templateName);
@@ -191,6 +194,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> all_;
     std::map<ObjectId, GameObject*> byId_;
+    // Objects in the world by the name they were indexed under, in creation order.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    const std::vector<GameObject*>* named(const std::string& name) const;
+    void unindex(GameObject* obj);
     ObjectId nextId_ = 1;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<int, SceneData> scenes_;

@@ -48,6 +48,10 @@ public:
     bool paused() const { return paused_; }
     // Mixes `frames` stereo frames (interleaved L R) into out, overwriting it.
     void mix(float* out, int frames);
+    // Moves every voice on by `frames` stereo frames as mix() would (the same
+    // voices end, loops wrap, nothing moves while paused) without making the
+    // sound: what a run with nowhere to send sound needs, at a tiny cost.
+    void advance(int frames);
     int activeVoices() const;
     void stopAll();
 
@@ -77,13 +81,11 @@ public:
 };
 
 // Discards the sound but keeps the mixer's voices advancing in real time, so
-// headless runs behave like windowed ones. pump() mixes 1/60 s per call.
+// headless runs behave like windowed ones. pump() moves the voices on by 1/60 s
+// per call, without mixing samples nobody hears.
 class NullAudioOutput : public AudioOutput {
 public:
     void pump(Mixer& mixer) override;
-
-private:
-    std::vector<float> scratch_;
 };
 
 // SDL audio device fed with SDL_QueueAudio, kept a few frames ahead.

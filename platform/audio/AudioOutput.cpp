@@ -50,10 +50,7 @@ private:
 
 }  // namespace
 
-void NullAudioOutput::pump(Mixer& mixer) {
-    scratch_.resize(size_t{2} * FramesPerGameFrame);
-    mixer.mix(scratch_.data(), FramesPerGameFrame);
-}
+void NullAudioOutput::pump(Mixer& mixer) { mixer.advance(FramesPerGameFrame); }
 
 std::unique_ptr<AudioOutput> openSdlAudioOutput() {
     bool ownsSubsystem = false;

@@ -84,6 +84,19 @@ int Mixer::activeVoices() const { return static_cast<int>(voices_.size()); }
 
 void Mixer::stopAll() { voices_.clear(); }
 
+void Mixer::advance(int frames) {
+    if (frames <= 0 || paused_) return;
+    const double span = frames;
+    std::erase_if(voices_, [span](Voice& v) {
+        const double n = static_cast<double>(v.clip->samples.size());
+        v.pos += v.pitch * span;
+        if (v.pos < n) return false;
+        if (!v.loop) return true;
+        v.pos = std::fmod(v.pos, n);
+        return false;
+    });
+}
+
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);

@@ -227,13 +227,60 @@ TEST_F(WorldTest, FindReturnsFirstActiveInCreationOrder) {
     auto proto = object("Enemy");
     addProbe(*proto, 5);
     GameObject* later = w.instantiate(*proto);
-    later->name = "Enemy";
+    w.rename(later, "Enemy");
     EXPECT_EQ(probeValue(w.find("Enemy")), 3);
 
     // Turning the parent on makes its child the first.
     w.findAny("Box")->activeSelf = true;
     EXPECT_EQ(probeValue(w.find("Enemy")), 2);
     EXPECT_EQ(probeValue(w.findWithTag("Foe")), 2);
+}
+
+// Finding by name goes through an index that follows objects as they are
+// created, renamed and removed, and keeps their creation order.
+TEST_F(WorldTest, FindFollowsRenamesAndRemovals) {
+    auto a = object("Rock");
+    addProbe(*a, 1);
+    auto b = object("Rock");
+    addProbe(*b, 2);
+    auto c = object("Pebble");
+    addProbe(*c, 3);
+    load(std::move(a), std::move(b), std::move(c));
+
+    // Renamed into a name that an earlier object has: it comes after it.
+    GameObject* pebble = w.find("Pebble");
+    w.rename(pebble, "Rock");
+    EXPECT_EQ(w.find("Pebble"), nullptr);
+    auto rocks = w.findAll("Rock");
+    ASSERT_EQ(rocks.size(), 3u);
+    EXPECT_EQ(probeValue(rocks[2]), 3);
+    // Renamed away and back: its place by creation order, not by the rename.
+    GameObject* first = w.find("Rock");
+    w.rename(first, "Gone");
+    EXPECT_EQ(probeValue(w.find("Rock")), 2);
+    w.rename(first, "Rock");
+    EXPECT_EQ(probeValue(w.find("Rock")), 1);
+    // A plain assignment is never found under the old name.
+    rocks[1]->name = "Stone";
+    auto now = w.findAll("Rock");
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(probeValue(now[1]), 3);
+
+    // Removed objects leave the index; a new one of the name is found.
+    w.destroy(first);
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(probeValue(w.find("Rock")), 3);
+    EXPECT_EQ(probeValue(w.findAny("Rock")), 3);
+    auto proto = object("Rock");
+    addProbe(*proto, 4);
+    w.rename(w.instantiate(*proto), "Rock");
+    w.destroy(w.find("Rock"));
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(probeValue(w.find("Rock")), 4);
+    // A new scene starts the index afresh.
+    load(object("Rock"));
+    EXPECT_EQ(w.findAll("Rock").size(), 1u);
+    EXPECT_EQ(w.find("Pebble"), nullptr);
 }
 
 TEST_F(WorldTest, HiddenObjectIsActiveFoundNotShownAndStillUpdates) {
