@@ -328,30 +328,30 @@ void World::frame(double realSeconds) {
 }
 
 void World::deliverContacts() {
-    struct Entry {
-        GameObject* obj;
-        WorldShape shape;
-        Box bounds;
-    };
-    std::vector<Entry> live;
+    std::vector<ContactEntry>& live = contactScratch_;
+    live.clear();
     for (GameObject* o : all_) {
         if (!o->trigger || !o->trigger->enabled || !o->trigger->contacts || o->destroyed_ || !o->shown()) continue;
         auto s = o->worldTrigger();
         if (!s || s->empty()) continue;
         live.push_back({o, *s, s->bounds()});
     }
-    std::set<std::pair<ObjectId, ObjectId>> now;
-    std::vector<std::pair<ObjectId, ObjectId>> begun;
+    std::vector<std::pair<ObjectId, ObjectId>>& now = touchingScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>>& begun = begunScratch_;
+    now.clear();
+    begun.clear();
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             if (!live[i].bounds.overlaps(live[j].bounds)) continue;
             if (!shapesOverlap(live[i].shape, live[j].shape)) continue;
             ObjectId a = live[i].obj->id(), b = live[j].obj->id();
             std::pair<ObjectId, ObjectId> key{std::min(a, b), std::max(a, b)};
-            now.insert(key);
-            if (!touching_.count(key)) begun.push_back(key);
+            now.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) begun.push_back(key);
         }
-    touching_ = std::move(now);
+    // Each pair is met once (i < j over distinct objects), so sorting is all it takes.
+    std::sort(now.begin(), now.end());
+    touching_.swap(now);
     for (auto [a, b] : begun) {
         auto deliver = [&](ObjectId self, ObjectId other) {
             GameObject* s = byId(self);

@@ -183,7 +183,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> all_;
-    std::map<ObjectId, GameObject*> byId_;
+    std::unordered_map<ObjectId, GameObject*> byId_;
     // Objects in the world by the name they were indexed under, in creation order.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     const std::vector<GameObject*>* named(const std::string& name) const;
@@ -230,7 +230,16 @@ private:
     bool touchMovedThisFrame_ = false;
     ObjectId pressedId_ = 0;
 
-    std::set<std::pair<ObjectId, ObjectId>> touching_;
+    // Pairs of objects whose triggers touch (lower id first), sorted.
+    std::vector<std::pair<ObjectId, ObjectId>> touching_;
+    // Reused by deliverContacts frame after frame, so a frame allocates nothing there.
+    struct ContactEntry {
+        GameObject* obj;
+        WorldShape shape;
+        Box bounds;
+    };
+    std::vector<ContactEntry> contactScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>> touchingScratch_, begunScratch_;
     size_t peakObjects_ = 0;
 };
 
