@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/Prefs.h"
 #include "platform/WrongOperation.h"
@@ -209,10 +210,12 @@ void World::destroy(GameObject* obj, double delay) {
     if (!obj || !obj->inWorld_) return;
     if (delay <= 0) {
         obj->destroyed_ = true;
+        removalsPending_ = true;
         return;
     }
     gameclock::Ticks at = ticks_ + gameclock::fromSeconds(delay);
     if (!obj->destroyAt_ || at < *obj->destroyAt_) obj->destroyAt_ = at;
+    nextTimedRemoval_ = std::min(nextTimedRemoval_, at);
 }
 
 void World::unregisterTree(GameObject* obj) {
@@ -228,9 +231,15 @@ void World::unregisterTree(GameObject* obj) {
 }
 
 void World::endOfFrameRemovals() {
+    // Nothing destroyed since the last pass and no delayed removal due: no pass.
+    if (!removalsPending_ && nextTimedRemoval_ > ticks_) return;
+    removalsPending_ = false;
+    nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
     std::vector<GameObject*> doomed;
     for (GameObject* o : all_) {
         if (!o->inWorld_) continue;
+        // A removal still to come keeps the next pass in view.
+        if (o->destroyAt_ && *o->destroyAt_ > ticks_) nextTimedRemoval_ = std::min(nextTimedRemoval_, *o->destroyAt_);
         bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= ticks_);
         if (!due) continue;
         // Skip objects whose ancestor goes too: removing the ancestor takes them.
@@ -315,7 +324,7 @@ void World::frame(double realSeconds) {
     size_t n = all_.size();
     for (size_t i = 0; i < n && i < all_.size(); ++i) {
         GameObject* o = all_[i];
-        if (!o->inWorld_ || !o->activeInHierarchy()) continue;
+        if (o->components_.empty() || !o->inWorld_ || !o->activeInHierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->update();
     }
 

@@ -4,6 +4,7 @@
 // calls, removals). Drawing is done elsewhere from the same objects.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +242,10 @@ private:
     std::vector<ContactEntry> contactScratch_;
     std::vector<std::pair<ObjectId, ObjectId>> touchingScratch_, begunScratch_;
     size_t peakObjects_ = 0;
+    // Whether the end of this frame has removals to look for: something was
+    // destroyed at once, or a delayed removal falls due (the earliest one).
+    bool removalsPending_ = false;
+    gameclock::Ticks nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
 };
 
 // Shorthand for components.
