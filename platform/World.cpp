@@ -308,9 +308,10 @@ void World::loadSceneNow(int index) {
 // ---- frame
 
 void World::frame(double realSeconds) {
-    realTime_ += realSeconds;
+    realTicks_ += gameclock::fromSeconds(std::max(realSeconds, 0.0));
     double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
-    deltaTicks_ = std::llround(static_cast<double>(gameclock::fromSeconds(dt)) * timeScale_);
+    realDeltaTicks_ = gameclock::fromSeconds(dt);
+    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_);
     ticks_ += deltaTicks_;
     ++frameCount_;
     scheduler_.setNow(time());
@@ -319,7 +320,7 @@ void World::frame(double realSeconds) {
     deliverContacts();
     deliverPointer();
     // The rewarded video runs on the real clock and reports its end here.
-    if (video_) video_->update(realTime_);
+    if (video_) video_->update(realTime());
 
     size_t n = all_.size();
     for (size_t i = 0; i < n && i < all_.size(); ++i) {
@@ -373,9 +374,18 @@ void World::deliverContacts() {
     }
 }
 
-void World::pointerDown(float px, float py) { pointerEvents_.push_back({PointerEvent::Down, px, py}); }
-void World::pointerMove(float px, float py) { pointerEvents_.push_back({PointerEvent::Move, px, py}); }
-void World::pointerUp(float px, float py) { pointerEvents_.push_back({PointerEvent::Up, px, py}); }
+void World::pointerDown(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Down, px, py);
+    pointerEvents_.push_back({PointerEvent::Down, px, py});
+}
+void World::pointerMove(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Move, px, py);
+    pointerEvents_.push_back({PointerEvent::Move, px, py});
+}
+void World::pointerUp(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Up, px, py);
+    pointerEvents_.push_back({PointerEvent::Up, px, py});
+}
 
 GameObject* World::hitTest(float px, float py) const {
     GameObject* best = nullptr;

@@ -128,7 +128,11 @@ public:
     // Game time since the clock read `then`, exact at frame boundaries (nine frames
     // after a press is exactly 0.15).
     double secondsSince(double then) const { return gameclock::toSeconds(ticks_ - gameclock::fromSeconds(then)); }
-    double realTime() const { return realTime_; }
+    gameclock::Ticks deltaTicks() const { return deltaTicks_; }
+    // The real clock: every frame's own length, whatever the game-time scale
+    // (a paused game's menus, the rewarded video). Ticks too, so it is exact.
+    double realTime() const { return gameclock::toSeconds(realTicks_); }
+    gameclock::Ticks realDeltaTicks() const { return realDeltaTicks_; }  // this frame, capped as game time is
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     void setTargetFrameRate(int fps) { targetFps_ = fps; }
@@ -146,6 +150,12 @@ public:
     void pointerScreen(float& px, float& py) const {
         px = pointerX_;
         py = pointerY_;
+    }
+    // Sees each pointer event as it comes in, in screen pixels, and may move it
+    // (a recording puts it on the point it writes down).
+    enum class PointerAction { Down, Move, Up };
+    void setPointerWatcher(std::function<void(PointerAction, float&, float&)> watcher) {
+        pointerWatcher_ = std::move(watcher);
     }
     GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
     GameObject* pressedObject() const { return byId(pressedId_); }
@@ -212,10 +222,11 @@ private:
     std::unique_ptr<RecordingClipboard> ownClipboard_;
 
     std::function<void(GameObject&)> pressHook_;
+    std::function<void(PointerAction, float&, float&)> pointerWatcher_;
 
     int screenW_ = 1080, screenH_ = 1920;
     gameclock::Ticks ticks_ = 0, deltaTicks_ = 0;
-    double realTime_ = 0;
+    gameclock::Ticks realTicks_ = 0, realDeltaTicks_ = 0;
     float timeScale_ = 1;
     int targetFps_ = 60;
     long frameCount_ = 0;
