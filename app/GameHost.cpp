@@ -97,7 +97,14 @@ void GameHost::setAway(bool away) {
 }
 
 GameObject* GameHost::roundController() const {
-    for (GameObject* o : world_->objects())
+    // The one found last time, while it lives: objects are only ever added
+    // after it, so it is still the first.
+    if (GameObject* o = world_->byId(roundControllerId_))
         if (auto* a = o->get<Appear>(); a && a->roundController) return o;
+    for (GameObject* o : world_->objects())
+        if (auto* a = o->get<Appear>(); a && a->roundController) {
+            roundControllerId_ = o->id();
+            return o;
+        }
     return nullptr;
 }

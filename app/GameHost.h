@@ -76,6 +76,7 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     bool away_ = false;
+    mutable ObjectId roundControllerId_ = 0;
 };
 
 // Registers every component type the data may name (engine and game).
