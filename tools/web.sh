@@ -3,7 +3,8 @@
 #   tools/web.sh               build, then serve on http://127.0.0.1:8000/
 #   tools/web.sh --port N      serve on port N
 #   tools/web.sh --build-only  only build (the site and the Node build for tests)
-#   tools/web.sh --with-browser  also install Debian's chromium (the page's tests)
+#   tools/web.sh --with-browser  also install Debian's chromium and puppeteer-core
+#                              (in build/web/node, for the page's tests)
 #
 # It installs what is missing (emscripten, brotli, fonttools, the npm module acorn
 # that emcc needs), fetches Debian's source packages of SDL2, SDL2_image, SDL2_ttf
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --with-browser) browser=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --port=*) port="${1#--port=}" ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "tools/web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -76,6 +77,11 @@ if [ ! -f "$NODE_DIR/node_modules/acorn/package.json" ]; then
   mkdir -p "$NODE_DIR"
   [ -f "$NODE_DIR/package.json" ] || echo '{"name": "tumbo-web-tools", "private": true}' >"$NODE_DIR/package.json"
   (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent acorn@8)
+fi
+# The page's tests drive Debian's chromium with puppeteer-core.
+if [ "$browser" -eq 1 ] && [ ! -f "$NODE_DIR/node_modules/puppeteer-core/package.json" ]; then
+  log "installing puppeteer-core (npm)"
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent puppeteer-core@24)
 fi
 export NODE_PATH="$NODE_DIR/node_modules${NODE_PATH:+:$NODE_PATH}"
 

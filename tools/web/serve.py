@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the built site on 127.0.0.1, giving a file's .br or .gz copy when
 the browser accepts that encoding, with the types a browser wants for wasm.
-  serve.py --port N --dir SITE
+  serve.py --port N --dir SITE   (port 0: any free port, printed)
 """
 import argparse
 import functools
@@ -44,7 +44,7 @@ ap.add_argument("--port", type=int, default=8000)
 ap.add_argument("--dir", required=True)
 args = ap.parse_args()
 server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), functools.partial(Handler, directory=args.dir))
-print(f"serving {args.dir} on http://127.0.0.1:{args.port}/", flush=True)
+print(f"serving {args.dir} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
 try:
     server.serve_forever()
 except KeyboardInterrupt:
