@@ -56,7 +56,9 @@ void Particles::onCreated() {
 }
 
 void Particles::emit(int n) {
-    std::uniform_real_distribution<float> unit(0, 1);
+    // Our own mapping of the generator's words to [0, 1) (the standard
+    // distributions differ between libraries): the top 24 of its 31 bits.
+    auto unit = [](std::minstd_rand& g) { return static_cast<float>((g() - 1) >> 7) * (1.0f / (1u << 24)); };
     Vec3 origin = object().position();
     for (int i = 0; i < n; ++i) {
         float a = unit(rng_) * 2 * std::numbers::pi_v<float>;

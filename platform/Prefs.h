@@ -56,6 +56,9 @@ public:
     // Where the first failure of a run of failed saves is reported (the full
     // message, naming the file); stderr unless replaced.
     void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Runs after each write that changed the files on disk: a save, or a damaged
+    // file set aside. The browser build copies its files to lasting storage then.
+    static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     static constexpr double DelaySeconds = 0.3;
     // Deeper nesting of arrays and objects marks a file as damaged; the store's
@@ -74,6 +77,7 @@ private:
     std::string saveProblem_;
     bool failureReported_ = false;
     std::function<void(const std::string&)> report_;
+    static inline std::function<void()> afterWrite_;
 
     void markDirty();
     bool failed(const std::string& message, const std::string& problem);

@@ -231,7 +231,6 @@ private:
     float pointerX_ = 0, pointerY_ = 0;
     int touchCount_ = 0;
     TouchPhase touchPhase_ = TouchPhase::None;
-    bool touchMovedThisFrame_ = false;
     ObjectId pressedId_ = 0;
 
     std::set<std::pair<ObjectId, ObjectId>> touching_;
