@@ -227,6 +227,22 @@ bool WindowLoop::step() {
     return running_;
 }
 
+void WindowLoop::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
+bool WindowLoop::stepNow() {
+    takeEvents();
+    if (host_->away() || !running_) return running_;
+    steps_->takeEarly();
+    runStep();
+    present();
+    return running_;
+}
+
 int WindowLoop::close() {
     if (closed_ || !host_) return 0;
     closed_ = true;
