@@ -18,6 +18,9 @@ struct HostOptions {
     int width = 1080, height = 1920;
     unsigned seed = 1;
     bool fixedClock = true;  // scripts and tests see a fixed local time
+    // The store's save wait counts the frames' time instead of the wall clock:
+    // scripts, whose saves must fall on the same frame every run.
+    bool savesOnFrameTime = false;
     std::string argv0;
 };
 
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     bool away_ = false;
+    mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;
 };
 

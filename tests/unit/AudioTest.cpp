@@ -839,6 +839,57 @@ TEST_F(SoundCache, PrepareNextReadiesShortClipsAndLeavesLongLoopsToTheirPlay) {
         ASSERT_NEAR(out[i], fromStart[i], 0.01f) << "frame " << i / 2 << ": plays from its start";
 }
 
+// advance() leaves the voices where mix() would: the same ones still playing
+// after each block, and the next mixed block sounds the same.
+TEST(MixerAdvance, MovesVoicesAsMixingDoes) {
+    struct VoiceCase {
+        size_t samples;
+        float pitch;
+        bool loop;
+    };
+    const VoiceCase cases[] = {{1000, 1, false},   {1470, 1, false}, {3000, 0.5f, false}, {700, 2, false},
+                               {2000, 1.5f, true}, {300, 3, true},   {735, 1, false}};
+    std::vector<SoundClip> clips;
+    for (const VoiceCase& c : cases) {
+        std::vector<float> samples(c.samples);
+        for (size_t i = 0; i < c.samples; ++i) samples[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+        clips.emplace_back("c", std::move(samples));
+    }
+    Mixer mixed, advanced;
+    std::vector<VoiceId> mixedIds, advancedIds;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        // Quiet enough that the limiter never acts: its gain would remember the past.
+        mixedIds.push_back(mixed.play(&clips[i], 0.1f, cases[i].pitch, cases[i].loop));
+        advancedIds.push_back(advanced.play(&clips[i], 0.1f, cases[i].pitch, cases[i].loop));
+    }
+    const int block = Rate / 60;
+    std::vector<float> out(2 * size_t(block)), check(2 * size_t(block));
+    for (int round = 0; round < 6; ++round) {
+        if (round == 3) {  // paused: neither moves
+            mixed.setPaused(true);
+            advanced.setPaused(true);
+        }
+        if (round == 4) {
+            mixed.setPaused(false);
+            advanced.setPaused(false);
+        }
+        mixed.mix(out.data(), block);
+        advanced.advance(block);
+        for (size_t i = 0; i < clips.size(); ++i)
+            EXPECT_EQ(mixed.playing(mixedIds[i]), advanced.playing(advancedIds[i]))
+                << "voice " << i << " round " << round;
+        EXPECT_EQ(mixed.activeVoices(), advanced.activeVoices()) << "round " << round;
+    }
+    // The master bus carries a look-ahead delay and a DC blocker from block to
+    // block, which a mixer that only advanced has not filled: once they have
+    // run half a second on the same voices, both sound the same.
+    for (int settle = 0; settle < 30; ++settle) {
+        mixed.mix(out.data(), block);
+        advanced.mix(check.data(), block);
+    }
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], check[i], 1e-3f) << "sample " << i;
+}
+
 // ---------------------------------------------------------------------------
 // Outputs
 
