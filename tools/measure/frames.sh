@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame pacing, side by side: for each binary, the frames presented per second,
 # the CPU it uses (cores busy, from /proc/<pid>/stat) and its resident memory
-# (VmRSS, and the peak VmHWM) on the title screen, under SDL's offscreen video
-# driver and in an X window (Xvfb), and the same while the X window is
+# (VmRSS, and the peak VmHWM) on the title screen, under SDL's offscreen and
+# dummy video drivers and in an X window (Xvfb), and the same while the X window is
 # unmapped (what a window manager does to a minimised window) and, when a
 # window manager runs on the display, minimised.
 #
@@ -124,7 +124,7 @@ measure() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-cases="offscreen:shown x11:shown x11:unmapped"
+cases="offscreen:shown dummy:shown x11:shown x11:unmapped"
 [ "$has_wm" = yes ] && cases="$cases x11:minimised"
 
 echo "frame pacing on the title screen: medians of $ROUNDS paired runs, ${SECONDS_EACH} s each"
