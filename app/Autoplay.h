@@ -16,6 +16,7 @@
 
 class GameHost;
 class GameObject;
+class World;
 
 struct AutoplayReport {
     double seconds = 0;
@@ -65,6 +66,7 @@ private:
     bool dragSomething(GameHost& host);
     bool usePowerUp(GameHost& host);
     bool buyOnMissionScreen(GameHost& host);
+    void scanBoard(World& w);
     void tap(GameHost& host, const GameObject& target);
     void drag(GameHost& host, Vec3 from, Vec3 to, int frames);
 
@@ -74,6 +76,12 @@ private:
         Vec3 at;
     };
     std::deque<Step> gesture_;
+
+    // This frame's board, gathered once before the board choices.
+    struct Board {
+        std::vector<GameObject*> planets, players, asteroids;  // by tag, creation order
+        GameObject* trail = nullptr;                           // the first active rescue run
+    } board_;
 
     std::string wantedPowerUp_;  // the menu button to press once the menu is open
     int powerUpCooldown_ = 0;    // frames before another power-up is considered

@@ -28,20 +28,31 @@ public:
         std::uint64_t steps = owed_ / perSecond_;
         if (steps > MaxStepsPerPass) {
             owed_ %= perSecond_;
+            early_ = 0;  // the time is dropped anyway
             return MaxStepsPerPass;
         }
         owed_ -= steps * perSecond_;
-        return static_cast<int>(steps);
+        // Steps already run ahead of time are paid first.
+        const std::uint64_t paid = std::min(steps, early_);
+        early_ -= paid;
+        return static_cast<int>(steps - paid);
     }
+
+    // A step is run now, ahead of the time owed: a later advance pays for it.
+    void takeEarly() { ++early_; }
 
     // Forgets the time owed (the game stood still meanwhile). The count starts
     // half a step in, so passes that come about once a step, a little early or
     // late, each run exactly one step instead of alternating between none and two.
-    void reset() { owed_ = perSecond_ / 2; }
+    void reset() {
+        owed_ = perSecond_ / 2;
+        early_ = 0;
+    }
 
 private:
     std::uint64_t perSecond_;
     std::uint64_t owed_ = 0;
+    std::uint64_t early_ = 0;
 };
 
 // When to present: at most `fps` frames a second, measured from the presents

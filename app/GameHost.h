@@ -60,7 +60,9 @@ public:
     // paused round stays paused until the player resumes it.
     void setAway(bool away);
     bool away() const { return away_; }
-    void setAudioOutput(std::unique_ptr<AudioOutput> out) { output_ = std::move(out); }
+    // An output that plays the sound also gets the sound cache and has the
+    // clips prepared one a frame from the second frame on.
+    void setAudioOutput(std::unique_ptr<AudioOutput> out);
 
     // The round controller of the game scene, if it is running.
     GameObject* roundController() const;
@@ -80,6 +82,8 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     bool away_ = false;
+    mutable ObjectId roundControllerId_ = 0;
+    long framesPumped_ = 0;
 };
 
 // Registers every component type the data may name (engine and game).

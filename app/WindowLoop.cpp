@@ -7,7 +7,12 @@
 #include <thread>
 
 #include "app/Startup.h"
+#include "platform/Prefs.h"
 #include "platform/Renderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -223,6 +228,22 @@ bool WindowLoop::step() {
     return running_;
 }
 
+void WindowLoop::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
+bool WindowLoop::stepNow() {
+    takeEvents();
+    if (host_->away() || !running_) return running_;
+    steps_->takeEarly();
+    runStep();
+    present();
+    return running_;
+}
+
 int WindowLoop::close() {
     if (closed_ || !host_) return 0;
     closed_ = true;
@@ -242,6 +263,32 @@ int WindowLoop::close() {
     return status;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's driver: the page calls one pass per animation frame, which
+// paces it, and nothing here waits. The loop lives on the heap, as the stack
+// is unwound when the browser's loop takes over; main does not return.
+int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
+    // Saved progress lives in IndexedDB: each write is copied there (web/prefs-sync.js).
+    Prefs::setAfterWrite([] {
+        EM_ASM({
+            if (Module['tumboSyncPrefs']) Module['tumboSyncPrefs']();
+        });
+    });
+    auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
+    if (int status = loop->open(); status != 0) {
+        delete loop;
+        return status;
+    }
+    auto pass = [](void* p) {
+        auto* l = static_cast<WindowLoop*>(p);
+        if (l->step()) return;
+        emscripten_cancel_main_loop();
+        l->close();
+    };
+    emscripten_set_main_loop_arg(pass, loop, 0, 1);
+    return 0;
+}
+#else
 int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     WindowLoop loop(cl, argv0 ? argv0 : "", autoplay);
     if (int status = loop.open(); status != 0) return status;
@@ -261,3 +308,4 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     }
     return loop.close();
 }
+#endif

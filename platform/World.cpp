@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/Prefs.h"
 #include "platform/WrongOperation.h"
@@ -209,10 +210,12 @@ void World::destroy(GameObject* obj, double delay) {
     if (!obj || !obj->inWorld_) return;
     if (delay <= 0) {
         obj->destroyed_ = true;
+        removalsPending_ = true;
         return;
     }
     gameclock::Ticks at = ticks_ + gameclock::fromSeconds(delay);
     if (!obj->destroyAt_ || at < *obj->destroyAt_) obj->destroyAt_ = at;
+    nextTimedRemoval_ = std::min(nextTimedRemoval_, at);
 }
 
 void World::unregisterTree(GameObject* obj) {
@@ -228,9 +231,15 @@ void World::unregisterTree(GameObject* obj) {
 }
 
 void World::endOfFrameRemovals() {
+    // Nothing destroyed since the last pass and no delayed removal due: no pass.
+    if (!removalsPending_ && nextTimedRemoval_ > ticks_) return;
+    removalsPending_ = false;
+    nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
     std::vector<GameObject*> doomed;
     for (GameObject* o : all_) {
         if (!o->inWorld_) continue;
+        // A removal still to come keeps the next pass in view.
+        if (o->destroyAt_ && *o->destroyAt_ > ticks_) nextTimedRemoval_ = std::min(nextTimedRemoval_, *o->destroyAt_);
         bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= ticks_);
         if (!due) continue;
         // Skip objects whose ancestor goes too: removing the ancestor takes them.
@@ -316,7 +325,7 @@ void World::frame(double realSeconds) {
     size_t n = all_.size();
     for (size_t i = 0; i < n && i < all_.size(); ++i) {
         GameObject* o = all_[i];
-        if (!o->inWorld_ || !o->activeInHierarchy()) continue;
+        if (o->components_.empty() || !o->inWorld_ || !o->activeInHierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->update();
     }
 
@@ -329,30 +338,30 @@ void World::frame(double realSeconds) {
 }
 
 void World::deliverContacts() {
-    struct Entry {
-        GameObject* obj;
-        WorldShape shape;
-        Box bounds;
-    };
-    std::vector<Entry> live;
+    std::vector<ContactEntry>& live = contactScratch_;
+    live.clear();
     for (GameObject* o : all_) {
         if (!o->trigger || !o->trigger->enabled || !o->trigger->contacts || o->destroyed_ || !o->shown()) continue;
         auto s = o->worldTrigger();
         if (!s || s->empty()) continue;
         live.push_back({o, *s, s->bounds()});
     }
-    std::set<std::pair<ObjectId, ObjectId>> now;
-    std::vector<std::pair<ObjectId, ObjectId>> begun;
+    std::vector<std::pair<ObjectId, ObjectId>>& now = touchingScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>>& begun = begunScratch_;
+    now.clear();
+    begun.clear();
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             if (!live[i].bounds.overlaps(live[j].bounds)) continue;
             if (!shapesOverlap(live[i].shape, live[j].shape)) continue;
             ObjectId a = live[i].obj->id(), b = live[j].obj->id();
             std::pair<ObjectId, ObjectId> key{std::min(a, b), std::max(a, b)};
-            now.insert(key);
-            if (!touching_.count(key)) begun.push_back(key);
+            now.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) begun.push_back(key);
         }
-    touching_ = std::move(now);
+    // Each pair is met once (i < j over distinct objects), so sorting is all it takes.
+    std::sort(now.begin(), now.end());
+    touching_.swap(now);
     for (auto [a, b] : begun) {
         auto deliver = [&](ObjectId self, ObjectId other) {
             GameObject* s = byId(self);

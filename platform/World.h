@@ -4,6 +4,7 @@
 // calls, removals). Drawing is done elsewhere from the same objects.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -193,7 +194,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> all_;
-    std::map<ObjectId, GameObject*> byId_;
+    std::unordered_map<ObjectId, GameObject*> byId_;
     // Objects in the world by the name they were indexed under, in creation order.
     std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     const std::vector<GameObject*>* named(const std::string& name) const;
@@ -238,11 +239,23 @@ private:
     float pointerX_ = 0, pointerY_ = 0;
     int touchCount_ = 0;
     TouchPhase touchPhase_ = TouchPhase::None;
-    bool touchMovedThisFrame_ = false;
     ObjectId pressedId_ = 0;
 
-    std::set<std::pair<ObjectId, ObjectId>> touching_;
+    // Pairs of objects whose triggers touch (lower id first), sorted.
+    std::vector<std::pair<ObjectId, ObjectId>> touching_;
+    // Reused by deliverContacts frame after frame, so a frame allocates nothing there.
+    struct ContactEntry {
+        GameObject* obj;
+        WorldShape shape;
+        Box bounds;
+    };
+    std::vector<ContactEntry> contactScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>> touchingScratch_, begunScratch_;
     size_t peakObjects_ = 0;
+    // Whether the end of this frame has removals to look for: something was
+    // destroyed at once, or a delayed removal falls due (the earliest one).
+    bool removalsPending_ = false;
+    gameclock::Ticks nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
 };
 
 // Shorthand for components.

@@ -37,6 +37,28 @@ int total(const std::vector<int>& v) {
     return s;
 }
 
+// Steps run ahead of time (one inside each of three gestures' handlers) are
+// paid by the passes after them: ten seconds at 60 Hz are still 600 steps.
+TEST(FixedSteps, EarlyStepsArePaidLater) {
+    FixedSteps steps(PerSecond);
+    std::uint64_t last = 0;
+    int ran = 0;
+    const std::vector<std::uint64_t> instants = steady(60, 10);
+    for (size_t i = 0; i < instants.size(); ++i) {
+        if (i == 100 || i == 101 || i == 300) {
+            steps.takeEarly();
+            ++ran;
+        }
+        ran += steps.advance(instants[i] - last);
+        last = instants[i];
+    }
+    EXPECT_EQ(ran, 600);
+    // A stall drops the time owed, and the early steps with it.
+    steps.takeEarly();
+    EXPECT_EQ(steps.advance(PerSecond / 2), FixedSteps::MaxStepsPerPass);
+    EXPECT_EQ(steps.advance(PerSecond / 60), 1);
+}
+
 struct RateCase {
     const char* name;
     double hz;

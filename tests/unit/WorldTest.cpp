@@ -513,6 +513,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4}, DelayCase{"LongFramesAreCapped", 0.5, 1, 1.0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The end of a frame looks for removals only when one can be due; each of
+// several delayed removals still falls on its own frame, an earlier delay given
+// later included, and so does a removal asked for in between.
+TEST_F(WorldTest, SeveralDelayedRemovalsEachOnTheirFrame) {
+    load(object("Late"), object("Early"), object("Sooner"), object("Now"));
+    w.destroy("Late", 20 / 60.0);
+    w.destroy("Early", 5 / 60.0);
+    std::vector<std::pair<std::string, int>> gone;
+    auto frame = [&](int n) {
+        w.frame(1.0 / 60.0);
+        for (const char* name : {"Late", "Early", "Sooner", "Now"})
+            if (!w.findAny(name) && std::none_of(gone.begin(), gone.end(), [&](auto& g) { return g.first == name; }))
+                gone.emplace_back(name, n);
+    };
+    for (int n = 1; n <= 3; ++n) frame(n);
+    w.destroy("Sooner", 4 / 60.0);  // due at frame 7
+    for (int n = 4; n <= 9; ++n) frame(n);
+    w.destroy("Now");
+    for (int n = 10; n <= 25; ++n) frame(n);
+    const std::vector<std::pair<std::string, int>> want{{"Early", 5}, {"Sooner", 7}, {"Now", 10}, {"Late", 20}};
+    EXPECT_EQ(gone, want);
+}
+
 TEST_F(WorldTest, DelayedDestroyWaitsWhileGameTimeIsStopped) {
     load(object("Doomed"));
     w.destroy("Doomed", 0.5);
