@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/Startup.h"
 #include "platform/Prefs.h"
@@ -62,11 +63,18 @@ WindowLoop::~WindowLoop() {
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
+    if (host_) host_->world().setPointerWatcher(nullptr);
     host_.reset();
     if (sdlStarted_) SDL_Quit();
 }
 
 int WindowLoop::open() {
+    const bool recording = !cl_.record.empty();
+    if (recording)
+        if (std::string e = recorder_.open(cl_.record); !e.empty()) {
+            std::fprintf(stderr, "tumbo: %s\n", e.c_str());
+            return 2;
+        }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
         return 1;
@@ -77,7 +85,8 @@ int WindowLoop::open() {
     o.width = cl_.width;
     o.height = cl_.height;
     o.seed = cl_.seedGiven ? cl_.seed : static_cast<unsigned>(SDL_GetTicks64() ^ 0x5eed);
-    o.fixedClock = false;
+    // A recorded run reads the local time between steps only, and writes each change down.
+    o.fixedClock = recording;
     o.argv0 = argv0_;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
@@ -86,8 +95,20 @@ int WindowLoop::open() {
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
     if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
-    host_->world().setUrlOpener(&opener_);
-    host_->world().setClipboard(&clipboard_);
+    World& w = host_->world();
+    if (recording) {
+        recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
+        recordedClipboard_ = std::make_unique<RecordedClipboard>(clipboard_, recorder_);
+        w.setUrlOpener(recordedOpener_.get());
+        w.setClipboard(recordedClipboard_.get());
+        host_->fixedClock()->set(localTime_.hour(), localTime_.minute());
+        host_->fixedClock()->setDay(localTime_.day());
+        w.setPointerWatcher(
+            [this](World::PointerAction a, float& x, float& y) { recorder_.pointer(host_->world(), a, x, y); });
+    } else {
+        w.setUrlOpener(&opener_);
+        w.setClipboard(&clipboard_);
+    }
 
     int winW, winH;
     fitWindow(cl_.width, cl_.height, winW, winH);
@@ -109,20 +130,22 @@ int WindowLoop::open() {
     renderer_ =
         std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
 
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-
+    if (recording) recorder_.begin(*host_, o.seed, firstScene);
     host_->loadScene(firstScene);
+    steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
-    freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
     return 0;
 }
 
 int WindowLoop::targetFrameRate() const { return host_ ? std::max(1, host_->world().targetFrameRate()) : 60; }
 
 void WindowLoop::notePresence(PresenceChange c) {
-    if (presence_.note(c)) host_->setAway(presence_.away());
+    if (!presence_.note(c)) return;
+    const bool away = presence_.away();
+    if (recorder_.active()) recorder_.away(away);
+    host_->setAway(away);
+    // Going away may open the pause menu: the picture shows it once.
+    redraw_ = true;
 }
 
 void WindowLoop::handleEvent(const SDL_Event& e) {
@@ -133,13 +156,16 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             break;
         // Touches arrive as synthetic mouse events too; the mouse path handles both.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) w.pointerDown(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                w.pointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) w.pointerMove(e.motion.x, e.motion.y);
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                w.pointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) w.pointerUp(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT)
+                w.pointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             notePresence(PresenceChange::Background);
@@ -148,6 +174,8 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             notePresence(PresenceChange::Foreground);
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw_ = true;
             if (auto change = presenceChange(e.window.event)) notePresence(*change);
             break;
         default:
@@ -155,38 +183,83 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
     }
 }
 
-bool WindowLoop::step() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(e);
-    Uint64 now = SDL_GetPerformanceCounter();
-    passStart_ = now;
-    double dt = (now - last_) / freq_;
-    last_ = now;
-    if (host_->away()) {
-        // Nothing runs while away: keep the picture (for a window uncovered
-        // meanwhile); the driver waits for events instead of spinning.
-        host_->frame(dt);
-        renderer_->draw(host_->world());
-        SDL_RenderPresent(sdl_);
-        return running_;
+void WindowLoop::runStep() {
+    if (recorder_.active()) {
+        // The local time changes for the game only here, between steps.
+        const int day = localTime_.day(), hour = localTime_.hour(), minute = localTime_.minute();
+        host_->fixedClock()->set(hour, minute);
+        host_->fixedClock()->setDay(day);
+        recorder_.clock(day, hour, minute);
     }
     if (autoplay_) player_.beforeFrame(*host_);
     auto logic0 = std::chrono::steady_clock::now();
-    host_->frame(dt);
+    host_->frame(1.0 / FixedSteps::StepsPerSecond);
     if (autoplay_)
         player_.afterFrame(*host_, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
+    if (recorder_.active()) recorder_.stepped();
     if (autoplay_ && cl_.secondsGiven && player_.gameSeconds() >= cl_.seconds) running_ = false;
+}
+
+void WindowLoop::present() {
     renderer_->draw(host_->world());
     SDL_RenderPresent(sdl_);
+}
+
+bool WindowLoop::step() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 elapsed = now - last_;
+    last_ = now;
+    if (host_->away()) {
+        // Nothing runs while away, and the time away is not owed to the game.
+        // The sound output still gets its turn (the mixer is paused).
+        steps_->reset();
+        host_->frame(0);
+        if (redraw_) present();
+        redraw_ = false;
+        return running_;
+    }
+    redraw_ = false;
+    const int n = steps_->advance(elapsed);
+    for (int i = 0; i < n && running_; ++i) runStep();
+    present();
+    return running_;
+}
+
+void WindowLoop::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
+bool WindowLoop::stepNow() {
+    takeEvents();
+    if (host_->away() || !running_) return running_;
+    steps_->takeEarly();
+    runStep();
+    present();
     return running_;
 }
 
 int WindowLoop::close() {
     if (closed_ || !host_) return 0;
     closed_ = true;
+    int status = 0;
+    // The end state is the one the last step left, before the quit handlers.
+    if (recorder_.active()) {
+        if (std::string e = recorder_.finish(*host_); !e.empty()) {
+            std::fprintf(stderr, "tumbo: --record: %s\n", e.c_str());
+            status = 1;
+        } else {
+            std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n",
+                         cl_.record.c_str(), cl_.record.c_str());
+        }
+    }
     host_->world().appQuit();
     if (autoplay_ && cl_.report) std::printf("%s\n", player_.report(*host_).json().c_str());
-    return 0;
+    return status;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -218,16 +291,19 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
 int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     WindowLoop loop(cl, argv0 ? argv0 : "", autoplay);
     if (int status = loop.open(); status != 0) return status;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    FramePacer pacer(freq);
     while (loop.step()) {
         if (loop.waitingForEvents()) {
-            SDL_WaitEventTimeout(nullptr, 100);
+            // Away: sleep until something happens (the timeout only bounds the sleep).
+            pacer.reset();
+            SDL_WaitEventTimeout(nullptr, 500);
             continue;
         }
-        // Without vsync, hold to the frame rate the game asked for.
-        double target = 1.0 / loop.targetFrameRate();
-        double spent = (SDL_GetPerformanceCounter() - loop.passStart()) / freq;
-        if (!loop.vsync() && spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+        const Uint64 wait = pacer.afterPresent(SDL_GetPerformanceCounter(), loop.targetFrameRate());
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(
+                static_cast<long long>(static_cast<double>(wait) * 1e9 / static_cast<double>(freq))));
     }
     return loop.close();
 }
