@@ -36,6 +36,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         if not self._headers_buffer or b"Cache-Control" not in b"".join(self._headers_buffer):
             self.send_header("Cache-Control", "no-cache")
+        # Cross-origin isolation: the page's clock (performance.now) then has
+        # microsecond steps, for the game's frame-cost figures.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
 
