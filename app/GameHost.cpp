@@ -83,6 +83,14 @@ void GameHost::frame(double seconds) {
     world_->makeCurrent();
     if (!away_) world_->frame(seconds);
     if (output_) output_->pump(mixer_);
+    // After the first frame is shown, the clips not yet needed are made ready
+    // one a frame, so a sound's first play does not wait for its synthesis.
+    if (output_ && output_->playsSound() && framesPumped_++ > 0) sounds_.prepareNext();
+}
+
+void GameHost::setAudioOutput(std::unique_ptr<AudioOutput> out) {
+    output_ = std::move(out);
+    if (output_ && output_->playsSound()) sounds_.setCacheFolder(SoundBank::defaultCacheFolder());
 }
 
 void GameHost::setAway(bool away) {

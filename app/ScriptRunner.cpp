@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,13 +40,31 @@ bool parseInt(const std::string& s, long long& v) {
     return ec == std::errc() && p == e;
 }
 
+// A decimal number: an optional sign, digits with an optional point, an
+// optional exponent. Checked by hand and converted with strtod, which every
+// C++ library we build with has for doubles (not all have from_chars).
 bool parseReal(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, v, std::chars_format::general);
-    return ec == std::errc() && p == e && std::isfinite(v);
+    std::size_t i = 0, n = s.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - start;
+    };
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < n && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != n) return false;
+    v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v);
 }
 
 // An integer that fits the game's int.

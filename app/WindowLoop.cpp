@@ -7,7 +7,12 @@
 #include <thread>
 
 #include "app/Startup.h"
+#include "platform/Prefs.h"
 #include "platform/Renderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -210,7 +215,7 @@ bool WindowLoop::step() {
         // Nothing runs while away, and the time away is not owed to the game.
         // The sound output still gets its turn (the mixer is paused).
         steps_->reset();
-        host_->frame(0);
+        host_->pumpAudio();
         if (redraw_) present();
         redraw_ = false;
         return running_;
@@ -218,6 +223,23 @@ bool WindowLoop::step() {
     redraw_ = false;
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
+    if (n == 0) host_->pumpAudio();
+    present();
+    return running_;
+}
+
+void WindowLoop::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
+bool WindowLoop::stepNow() {
+    takeEvents();
+    if (host_->away() || !running_) return running_;
+    steps_->takeEarly();
+    runStep();
     present();
     return running_;
 }
@@ -241,6 +263,32 @@ int WindowLoop::close() {
     return status;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's driver: the page calls one pass per animation frame, which
+// paces it, and nothing here waits. The loop lives on the heap, as the stack
+// is unwound when the browser's loop takes over; main does not return.
+int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
+    // Saved progress lives in IndexedDB: each write is copied there (web/prefs-sync.js).
+    Prefs::setAfterWrite([] {
+        EM_ASM({
+            if (Module['tumboSyncPrefs']) Module['tumboSyncPrefs']();
+        });
+    });
+    auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
+    if (int status = loop->open(); status != 0) {
+        delete loop;
+        return status;
+    }
+    auto pass = [](void* p) {
+        auto* l = static_cast<WindowLoop*>(p);
+        if (l->step()) return;
+        emscripten_cancel_main_loop();
+        l->close();
+    };
+    emscripten_set_main_loop_arg(pass, loop, 0, 1);
+    return 0;
+}
+#else
 int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     WindowLoop loop(cl, argv0 ? argv0 : "", autoplay);
     if (int status = loop.open(); status != 0) return status;
@@ -260,3 +308,4 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     }
     return loop.close();
 }
+#endif

@@ -34,6 +34,14 @@ public:
     // picture again. False once the app should end (the window was closed, a
     // timed autoplay is over).
     bool step();
+    // A pass with one game step now, whatever time is owed (the browser runs
+    // one inside a gesture's handler, so the game takes the release while the
+    // gesture lasts); the next passes run one step fewer, so game time keeps
+    // to real time.
+    bool stepNow();
+    // Takes the events waiting now, without a game step (the page hidden: the
+    // browser runs no more passes until it shows again, so the game goes away now).
+    void takeEvents();
     // Ends the run: the recording's end state, the components' quit handlers,
     // the autoplay's report. Returns the exit status.
     int close();

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -392,6 +391,7 @@ std::string Prefs::load() {
                    "), so it will not be written over; starting with defaults and not saving changes";
     } else {
         message += "it was kept as " + aside.string() + "; starting with defaults";
+        if (afterWrite_) afterWrite_();
     }
     return message;
 }
@@ -424,12 +424,21 @@ void Prefs::setInt(const std::string& key, int value) {
     markDirty();
 }
 
+namespace {
+// A float's bits (std::bit_cast is missing from some C++ libraries we build with).
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+}  // namespace
+
 void Prefs::setFloat(const std::string& key, float value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
         // Compared bit for bit so 0.0 vs -0.0 counts as a change and NaN does not.
         const float* old = std::get_if<float>(&it->second);
-        if (old && std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) return;
+        if (old && floatBits(*old) == floatBits(value)) return;
         it->second = value;
     } else {
         values_.emplace(key, value);
@@ -529,5 +538,6 @@ bool Prefs::flush() {
     lastError_.clear();
     saveProblem_.clear();
     failureReported_ = false;
+    if (afterWrite_) afterWrite_();
     return true;
 }

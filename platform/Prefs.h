@@ -67,6 +67,9 @@ public:
     // Where the first failure of a run of failed saves is reported (the full
     // message, naming the file); stderr unless replaced.
     void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Runs after each write that changed the files on disk: a save, or a damaged
+    // file set aside. The browser build copies its files to lasting storage then.
+    static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     static constexpr double DelaySeconds = 0.3;
     // Deeper nesting of arrays and objects marks a file as damaged; the store's
@@ -88,6 +91,7 @@ private:
     std::function<void(const std::string&)> report_;
     std::function<double()> realClock_ = &Prefs::wallSeconds;
     long savesWritten_ = 0;
+    static inline std::function<void()> afterWrite_;
 
     void markDirty();
     bool failed(const std::string& message, const std::string& problem);

@@ -239,7 +239,6 @@ private:
     float pointerX_ = 0, pointerY_ = 0;
     int touchCount_ = 0;
     TouchPhase touchPhase_ = TouchPhase::None;
-    bool touchMovedThisFrame_ = false;
     ObjectId pressedId_ = 0;
 
     // Pairs of objects whose triggers touch (lower id first), sorted.

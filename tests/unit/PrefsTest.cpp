@@ -307,6 +307,44 @@ TEST_F(PrefsFileTest, FailedWriteKeepsChangesPendingForALaterRetry) {
     EXPECT_EQ(reader.getInt("TumboCoins"), 1);
 }
 
+// The hook after a write (the browser build copies the files to lasting
+// storage there) runs once per write that reached the disk: a save, a damaged
+// file set aside; never for a failed save, an unchanged store or one in memory.
+TEST_F(PrefsFileTest, AfterWriteHookRunsOncePerWriteThatReachedTheDisk) {
+    int writes = 0;
+    Prefs::setAfterWrite([&] { ++writes; });
+    struct Reset {
+        ~Reset() { Prefs::setAfterWrite(nullptr); }
+    } reset;
+
+    Prefs memory;
+    memory.setInt("TumboCoins", 1);
+    EXPECT_TRUE(memory.flush());
+    EXPECT_EQ(writes, 0) << "a store in memory writes nothing";
+
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(writes, 0) << "nothing changed, nothing written";
+    prefs.setInt("TumboCoins", 2);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(prefs.eraseAllNow());
+    EXPECT_EQ(writes, 2);
+
+    writeBytes(dir / "blocker", "x");
+    Prefs blocked(dir / "blocker" / "prefs.json");
+    blocked.load();
+    blocked.setInt("TumboCoins", 3);
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(writes, 2) << "a failed save changed nothing on disk";
+
+    writeBytes(file, "{ damaged");
+    Prefs damaged(file);
+    EXPECT_NE(damaged.load(), "");
+    EXPECT_EQ(writes, 3) << "setting the damaged file aside is a write";
+}
+
 TEST_F(PrefsFileTest, FailedWriteLeavesTheExistingFileIntact) {
     // The temporary file cannot be created beside it (its name would be too long).
     const std::string name(250, 'p');
