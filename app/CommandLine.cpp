@@ -41,7 +41,8 @@ const char* usageText() {
            "                                          also write where each picture and label sits on it\n"
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
-           "  tumbo --bench                           frame-cost report (logic and drawing) on a busy round\n"
+           "  tumbo --bench [--json]                  frame-cost report (logic and drawing) on a busy round;\n"
+           "                                          --json prints it as one JSON object\n"
            "  tumbo --help                            this text\n";
 }
 
@@ -94,6 +95,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             c.soak = true;
         } else if (a == "--bench") {
             bench = true;
+        } else if (a == "--json") {
+            c.json = true;
         } else if (a == "--screenshot") {
             const char* v = value("an output PNG path");
             if (!v) return std::nullopt;
@@ -144,6 +147,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     if ((c.report || c.soak) && !autoplay) {
         error = std::string(c.report ? "--report" : "--soak") + " goes with --autoplay";
+        return std::nullopt;
+    }
+    if (c.json && !bench) {
+        error = "--json goes with --bench";
         return std::nullopt;
     }
     if (!c.rects.empty() && !shot) {

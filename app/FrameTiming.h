@@ -58,27 +58,31 @@ private:
 // When to present: at most `fps` frames a second, measured from the presents
 // themselves, whatever the renderer says about waiting for the display. Frames
 // are due on a beat of 1/fps s; a present that waited for the display (vsync)
-// finds its next beat near, so the wait is about nothing, and a frame that came
-// late starts a new beat from there instead of hurrying to make up.
+// finds its next beat near, so the wait is about nothing. A frame that came a
+// little late is made up by the next one coming at once, so the beat holds on
+// average; one more than MaxBehind beats late starts a new beat from there
+// instead of a burst of frames to catch up.
 class FramePacer {
 public:
+    static constexpr int MaxBehind = 2;
+
     explicit FramePacer(std::uint64_t countsPerSecond) : perSecond_(std::max<std::uint64_t>(1, countsPerSecond)) {}
 
     // Right after a present at `now`: how many counts to wait before the next pass.
     std::uint64_t afterPresent(std::uint64_t now, int fps) {
         const auto perFrame = static_cast<std::uint64_t>(std::max(1, fps));
         const std::uint64_t period = (perSecond_ + perFrame - 1) / perFrame;  // rounded up: never above fps
-        if (!started_ || now >= due_ + period) {
-            // The first frame, or one more than a beat late: the beat starts here.
+        if (!started_) {
             due_ = now + period;
             started_ = true;
         } else {
             due_ += period;
+            if (now >= due_ + MaxBehind * period) due_ = now;
         }
         return due_ > now ? due_ - now : 0;
     }
 
-    // After a pause in presenting (the app was away): the next frame is due at once.
+    // After a pause in presenting (the app was away): the beat starts again.
     void reset() { started_ = false; }
 
 private:

@@ -560,6 +560,7 @@ public:
         hostOptions_.height = o.height;
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
+        hostOptions_.savesOnFrameTime = true;
     }
 
     int run(const std::vector<ScriptCommand>& commands) {

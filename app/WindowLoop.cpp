@@ -217,7 +217,7 @@ bool WindowLoop::step() {
         // Nothing runs while away, and the time away is not owed to the game.
         // The sound output still gets its turn (the mixer is paused).
         steps_->reset();
-        host_->frame(0);
+        host_->pumpAudio();
         if (redraw_) present();
         redraw_ = false;
         return running_;
@@ -225,6 +225,7 @@ bool WindowLoop::step() {
     redraw_ = false;
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
+    if (n == 0) host_->pumpAudio();
     present();
     return running_;
 }

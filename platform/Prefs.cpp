@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -447,6 +448,10 @@ bool Prefs::eraseAllNow() {
 
 void Prefs::markDirty() { dirty_ = true; }
 
+double Prefs::wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Prefs::tick(double realSeconds) {
     if (!dirty_) return;
     // The first frame that sees the change starts the wait.
@@ -517,6 +522,7 @@ bool Prefs::flush() {
     if (auto failure = writeAtomically(followLinks(file_), text))
         return failed("cannot write prefs file " + file_.string() + ": " + failure->what, saveProblemFor(failure->err));
 
+    ++savesWritten_;
     dirty_ = false;
     dirtySince_ = -1;
     lastError_.clear();

@@ -38,9 +38,20 @@ public:
     // once, like a scene change. False (and retried later) if the write failed.
     bool eraseAllNow();
 
-    // Called every frame with the real (wall) clock in seconds: writes the file
-    // when changes have waited DelaySeconds, and retries a failed write as often.
+    // Called every frame: writes the file when changes have waited DelaySeconds
+    // of real (wall) time, and retries a failed write as often. The wait is
+    // real time because that is what a player loses when the game dies; a run
+    // that advances game time faster than real time (headless) still saves only
+    // a few times a second.
+    void tick() { tick(realClock_()); }
+    // The same with the real clock's reading given, in seconds.
     void tick(double realSeconds);
+    // The clock tick() reads, in seconds (steady, monotonic wall time unless
+    // replaced: scripts replace it with their frames' time to stay exact).
+    void setRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    static double wallSeconds();
+    // Files written so far (every successful save that reached the disk).
+    long savesWritten() const { return savesWritten_; }
     // Writes now if anything changed. Returns false (and sets lastError) on failure.
     bool flush();
 
@@ -77,6 +88,8 @@ private:
     std::string saveProblem_;
     bool failureReported_ = false;
     std::function<void(const std::string&)> report_;
+    std::function<double()> realClock_ = &Prefs::wallSeconds;
+    long savesWritten_ = 0;
     static inline std::function<void()> afterWrite_;
 
     void markDirty();

@@ -4,11 +4,13 @@
 // calls, removals). Drawing is done elsewhere from the same objects.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -95,12 +97,14 @@ public:
     int currentScene() const { return currentScene_; }
 
     // ---- objects
+    // By name, through an index kept as objects come and go (renames go through rename()).
     GameObject* find(const std::string& name) const;        // first active object by exact name
     GameObject* findWithTag(const std::string& tag) const;  // first active object by tag
     GameObject* findAny(const std::string& name) const;     // first by name, active or not
     GameObject* byId(ObjectId id) const;
     std::vector<GameObject*> findAll(const std::string& name) const;  // every active one
     const std::vector<GameObject*>& objects() const { return all_; }  // creation order
+    void rename(GameObject* obj, const std::string& newName);
 
     // Creates a copy of a template or of a live object, named after it with "(Clone)".
     GameObject* instantiate(const std::string& templateName);
@@ -190,7 +194,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> all_;
-    std::map<ObjectId, GameObject*> byId_;
+    std::unordered_map<ObjectId, GameObject*> byId_;
+    // Objects in the world by the name they were indexed under, in creation order.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    const std::vector<GameObject*>* named(const std::string& name) const;
+    void unindex(GameObject* obj);
     ObjectId nextId_ = 1;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<int, SceneData> scenes_;
@@ -233,8 +241,21 @@ private:
     TouchPhase touchPhase_ = TouchPhase::None;
     ObjectId pressedId_ = 0;
 
-    std::set<std::pair<ObjectId, ObjectId>> touching_;
+    // Pairs of objects whose triggers touch (lower id first), sorted.
+    std::vector<std::pair<ObjectId, ObjectId>> touching_;
+    // Reused by deliverContacts frame after frame, so a frame allocates nothing there.
+    struct ContactEntry {
+        GameObject* obj;
+        WorldShape shape;
+        Box bounds;
+    };
+    std::vector<ContactEntry> contactScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>> touchingScratch_, begunScratch_;
     size_t peakObjects_ = 0;
+    // Whether the end of this frame has removals to look for: something was
+    // destroyed at once, or a delayed removal falls due (the earliest one).
+    bool removalsPending_ = false;
+    gameclock::Ticks nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
 };
 
 // Shorthand for components.

@@ -14,7 +14,10 @@ TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
 ctest --test-dir build/web/game -j "$(nproc)" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
-if [ -x tests/web/run.sh ]; then tests/web/run.sh build/web/site; fi
+node --test tests/webprefs/
+export NODE_PATH="$PWD/build/web/node/node_modules"
+node tests/webprefs/damaged_prefs_page.js build/web/site
+tests/web/smoke.sh build/web/site
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # with the soak: autoplay for 30 minutes of game time per seed.
 cmake --preset asan -DTUMBO_WERROR=ON >/dev/null

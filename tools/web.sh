@@ -3,13 +3,15 @@
 #   tools/web.sh               build, then serve on http://127.0.0.1:8000/
 #   tools/web.sh --port N      serve on port N
 #   tools/web.sh --build-only  only build (the site and the Node build for tests)
-#   tools/web.sh --with-browser  also install Debian's chromium (the page's tests)
+#   tools/web.sh --with-browser  also install Debian's chromium and puppeteer-core
+#                              (in build/web/node, for the page's tests)
 #
 # It installs what is missing (emscripten, brotli, fonttools, the npm module acorn
 # that emcc needs), fetches Debian's source packages of SDL2, SDL2_image, SDL2_ttf
 # and freetype without touching the system's apt configuration, and builds them
-# once with emscripten into build/web/prefix; later runs reuse that prefix while
-# the sources and the flags are the same (build/web/prefix/stamp).
+# once with emscripten into a prefix in ~/.cache/tumbo-web (TUMBO_WEB_CACHE),
+# linked as build/web/prefix; later runs from any checkout reuse it while the
+# sources and the flags are the same (the prefix's stamp).
 #
 # Outputs:
 #   build/web/site/       index.html, index.js, index.wasm, index.data (+ .br, .gz)
@@ -27,7 +29,7 @@ while [ $# -gt 0 ]; do
     --with-browser) browser=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --port=*) port="${1#--port=}" ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "tools/web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -35,8 +37,10 @@ done
 case "$port" in ''|*[!0-9]*) echo "tools/web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
 
 WEB="$ROOT/build/web"
-PREFIX="$WEB/prefix"
-SRC="$WEB/src"
+# The library sources and builds live in a cache shared by every checkout on
+# the machine (a CI clone reuses a developer's build), one prefix per stamp.
+CACHE="${TUMBO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tumbo-web}"
+SRC="$CACHE/src"
 JOBS=${JOBS:-$(nproc)}
 mkdir -p "$WEB"
 log() { echo "web: $*"; }
@@ -77,11 +81,16 @@ if [ ! -f "$NODE_DIR/node_modules/acorn/package.json" ]; then
   [ -f "$NODE_DIR/package.json" ] || echo '{"name": "tumbo-web-tools", "private": true}' >"$NODE_DIR/package.json"
   (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent acorn@8)
 fi
+# The page's tests drive Debian's chromium with puppeteer-core.
+if [ "$browser" -eq 1 ] && [ ! -f "$NODE_DIR/node_modules/puppeteer-core/package.json" ]; then
+  log "installing puppeteer-core (npm)"
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent puppeteer-core@24)
+fi
 export NODE_PATH="$NODE_DIR/node_modules${NODE_PATH:+:$NODE_PATH}"
 
 # ---- library sources: Debian's source packages, fetched with a private apt state
 fetch_sources() {
-  local apt="$WEB/apt"
+  local apt="$CACHE/apt"
   mkdir -p "$apt/lists/partial" "$apt/parts" "$apt/archives/partial" "$SRC"
   # The same mirror and keyring as the machine's own Debian entry.
   local uri="" keyring=""
@@ -96,7 +105,7 @@ fetch_sources() {
   keyring=${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}
   printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: %s\n' \
     "$uri" "$keyring" >"$apt/parts/tumbo-src.sources"
-  local opts=(-o "Dir::State::Lists=$apt/lists" -o Dir::Etc::SourceList=/dev/null
+  local opts=(-o "Dir::State::Lists=$apt/lists" -o Dir::Etc::SourceList=/dev/null -o APT::Sandbox::User=root
               -o "Dir::Etc::SourceParts=$apt/parts" -o "Dir::Cache::Archives=$apt/archives"
               -o Debug::NoLocking=1)
   log "fetching Debian source packages (libsdl2, libsdl2-image, libsdl2-ttf, freetype)"
@@ -105,6 +114,7 @@ fetch_sources() {
 }
 dsc_of() { ls "$SRC"/"$1"_*.dsc 2>/dev/null | sort -V | tail -1; }
 have_sources() { for p in libsdl2 libsdl2-image libsdl2-ttf freetype; do [ -n "$(dsc_of "$p")" ] || return 1; done; }
+mkdir -p "$CACHE"
 have_sources || fetch_sources
 have_sources || { echo "tools/web.sh: could not fetch the library sources into $SRC" >&2; exit 1; }
 
@@ -117,8 +127,7 @@ unpacked() {
 }
 
 # ---- the libraries, built once into the prefix
-CMAKE_LIB=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
-           -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF -Wno-dev)
+CMAKE_LIB=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Wno-dev)
 FLAGS_SDL2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
 FLAGS_FREETYPE=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                 -DFT_DISABLE_BROTLI=ON)
@@ -143,18 +152,24 @@ stamp_text() {
 build_lib() {  # name source-dir flags...
   local name=$1 dir=$2; shift 2
   local t; t=$(date +%s)
-  local bdir="$WEB/libbuild/$name"
+  local bdir="$PREFIX.build/$name" blog="$WEB/libbuild-$name.log"
   rm -rf "$bdir"
-  emcmake cmake -S "$dir" -B "$bdir" "${CMAKE_LIB[@]}" "$@" >"$WEB/libbuild-$name.log" 2>&1 \
-    && cmake --build "$bdir" -j "$JOBS" >>"$WEB/libbuild-$name.log" 2>&1 \
-    && cmake --install "$bdir" >>"$WEB/libbuild-$name.log" 2>&1 \
-    || { echo "tools/web.sh: building $name failed; see $WEB/libbuild-$name.log" >&2; tail -20 "$WEB/libbuild-$name.log" >&2; exit 1; }
+  emcmake cmake -S "$dir" -B "$bdir" "${CMAKE_LIB[@]}" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+      -DCMAKE_FIND_ROOT_PATH="$PREFIX" "$@" >"$blog" 2>&1 \
+    && cmake --build "$bdir" -j "$JOBS" >>"$blog" 2>&1 \
+    && cmake --install "$bdir" >>"$blog" 2>&1 \
+    || { echo "tools/web.sh: building $name failed; see $blog" >&2; tail -20 "$blog" >&2; exit 1; }
   log "$name built in $(elapsed "$t")"
 }
 
-if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$(stamp_text)" ]; then
+STAMP=$(stamp_text)
+PREFIX="$CACHE/prefix-$(echo "$STAMP" | sha256sum | cut -c1-16)"
+# One build at a time per prefix; the stamp, written last, marks it complete.
+exec 9>"$CACHE/lock"
+flock 9
+if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$STAMP" ]; then
   log "building the libraries into $PREFIX (once; a few minutes)"
-  rm -rf "$PREFIX" "$WEB/libbuild"
+  rm -rf "$PREFIX" "$PREFIX.build"
   mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
   # nlohmann-json is headers only: its headers and CMake package, never /usr/include itself.
   cp -r /usr/include/nlohmann "$PREFIX/include/"
@@ -163,10 +178,14 @@ if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$(stamp_text)" ]; then
   build_lib freetype "$(unpacked freetype)" "${FLAGS_FREETYPE[@]}"
   build_lib SDL2_image "$(unpacked libsdl2-image)" "${FLAGS_IMAGE[@]}"
   build_lib SDL2_ttf "$(unpacked libsdl2-ttf)" "${FLAGS_TTF[@]}"
-  stamp_text >"$PREFIX/stamp"
+  rm -rf "$PREFIX.build"
+  echo "$STAMP" >"$PREFIX/stamp"
 else
   log "libraries up to date in $PREFIX"
 fi
+flock -u 9
+[ -L "$WEB/prefix" ] || rm -rf "$WEB/prefix"
+ln -sfn "$PREFIX" "$WEB/prefix"
 
 # ---- fonts: DejaVu cut down to the characters the game shows
 FONTS="$WEB/fonts"
@@ -186,7 +205,7 @@ mv "$chars.new" "$chars"
 # ---- the game: page and Node builds from the same sources
 t=$(date +%s)
 emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DTUMBO_WEB_FONTS="$FONTS" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTUMBO_WERROR="${TUMBO_WERROR:-OFF}" \
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DTUMBO_WEB_FONTS="$FONTS" -DTUMBO_WEB_NODE_PATH="$NODE_PATH" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTUMBO_WERROR="${TUMBO_WERROR:-OFF}" \
   -Wno-dev >"$WEB/game-configure.log" 2>&1 \
   || { cat "$WEB/game-configure.log" >&2; exit 1; }
 cmake --build "$WEB/game" -j "$JOBS"

@@ -76,4 +76,17 @@ TEST(CommandLine, RecordGoesWithWindowPlay) {
     EXPECT_NE(error.find("--record needs a file path"), std::string::npos) << error;
 }
 
+TEST(CommandLine, JsonGoesWithBench) {
+    std::string error;
+    auto cl = parse({"--bench", "--json"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Bench);
+    EXPECT_TRUE(cl->json);
+    auto plain = parse({"--bench"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->json);
+    EXPECT_FALSE(parse({"--headless", "--autoplay", "--json"}, error));
+    EXPECT_NE(error.find("--json goes with --bench"), std::string::npos) << error;
+}
+
 }  // namespace

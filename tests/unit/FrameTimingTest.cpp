@@ -167,15 +167,20 @@ TEST(FramePacer, PresentsAtMostTheTargetRate) {
     }
 }
 
-// A frame that came late starts a new beat instead of hurrying the next ones.
-TEST(FramePacer, LateFrameStartsANewBeat) {
+// A frame that came a little late is made up by the next one coming at once;
+// one far behind starts a new beat instead of hurrying to make up.
+TEST(FramePacer, LateFramesKeepTheBeatOrStartANewOne) {
     FramePacer pacer(PerSecond);
     const std::uint64_t beat = (PerSecond + 59) / 60;
     EXPECT_EQ(pacer.afterPresent(0, 60), beat);
     EXPECT_EQ(pacer.afterPresent(beat + 500, 60), beat - 500);
-    // 100 ms late: no burst of frames to make up.
-    std::uint64_t late = 2 * beat + PerSecond / 10;
-    EXPECT_EQ(pacer.afterPresent(late, 60), beat);
+    // Half a beat late: the next frame is due at once, then the beat holds.
+    EXPECT_EQ(pacer.afterPresent(3 * beat + beat / 2, 60), 0u);
+    EXPECT_EQ(pacer.afterPresent(3 * beat + beat / 2 + 100, 60), beat / 2 - 100 + (beat % 2));
+    // 100 ms late: a new beat from there, no burst of frames.
+    const std::uint64_t late = 4 * beat + PerSecond / 10;
+    EXPECT_EQ(pacer.afterPresent(late, 60), 0u);
+    EXPECT_EQ(pacer.afterPresent(late + 1000, 60), beat - 1000);
     pacer.reset();
     EXPECT_EQ(pacer.afterPresent(late + 7, 30), (PerSecond + 29) / 30);
 }

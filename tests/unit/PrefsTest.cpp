@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "platform/World.h"
 
 namespace fs = std::filesystem;
 
@@ -200,6 +201,46 @@ TEST_F(PrefsFileTest, TickWritesOnlyAfterTheDelay) {
     Prefs reader(file);
     ASSERT_EQ(reader.load(), "");
     EXPECT_EQ(reader.getInt("TumboCoins"), 8);
+}
+
+// The save wait is real time, read from the store's clock, not the frames'
+// time: a world that runs 16 ms game frames in 1 ms of real time each (a fast
+// headless run) saves once per wait, and a change is on disk once the wait of
+// real time has passed, however few frames ran meanwhile.
+TEST_F(PrefsFileTest, FramesSaveOnTheRealClock) {
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    double now = 0;
+    prefs.setRealClock([&] { return now; });
+    World w;
+    w.setPrefs(&prefs);
+    int frames = 0;
+    for (; frames < 290; ++frames) {  // 1 ms of real time each
+        now = frames * 0.001;
+        prefs.setInt("TumboCoins", frames);
+        w.frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(prefs.savesWritten(), 0) << "game time passed " << frames / 60.0 << " s, real time less than the wait";
+    EXPECT_FALSE(fs::exists(file));
+    now = Prefs::DelaySeconds;
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(prefs.savesWritten(), 1);
+    EXPECT_FALSE(prefs.dirty());
+    {
+        Prefs reader(file);
+        ASSERT_EQ(reader.load(), "");
+        EXPECT_EQ(reader.getInt("TumboCoins"), frames - 1);
+    }
+    // A change after the save waits again, even through a long game frame.
+    prefs.setInt("TumboCoins", 1000);
+    w.frame(1.0 / 60.0);
+    now = Prefs::DelaySeconds * 1.5;
+    w.frame(0.5);
+    EXPECT_EQ(prefs.savesWritten(), 1);
+    now = Prefs::DelaySeconds * 2;
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(prefs.savesWritten(), 2);
+    w.setPrefs(nullptr);
 }
 
 TEST_F(PrefsFileTest, FlushCreatesMissingFoldersAndLeavesNoTempFiles) {

@@ -21,3 +21,10 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_i
 
 # The fonts the page carries (cut down to the characters the game shows).
 set(TUMBO_WEB_FONTS "" CACHE PATH "Folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf for the page")
+
+# emcc's optimiser needs the npm module acorn (tools/web.sh installs it): the
+# link finds it on this NODE_PATH, so a plain `cmake --build` works too.
+set(TUMBO_WEB_NODE_PATH "$ENV{NODE_PATH}" CACHE STRING "NODE_PATH with acorn for emcc's optimiser")
+if(TUMBO_WEB_NODE_PATH)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${TUMBO_WEB_NODE_PATH})
+endif()

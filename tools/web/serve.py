@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the built site on 127.0.0.1, giving a file's .br or .gz copy when
 the browser accepts that encoding, with the types a browser wants for wasm.
-  serve.py --port N --dir SITE
+  serve.py --port N --dir SITE   (port 0: any free port, printed)
 """
 import argparse
 import functools
@@ -36,6 +36,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         if not self._headers_buffer or b"Cache-Control" not in b"".join(self._headers_buffer):
             self.send_header("Cache-Control", "no-cache")
+        # Cross-origin isolation: the page's clock (performance.now) then has
+        # microsecond steps, for the game's frame-cost figures.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
 
@@ -44,7 +48,7 @@ ap.add_argument("--port", type=int, default=8000)
 ap.add_argument("--dir", required=True)
 args = ap.parse_args()
 server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), functools.partial(Handler, directory=args.dir))
-print(f"serving {args.dir} on http://127.0.0.1:{args.port}/", flush=True)
+print(f"serving {args.dir} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
 try:
     server.serve_forever()
 except KeyboardInterrupt:
