@@ -49,6 +49,10 @@ public:
     // Advances one frame of 1/60 s (or `seconds`), pumping the audio output.
     // While the app is away no frame runs: game time stands still.
     void frame(double seconds = 1.0 / 60.0);
+    // Tops up the sound output without running a frame (a window pass that ran no step).
+    void pumpAudio() {
+        if (output_) output_->pump(mixer_);
+    }
     // The app goes away (window hidden, minimised or unfocused, app in the
     // background) or comes back. Going away runs the components' app-pause
     // handlers (a round in play opens its pause menu; the store is saved) and

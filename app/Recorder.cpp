@@ -1,5 +1,6 @@
 #include "app/Recorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -75,9 +76,13 @@ void Recorder::line(const std::string& text) {
 }
 
 void Recorder::flushFrames() {
-    if (frames_ == 0) return;
-    line("frames " + std::to_string(frames_));
-    frames_ = 0;
+    // A `frames` line holds at most a day of frames; a longer stretch takes several.
+    constexpr long MostPerLine = 86400L * 60;
+    while (frames_ > 0) {
+        const long n = std::min(frames_, MostPerLine);
+        line("frames " + std::to_string(n));
+        frames_ -= n;
+    }
 }
 
 void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {

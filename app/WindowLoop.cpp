@@ -12,6 +12,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "web/hooks/PageHooks.h"
 #endif
 
 namespace {
@@ -215,7 +217,7 @@ bool WindowLoop::step() {
         // Nothing runs while away, and the time away is not owed to the game.
         // The sound output still gets its turn (the mixer is paused).
         steps_->reset();
-        host_->frame(0);
+        host_->pumpAudio();
         if (redraw_) present();
         redraw_ = false;
         return running_;
@@ -223,6 +225,7 @@ bool WindowLoop::step() {
     redraw_ = false;
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
+    if (n == 0) host_->pumpAudio();
     present();
     return running_;
 }
@@ -278,6 +281,8 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         delete loop;
         return status;
     }
+    // The page asks the game where its controls are and runs passes in gestures.
+    attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
         if (l->step()) return;

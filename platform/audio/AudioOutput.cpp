@@ -5,8 +5,11 @@
 // a sound that starts in a frame is mixed after everything already queued. So
 // the queue is kept as short as the frame loop allows: each pump tops it up to
 // the most the device has taken between two pumps lately (about one frame, in
-// whole device buffers) plus a small margin, so the queue is nearly empty when
-// the next pump comes. The device buffer itself is small (256 frames, 5.8 ms).
+// whole device buffers), plus one device buffer and 1 ms. The device takes
+// whole buffers: with less than one left when it asks, it would play the rest
+// as silence, so that one buffer is the least that keeps a gap away when a
+// frame runs a little late. The device buffer itself is small (256 frames,
+// 5.8 ms).
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,8 +22,12 @@ namespace {
 
 constexpr int FramesPerGameFrame = Mixer::SampleRate / 60;  // 735
 constexpr int DeviceFrames = 256;
-constexpr int MarginFrames = Mixer::SampleRate * 3 / 1000;           // 3 ms
-constexpr int MinTargetFrames = Mixer::SampleRate * 12 / 1000;       // 12 ms
+constexpr int MarginFrames = Mixer::SampleRate / 1000;          // 1 ms
+constexpr int MinTargetFrames = Mixer::SampleRate * 12 / 1000;  // 12 ms
+// After the queue runs dry, up to this many device buffers more, each given
+// back over SpareDecayPumps pumps (10 s at 60 a second) without another gap.
+constexpr int MaxSpareBuffers = 4;
+constexpr int SpareDecayPumps = 600;
 constexpr int MaxTargetFrames = Mixer::SampleRate * 50 / 1000;       // 50 ms
 constexpr int LongestCoveredFrames = Mixer::SampleRate * 45 / 1000;  // 45 ms
 
@@ -28,7 +35,7 @@ class SdlAudioOutput : public AudioOutput {
 public:
     SdlAudioOutput(SDL_AudioDeviceID device, int deviceFrames, bool ownsSubsystem)
         : device_(device), deviceFrames_(deviceFrames), ownsSubsystem_(ownsSubsystem) {
-        taken_.fill(FramesPerGameFrame + deviceFrames_);  // a first guess, until pumps are measured
+        taken_.fill(FramesPerGameFrame);  // a first guess, until pumps are measured
         SDL_PauseAudioDevice(device_, 0);
     }
 
@@ -57,11 +64,18 @@ public:
             if (elapsed <= LongestCoveredFrames) {
                 taken_[next_] = std::max(elapsed, lastTopUp_ - queued);
                 next_ = (next_ + 1) % taken_.size();
+                // An empty queue means the device ran dry and played a gap:
+                // frames come less evenly than the last two seconds showed (a
+                // busy machine), so keep a buffer more for a while.
+                if (queued == 0 && lastTopUp_ > 0)
+                    spare_ = std::min(spare_ + deviceFrames_, MaxSpareBuffers * deviceFrames_);
+                else
+                    spare_ = std::max(0, spare_ - std::max(1, deviceFrames_ / SpareDecayPumps));
             }
         }
         last_ = now;
         const int most = *std::max_element(taken_.begin(), taken_.end());
-        const int target = std::clamp(most + MarginFrames, MinTargetFrames, MaxTargetFrames);
+        const int target = std::clamp(most + deviceFrames_ + MarginFrames + spare_, MinTargetFrames, MaxTargetFrames);
         const int frames = target - queued;
         lastTopUp_ = std::max(queued, target);
         if (frames <= 0) return;
@@ -80,6 +94,7 @@ private:
     bool warned_ = false;
     int lastTopUp_ = 0;
     Uint64 last_ = 0;
+    int spare_ = 0;                 // frames kept beyond the measured need after the queue ran dry
     std::array<int, 120> taken_{};  // two seconds of pumps at 60 a second
     size_t next_ = 0;
     std::vector<float> buffer_;

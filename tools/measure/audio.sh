@@ -9,8 +9,10 @@
 #    recording exactly what the device was given (SDL_AUDIODRIVER=disk). The
 #    two runs go one after the other. From each recording (32-bit float stereo at
 #    44.1 kHz, the format both builds open): the peak, the number of frames
-#    with a sample at or above 0.99 and 0.999, and the worst |mean| over any
-#    5 s window (windows start every 0.1 s).
+#    with a sample at or above 0.99 and 0.999, the worst |mean| over any 5 s
+#    window (windows start every 0.1 s), and the gaps (runs of 64 or more
+#    frames of exact silence between sounds: what an output queue that ran dry
+#    leaves, so a short queue shows here if it starves).
 #
 # 2. Press to first audible sample, over the whole path: from the moment the
 #    press reaches the X server to the moment the first sample of its sound
@@ -157,6 +159,19 @@ int main(int argc, char **argv) {
       over99 += a >= 0.99f;
       over999 += a >= 0.999f;
     }
+    /* gaps: runs of 64 or more exactly silent frames between sound, which is
+       what a queue that ran dry leaves (music and effects are never exactly 0
+       for that long while they play) */
+    long gaps = 0, run = 0, heard = 0;
+    for (long i = 0; i < n; ++i) {
+      if (s[2 * i] == 0.0f && s[2 * i + 1] == 0.0f) {
+        ++run;
+      } else {
+        if (heard && run >= 64) ++gaps;
+        heard = 1;
+        run = 0;
+      }
+    }
     double worst = 0;
     const long win = 5 * RATE, step = RATE / 10;
     for (long at = 0; at + win <= n; at += step) {
@@ -164,7 +179,7 @@ int main(int argc, char **argv) {
       for (long i = at; i < at + win; ++i) sum += 0.5 * (s[2 * i] + s[2 * i + 1]);
       if (fabs(sum / win) > fabs(worst)) worst = sum / win;
     }
-    printf("%.2f %.4f %ld %ld %.4f\n", n / (double)RATE, peak, over99, over999, worst);
+    printf("%.2f %.4f %ld %ld %.4f %ld\n", n / (double)RATE, peak, over99, over999, worst, gaps);
     return 0;
   }
   /* onsets: block times from the recorder's log */
@@ -220,7 +235,9 @@ run_game() {  # NAME BIN PREFS RECORDING ARGS...
     "$bin" --prefs "$prefs" --size 540x960 --seed 7 "$@" >"$work/$name.out" 2>"$work/$name.err"
 }
 
-# ---- 1. sound peaks
+# ---- 1. sound peaks (PRESSES_ONLY=1 skips them)
+
+if [ "${PRESSES_ONLY:-0}" != 1 ]; then
 
 echo "== Sound peaks: ${SECONDS_PLAYED} s of autoplay with music on, each build in a window (one after the other:"
 echo "   a second window would take the focus, and the first would stand still)"
@@ -230,13 +247,15 @@ for name in base new; do
   run_game "$name-play" "$bin" "$work/$name-play.json" "$work/$name-play.raw" --autoplay --seconds "$SECONDS_PLAYED" ||
     echo "$name run failed: $(tail -3 "$work/$name-play.err")"
 done
-printf '%-5s %9s %8s %10s %11s %14s\n' build recorded peak ">=0.99" ">=0.999" "worst 5s mean"
+printf '%-5s %9s %8s %10s %11s %14s %6s\n' build recorded peak ">=0.99" ">=0.999" "worst 5s mean" gaps
 for name in base new; do
-  read -r secs peak o99 o999 mean < <("$work/analyse" peaks "$work/$name-play.raw")
-  printf '%-5s %8ss %8s %10s %11s %14s\n' "$name" "$secs" "$peak" "$o99" "$o999" "$mean"
+  read -r secs peak o99 o999 mean gaps < <("$work/analyse" peaks "$work/$name-play.raw")
+  printf '%-5s %8ss %8s %10s %11s %14s %6s\n' "$name" "$secs" "$peak" "$o99" "$o999" "$mean" "$gaps"
 done
-echo "(counts are stereo frames with either channel at or above the level)"
+echo "(counts are stereo frames with either channel at or above the level; gaps: runs of 64+ frames of"
+echo " exact silence between sounds, as a queue that ran dry leaves them)"
 rm -f "$work"/*-play.raw
+fi
 
 # ---- 2. press to first audible sample
 

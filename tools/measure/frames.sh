@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame pacing, side by side: for each binary, the frames presented per second,
 # the CPU it uses (cores busy, from /proc/<pid>/stat) and its resident memory
-# (VmRSS, and the peak VmHWM) on the title screen, under SDL's offscreen video
-# driver and in an X window (Xvfb), and the same while the X window is
+# (VmRSS, and the peak VmHWM) on the title screen, under SDL's offscreen and
+# dummy video drivers and in an X window (Xvfb), and the same while the X window is
 # unmapped (what a window manager does to a minimised window) and, when a
 # window manager runs on the display, minimised.
 #
@@ -13,7 +13,9 @@
 # built here with cc that wraps SDL_RenderPresent, so both binaries are
 # counted the same way. FRAMES_DISPLAY picks the X display (default :92; an
 # Xvfb is started there when none runs). FRAMES_SECONDS is the length of each
-# measurement (default 5 s, after 3 s to start).
+# measurement (default 5 s, after 3 s to start). FRAMES_CASES picks cases
+# (default "offscreen:shown dummy:shown x11:shown x11:unmapped", plus
+# x11:minimised when a window manager runs on the display).
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
@@ -124,8 +126,9 @@ measure() {
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-cases="offscreen:shown x11:shown x11:unmapped"
+cases="offscreen:shown dummy:shown x11:shown x11:unmapped"
 [ "$has_wm" = yes ] && cases="$cases x11:minimised"
+cases=${FRAMES_CASES:-$cases}
 
 echo "frame pacing on the title screen: medians of $ROUNDS paired runs, ${SECONDS_EACH} s each"
 echo "  base: $BASE"
