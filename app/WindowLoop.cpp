@@ -12,6 +12,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "web/hooks/PageHooks.h"
 #endif
 
 namespace {
@@ -279,6 +281,8 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         delete loop;
         return status;
     }
+    // The page asks the game where its controls are and runs passes in gestures.
+    attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
         if (l->step()) return;

@@ -8,7 +8,45 @@
   var root = '/libsdl';
   var syncing = false;
   var again = false;
+  // A page that is hidden may be closed before IndexedDB finishes a write, so
+  // then the files also go to localStorage, which writes at once; the copy is
+  // dropped once IndexedDB holds them, and a load that finds it (the page was
+  // closed mid-write) puts it back before the game starts.
+  var copyKey = 'tumbo-progress-unsynced';
+  function filesUnder(dir, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) filesUnder(path, out);
+      else if (FS.isFile(mode)) out[path] = FS.readFile(path, { encoding: 'utf8' });
+    });
+    return out;
+  }
+  function keepCopy() {
+    try {
+      localStorage.setItem(copyKey, JSON.stringify(filesUnder(root, {})));
+    } catch (e) {
+      // no localStorage (private mode, full): IndexedDB alone
+    }
+  }
+  function dropCopy() {
+    try { localStorage.removeItem(copyKey); } catch (e) { /* none kept */ }
+  }
+  function restoreCopy() {
+    var text = null;
+    try { text = localStorage.getItem(copyKey); } catch (e) { return false; }
+    if (!text) return false;
+    var files = JSON.parse(text);
+    Object.keys(files).forEach(function (path) {
+      var dir = path.substring(0, path.lastIndexOf('/'));
+      if (dir) FS.mkdirTree(dir);
+      FS.writeFile(path, files[path]);
+    });
+    return true;
+  }
   function sync() {
+    if (typeof document !== 'undefined' && document.visibilityState === 'hidden') keepCopy();
     if (syncing) {
       again = true;
       return;
@@ -20,6 +58,8 @@
       if (again) {
         again = false;
         sync();
+      } else if (!err) {
+        dropCopy();
       }
     });
   }
@@ -33,6 +73,7 @@
     addRunDependency('tumbo-prefs');
     FS.syncfs(true, function (err) {
       if (err) console.warn('tumbo: reading saved progress from IndexedDB failed: ' + err);
+      if (restoreCopy()) sync();
       removeRunDependency('tumbo-prefs');
     });
   });
@@ -40,6 +81,9 @@
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') sync();
     });
-    window.addEventListener('pagehide', sync);
+    window.addEventListener('pagehide', function () {
+      keepCopy();
+      sync();
+    });
   }
 })();

@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, played as a phone and a desktop would:
 //   node tests/web/smoke.js URL [--chromium PATH]
-// (tests/web/smoke.sh installs puppeteer-core, serves the site and runs this).
+// (tests/web/run.sh installs puppeteer-core, serves the site and runs this).
 // The controls' places come from the game itself (window.tumbo.pointOf, the
 // page's hooks), never from fixed pixels.
 'use strict';
@@ -16,7 +16,8 @@ if (!url) {
 
 // Swiftshader gives WebGL without a GPU. No autoplay flag: the page has to
 // unlock the sound with the first tap by itself.
-const FLAGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+const FLAGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+               '--autoplay-policy=user-gesture-required'];
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 900, height: 1000, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
@@ -107,6 +108,10 @@ function coversAll(cov) {
 async function pointOf(page, name) {
   return page.evaluate((n) => window.tumbo.pointOf(n), name);
 }
+// The title's start control: whole at first, cracked ("Start Broken") after 1.5 s.
+async function startControl(page) {
+  return (await pointOf(page, 'Start')) ? 'Start' : 'Start Broken';
+}
 async function state(page) {
   return page.evaluate(() => window.tumbo.state());
 }
@@ -162,6 +167,11 @@ async function setHidden(page, hidden) {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
     document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    // Shown again: the browser's own answers from here on.
+    if (!h) {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
   }, hidden);
 }
 
@@ -196,9 +206,15 @@ async function phone(browser, problems) {
   const cov = await coverage(page);
   check(coversAll(cov), 'the title draws over the whole game area', cov);
 
-  const audioBefore = await page.evaluate(() => window.tumbo.audioState());
+  // Headless Chromium lets a page start its sound without a gesture, so the
+  // sound is suspended here as a phone's browser would hold it.
+  const audioBefore = await page.evaluate(async () => {
+    const ctx = window.Module.SDL2 && window.Module.SDL2.audioContext;
+    if (ctx) await ctx.suspend();
+    return window.tumbo.audioState();
+  });
   // A touch on the start control starts a round.
-  await touchTap(page, 'Start');
+  await touchTap(page, await startControl(page));
   const inGame = await gameReady(page, 'game');
   check(inGame, 'a touch on the start control starts a round', await state(page));
   const audioAfter = await page.evaluate(() => window.tumbo.audioState());
@@ -232,13 +248,20 @@ async function phone(browser, problems) {
 
   // A profile page opens from the gesture that asked for it.
   await touchTap(page, 'PauseAboutBtn');
+  // The new window is closed again, and the game's page brought back to the front.
   const popup = new Promise((resolve) => {
-    browser.once('targetcreated', (t) => resolve(t.url()));
+    context.once('targetcreated', async (t) => {
+      const u = t.url();
+      const p = await t.page();
+      if (p) await p.close();
+      resolve(u);
+    });
     setTimeout(() => resolve(null), 5000);
   });
   await touchTap(page, 'VelkoBtn');
   const opened = await page.evaluate(() => window.__opened);
   const target = await popup;
+  await page.bringToFront();
   check(opened.length === 1 && (opened[0].during === 'touchend' || opened[0].during === 'mouseup') && target !== null,
         'a profile page opens in a new window from the tap\'s own handler', { opened, target });
   if (await shown(page, 'AboutCloseBtn')) await touchTap(page, 'AboutCloseBtn');
@@ -300,7 +323,7 @@ async function desktop(browser, problems) {
   await frames(page, 30);
   const cov = await coverage(page);
   check(coversAll(cov), 'the title draws over the whole letterboxed game area', cov);
-  await mouseTap(page, 'Start');
+  await mouseTap(page, await startControl(page));
   check(await gameReady(page, 'game'), 'a click on the start control starts a round');
   await context.close();
 }
@@ -327,7 +350,8 @@ async function autoplay(browser, problems) {
 // Without WebGL (SDL's software renderer) at pixel ratio 3 the picture still
 // fills the canvas.
 async function software(problems) {
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...FLAGS, '--disable-webgl', '--disable-3d-apis'] });
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...FLAGS, '--disable-webgl', '--disable-3d-apis'],
+                                          protocolTimeout: 30000 });
   try {
     const page = await browser.newPage();
     watch(page, 'software', problems);
@@ -345,7 +369,7 @@ async function software(problems) {
 
 (async () => {
   const problems = [];
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS });
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS, protocolTimeout: 30000 });
   try {
     for (const run of [phone, desktop, autoplay]) {
       const t = Date.now();

@@ -26,8 +26,11 @@ endif()
 # Paths inside the page's file system: the game finds data/ and assets/ beside
 # its program ("/"), and the fonts where Debian puts them.
 set(TUMBO_FONT_DIR /usr/share/fonts/truetype/dejavu)
+# The page's hooks into the game (web/hooks): both targets carry them, as the
+# window loop attaches them in every browser build.
+target_sources(tumbo PRIVATE ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
 target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
-  -sMINIFY_HTML=0 -lidbfs.js
+  -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
   --shell-file ${TUMBO_WEB_SHELL}
   --pre-js ${TUMBO_WEB_DIR}/prefs-sync.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
@@ -39,8 +42,19 @@ file(GLOB_RECURSE TUMBO_WEB_PAYLOAD CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data
 set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_PAYLOAD} ${TUMBO_WEB_SHELL}
              ${TUMBO_WEB_DIR}/prefs-sync.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
 
+# The page's folder completed after each link: icons, manifest and the
+# service worker with this build's version (web/pwa/Site.cmake).
+find_program(TUMBO_RSVG_CONVERT rsvg-convert REQUIRED)
+add_custom_command(TARGET tumbo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_CURRENT_BINARY_DIR}/site -DWEB=${TUMBO_WEB_DIR}
+          -DICON=${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg -DRSVG=${TUMBO_RSVG_CONVERT}
+          -P ${TUMBO_WEB_DIR}/pwa/Site.cmake
+  VERBATIM)
+set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_DIR}/pwa/sw.js.in ${TUMBO_WEB_DIR}/pwa/Site.cmake
+             ${TUMBO_WEB_DIR}/pwa/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg)
+
 # ---- Node: the real file system, synchronous start, exit code kept
-add_executable(tumbo-node main.cpp)
+add_executable(tumbo-node main.cpp ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
 target_link_libraries(tumbo-node PRIVATE tumbo_app)
 set_target_properties(tumbo-node PROPERTIES SUFFIX ".js")
 target_link_options(tumbo-node PRIVATE ${TUMBO_WEB_COMMON_LINK}

@@ -80,4 +80,14 @@ EMSCRIPTEN_KEEPALIVE void tumbo_page_gesture_step() {
 EMSCRIPTEN_KEEPALIVE void tumbo_page_take_events() {
     if (attached) attached->takeEvents();
 }
+
+// The page is being left (reloaded, closed, navigated away): progress not yet
+// written (saves wait a fraction of a second after a change) is written now,
+// and the after-write hook copies it to IndexedDB.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_leaving() {
+    if (!attached) return;
+    attached->takeEvents();
+    Prefs& prefs = attached->host().prefs();
+    if (prefs.dirty()) prefs.flush();
+}
 }

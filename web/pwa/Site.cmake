@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Completes the page's folder after the link (cmake -P, from the web targets):
 #   -DSITE=folder with index.html, index.js, index.wasm, index.data
 #   -DWEB=web/ (the templates in web/pwa/)  -DICON=assets/icon/tumbo.svg  -DRSVG=rsvg-convert
@@ -12,7 +13,10 @@ endforeach()
 configure_file(${ICON} ${SITE}/icon.svg COPYONLY)
 configure_file(${WEB}/pwa/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 
-set(files index.html index.js index.wasm index.data manifest.webmanifest icon.svg icon-192.png icon-512.png)
+# What plays offline is kept; the PNG icons are not: a phone takes them when
+# the page is added to its home screen, and a first visit does not fetch them.
+set(kept index.html index.js index.wasm index.data manifest.webmanifest icon.svg)
+set(files ${kept} icon-192.png icon-512.png)
 set(hashes "")
 set(list "")
 foreach(f ${files})
@@ -21,10 +25,12 @@ foreach(f ${files})
   endif()
   file(SHA256 ${SITE}/${f} h)
   string(APPEND hashes "${f} ${h}\n")
-  if(list)
-    string(APPEND list ", ")
+  if(f IN_LIST kept)
+    if(list)
+      string(APPEND list ", ")
+    endif()
+    string(APPEND list "'${f}'")
   endif()
-  string(APPEND list "'${f}'")
 endforeach()
 string(SHA256 version "${hashes}")
 string(SUBSTRING ${version} 0 16 TUMBO_SITE_VERSION)
