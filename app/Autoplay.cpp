@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "app/GameHost.h"
 #include "platform/WrongOperation.h"
@@ -18,7 +19,7 @@ constexpr int ButtonDelayFrames = 75;  // 1.25 s to read a screen before pressin
 bool live(const GameObject* o) { return o && !o->destroyed() && o->shown(); }
 
 // An object under `root` (or root itself) whose press-and-release runs `op`.
-GameObject* buttonRunning(GameObject* root, const std::string& op) {
+GameObject* buttonRunning(GameObject* root, std::string_view op) {
     if (!root) return nullptr;
     for (auto& b : root->onClick)
         if (b.op == op) return root;
@@ -33,13 +34,6 @@ float distanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
     float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
     Vec3 q = a + ab * t;
     return std::hypot(p.x - q.x, p.y - q.y);
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(std::min<double>(v.size() - 1, std::floor(q * (v.size() - 1) + 0.5)));
-    return v[i];
 }
 
 }  // namespace
@@ -70,12 +64,12 @@ void Autoplay::drag(GameHost& host, Vec3 from, Vec3 to, int frames) {
 bool Autoplay::dragSomething(GameHost& host) {
     World& w = host.world();
     // Each half goes onto its partner: its sibling in a block, or the nearest other half.
-    for (GameObject* o : w.objects()) {
-        if (o->tag != "Player" || !live(o) || !o->trigger || !o->trigger->enabled) continue;
+    for (GameObject* o : board_.players) {
+        if (!live(o) || !o->trigger || !o->trigger->enabled) continue;
         GameObject* partner = nullptr;
         float best = 1e9f;
-        for (GameObject* other : w.objects()) {
-            if (other == o || other->tag != "Player" || !live(other)) continue;
+        for (GameObject* other : board_.players) {
+            if (other == o || !live(other)) continue;
             float d = (other->position() - o->position()).length() -
                       (other->parent() == o->parent() && o->parent() ? 100 : 0);
             if (d < best) {
@@ -92,8 +86,8 @@ bool Autoplay::dragSomething(GameHost& host) {
     if (!live(steel)) return false;
     GameObject* nearest = nullptr;
     float best = 1e9f;
-    for (GameObject* o : w.objects())
-        if (o->tag == "Astroid" && live(o)) {
+    for (GameObject* o : board_.asteroids)
+        if (live(o)) {
             Vec3 p = o->position();
             // Only asteroids on the screen are worth chasing.
             if (std::abs(p.x) > w.halfWidth() || std::abs(p.y) > w.halfHeight()) continue;
@@ -105,7 +99,7 @@ bool Autoplay::dragSomething(GameHost& host) {
         }
     if (!nearest) return false;
     Vec3 target = nearest->position();
-    if (GameObject* run = w.findWithTag("Trail"); live(run) && run->child(0) && run->child(1)) {
+    if (GameObject* run = board_.trail; live(run) && run->child(0) && run->child(1)) {
         Vec3 a = run->child(0)->position(), b = run->child(1)->position();
         if (distanceToSegment(target, a, b) < 1.2f) return false;  // never into a rescue run's path
     }
@@ -120,7 +114,7 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
     enum Route { Any, ViaTitle, Direct };
     struct Want {
         const std::string& root;
-        const char* op;
+        std::string_view op;
         bool onlyIfCoins;
         Route route = Any;
     };
@@ -154,11 +148,12 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         {obj::PausePlay, "PausePress", false},
     };
     for (const Want& want : wants) {
+        if (want.route != Any && want.route != route) continue;
         GameObject* button = buttonRunning(w.find(want.root), want.op);
-        if (!live(button) || (want.route != Any && want.route != route)) continue;
+        if (!live(button)) continue;
         if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
         if (button->trigger && !button->trigger->touchable) continue;  // an offer already used
-        if (std::string(want.op) == "PlayRewardedVideo") {
+        if (want.op == "PlayRewardedVideo") {
             const bool onOffer = want.root == tmpl::ShopHearts.clone();
             if (!(onOffer ? videoLife : videoCoins)) continue;
             if (!host.world().rewardedVideo().isReady("rewardedVideo")) continue;
@@ -175,17 +170,17 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
 }
 
 GameObject* Autoplay::choosePlanet(GameHost& host) {
-    World& w = host.world();
+    (void)host;
     // The path of a rescue run in flight, from its ship to its end mark.
     std::optional<std::pair<Vec3, Vec3>> path;
-    if (GameObject* run = w.findWithTag("Trail"); live(run) && run->child(0) && run->child(1))
+    if (GameObject* run = board_.trail; live(run) && run->child(0) && run->child(1))
         path = std::make_pair(run->child(0)->position(), run->child(1)->position());
 
     GameObject* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     int age = 0;
-    for (GameObject* o : w.objects()) {
-        if (o->tag != "Planet" || !live(o) || !o->trigger || !o->trigger->touchable) continue;
+    for (GameObject* o : board_.planets) {
+        if (!live(o) || !o->trigger || !o->trigger->touchable) continue;
         ++age;
         float score = -static_cast<float>(age) * 0.01f;  // older planets first
         if (path && distanceToSegment(o->position(), path->first, path->second) < 1.3f)
@@ -229,8 +224,8 @@ bool Autoplay::usePowerUp(GameHost& host) {
         return true;
     }
     int planets = 0;
-    for (GameObject* o : w.objects())
-        if (o->tag == "Planet" && live(o)) ++planets;
+    for (GameObject* o : board_.planets)
+        if (live(o)) ++planets;
     int coins = store::getInt(keys::TumboCoins);
     auto affordable = [&](const SavedKey& stock, int price) {
         return store::getInt(stock) > 0 || coins >= price + 200;
@@ -252,6 +247,35 @@ bool Autoplay::buyOnMissionScreen(GameHost& host) {
     if (!live(buy) || store::getInt(keys::TumboCoins) < 400 || store::getInt(keys::Bombs) >= 2) return false;
     tap(host, *buy);
     return true;
+}
+
+// One walk over the objects for what the board choices look at, in creation
+// order as each of them walked it; nothing changes the world while they choose.
+void Autoplay::scanBoard(World& w) {
+    board_.planets.clear();
+    board_.players.clear();
+    board_.asteroids.clear();
+    board_.trail = nullptr;
+    for (GameObject* o : w.objects()) {
+        const std::string& tag = o->tag;
+        if (tag.empty()) continue;
+        switch (tag[0]) {
+            case 'P':
+                if (tag == "Planet")
+                    board_.planets.push_back(o);
+                else if (tag == "Player")
+                    board_.players.push_back(o);
+                break;
+            case 'A':
+                if (tag == "Astroid") board_.asteroids.push_back(o);
+                break;
+            case 'T':
+                if (!board_.trail && tag == "Trail" && o->activeInHierarchy()) board_.trail = o;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void Autoplay::beforeFrame(GameHost& host) {
@@ -285,6 +309,7 @@ void Autoplay::beforeFrame(GameHost& host) {
         return;
     }
     if (w.timeScale() == 0) return;
+    scanBoard(w);
     if (usePowerUp(host)) return;
     if (GameObject* alien = w.find(tmpl::Alien.clone()); live(alien)) {
         tap(host, *alien);
@@ -292,7 +317,7 @@ void Autoplay::beforeFrame(GameHost& host) {
     }
     GameObject* p = choosePlanet(host);
     // Planets on a run's path come first; then halves and the steel planet.
-    if (p && w.findWithTag("Trail")) {
+    if (p && board_.trail) {
         tap(host, *p);
         return;
     }
@@ -303,7 +328,7 @@ void Autoplay::beforeFrame(GameHost& host) {
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
     ++frames_;
     seconds_ += host.world().deltaTime();
-    logicMs_.push_back(logicSeconds * 1000);
+    logicTimes_.add(logicSeconds);
     const bool onTitle = host.world().currentScene() == 0;
     if (onTitle && !lastOnTitle_) ++titleVisits_;
     lastOnTitle_ = onTitle;
@@ -363,8 +388,8 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     r.guidedTaps = guidedTaps_;
     r.guidedFinished = guidedFinished_;
     r.mostObjectsAlive = host.world().peakObjects();
-    r.logicMsMedian = percentile(logicMs_, 0.5);
-    r.logicMsP99 = percentile(logicMs_, 0.99);
+    r.logicMsMedian = logicTimes_.percentile(0.5) * 1000;
+    r.logicMsP99 = logicTimes_.percentile(0.99) * 1000;
     r.longestStallSeconds = longestStall_;
     size_t quarter = objectSamples_.size() / 4;
     if (quarter > 0) {

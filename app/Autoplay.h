@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "app/TimeHistogram.h"
 #include "platform/Math.h"
 
 class GameHost;
 class GameObject;
+class World;
 
 struct AutoplayReport {
     double seconds = 0;
@@ -64,6 +66,7 @@ private:
     bool dragSomething(GameHost& host);
     bool usePowerUp(GameHost& host);
     bool buyOnMissionScreen(GameHost& host);
+    void scanBoard(World& w);
     void tap(GameHost& host, const GameObject& target);
     void drag(GameHost& host, Vec3 from, Vec3 to, int frames);
 
@@ -73,6 +76,12 @@ private:
         Vec3 at;
     };
     std::deque<Step> gesture_;
+
+    // This frame's board, gathered once before the board choices.
+    struct Board {
+        std::vector<GameObject*> planets, players, asteroids;  // by tag, creation order
+        GameObject* trail = nullptr;                           // the first active rescue run
+    } board_;
 
     std::string wantedPowerUp_;  // the menu button to press once the menu is open
     int powerUpCooldown_ = 0;    // frames before another power-up is considered
@@ -84,7 +93,7 @@ private:
 
     long frames_ = 0;
     double seconds_ = 0;
-    std::vector<double> logicMs_;
+    TimeHistogram logicTimes_;  // the logic time of every frame
     int lastMissionCount_ = 0, sets_ = 0;
     int lastSaved_ = 0, saved_ = 0;
     float lastHeart_ = 6;

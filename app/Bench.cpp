@@ -1,9 +1,11 @@
 #include "app/Bench.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -27,18 +29,88 @@ int planetsOnBoard(World& w) {
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-struct Stats {
-    double median, p99, mean;
-};
+// The highest resident set of this process so far, in MB.
+std::optional<double> peakResidentMb() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return std::nullopt;
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
+}
 
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    double sum = 0;
-    for (double x : v) sum += x;
-    return {v[v.size() / 2], v[static_cast<size_t>((v.size() - 1) * 0.99)], sum / v.size()};
+std::string number(double x) {
+    if (!std::isfinite(x)) return "null";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", x);
+    return buf;
+}
+std::string number(const std::optional<double>& x) { return x ? number(*x) : "null"; }
+
+std::string statsJson(const FrameStats& s) {
+    return "{\"median\":" + number(s.median) + ",\"p99\":" + number(s.p99) + ",\"mean\":" + number(s.mean) + "}";
 }
 
 }  // namespace
+
+FrameStats frameStats(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    return {v[v.size() / 2], v[static_cast<size_t>(static_cast<double>(v.size() - 1) * 0.99)],
+            sum / static_cast<double>(v.size())};
+}
+
+std::string benchJson(const BenchFigures& f) {
+    std::string phases = "{";
+    for (const auto& [name, t] : f.startPhasesMs) {
+        if (phases.size() > 1) phases += ",";
+        std::string key;
+        for (char c : name) {
+            if (c == '"' || c == '\\') key += '\\';
+            key += c;
+        }
+        phases += "\"" + key + "\":" + number(t);
+    }
+    phases += "}";
+    return "{\"frames\":" + std::to_string(f.frames) + ",\"objects\":" + std::to_string(f.objects) +
+           ",\"logic_ms\":" + statsJson(f.logic) + ",\"drawing_ms\":" + statsJson(f.drawing) +
+           ",\"rasterisations_per_frame\":" + number(f.rasterisationsPerFrame) +
+           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) + ",\"start_phases_ms\":" + phases +
+           ",\"peak_memory_mb\":" + number(f.peakMemoryMb) + "}\n";
+}
+
+std::string benchText(const BenchFigures& f) {
+    const double budget = 1000.0 / 60.0;
+    char buf[512];
+    std::string out;
+    std::snprintf(buf, sizeof buf,
+                  "frame cost on a busy round (20 planets, a rescue run, labels and effects; %ld frames)\n"
+                  "  objects alive: up to %zu\n",
+                  f.frames, f.objects);
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "  logic:   median %.3f ms, p99 %.3f ms, mean %.3f ms  (%.1f%% of a 16.7 ms frame at the median)\n",
+                  f.logic.median, f.logic.p99, f.logic.mean, 100 * f.logic.median / budget);
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "  drawing: median %.3f ms, p99 %.3f ms, mean %.3f ms  (software renderer at 1080x1920; the window "
+                  "uses the GPU)\n",
+                  f.drawing.median, f.drawing.p99, f.drawing.mean);
+    out += buf;
+    if (f.rasterisationsPerFrame || f.textureCreationsPerFrame) {
+        std::snprintf(buf, sizeof buf, "  per frame: %s rasterisations, %s texture creations\n",
+                      number(f.rasterisationsPerFrame).c_str(), number(f.textureCreationsPerFrame).c_str());
+        out += buf;
+    }
+    for (const auto& [name, t] : f.startPhasesMs) {
+        std::snprintf(buf, sizeof buf, "  start, %s: %.1f ms\n", name.c_str(), t);
+        out += buf;
+    }
+    if (f.peakMemoryMb) {
+        std::snprintf(buf, sizeof buf, "  peak memory: %.1f MB resident\n", *f.peakMemoryMb);
+        out += buf;
+    }
+    return out;
+}
 
 void fillBusyBoard(GameHost& host) {
     World& w = host.world();
@@ -72,7 +144,7 @@ void keepBoardBusy(GameHost& host, long frame) {
     Appear::StopLerp = 0;
 }
 
-int runBenchReport(const char* argv0) {
+int runBenchReport(const char* argv0, bool json) {
     HostOptions o;
     o.argv0 = argv0;
     o.seed = 12;
@@ -121,25 +193,27 @@ int runBenchReport(const char* argv0) {
             if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
         }
     }
-    Stats l = stats(logic), d = stats(drawing);
-    const double budget = 1000.0 / 60.0;
-    std::printf("frame cost on a busy round (20 planets, a rescue run, labels and effects; %zu frames)\n",
-                logic.size());
-    std::printf("  objects alive: up to %zu\n", most);
-    std::printf("  logic:   median %.3f ms, p99 %.3f ms, mean %.3f ms  (%.1f%% of a 16.7 ms frame at the median)\n",
-                l.median, l.p99, l.mean, 100 * l.median / budget);
-    std::printf(
-        "  drawing: median %.3f ms, p99 %.3f ms, mean %.3f ms  (software renderer at 1080x1920; the window uses the "
-        "GPU)\n",
-        d.median, d.p99, d.mean);
-    std::printf(
-        "  pictures and text: in the scene's first second %ld rasterisations, %ld cache reads, %ld texture "
-        "creations;\n  after it, per frame: %.3f rasterisations, %.3f texture creations (%ld of %ld frames "
-        "did any)\n",
-        firstSecond.rasterisations, firstSecond.cacheReads, firstSecond.textureCreations,
-        static_cast<double>(steady.rasterisations) / (frames - Renderer::SceneSettleFrames),
-        static_cast<double>(steady.textureCreations) / (frames - Renderer::SceneSettleFrames), steadyFramesWithWork,
-        frames - Renderer::SceneSettleFrames);
+    BenchFigures fig;
+    fig.frames = static_cast<long>(logic.size());
+    fig.objects = most;
+    fig.logic = frameStats(std::move(logic));
+    fig.drawing = frameStats(std::move(drawing));
+    // Per steady frame: after the scene's first second, which readies its pictures.
+    const auto steadyFrames = static_cast<double>(frames - Renderer::SceneSettleFrames);
+    fig.rasterisationsPerFrame = static_cast<double>(steady.rasterisations) / steadyFrames;
+    fig.textureCreationsPerFrame = static_cast<double>(steady.textureCreations) / steadyFrames;
+    fig.peakMemoryMb = peakResidentMb();
+    std::string out = json ? benchJson(fig) : benchText(fig);
+    if (!json) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "  pictures and text in the scene's first second: %ld rasterisations, %ld cache reads, %ld "
+                      "texture creations; later frames with any: %ld of %.0f\n",
+                      firstSecond.rasterisations, firstSecond.cacheReads, firstSecond.textureCreations,
+                      steadyFramesWithWork, steadyFrames);
+        out += buf;
+    }
+    std::fputs(out.c_str(), stdout);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return 0;

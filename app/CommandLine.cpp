@@ -39,7 +39,10 @@ const char* usageText() {
            "                                          play S seconds headless and save the frame as PNG\n"
            "  tumbo --screenshot OUT.png --rects R.json ...\n"
            "                                          also write where each picture and label sits on it\n"
-           "  tumbo --bench                           frame-cost report (logic and drawing) on a busy round\n"
+           "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
+           "                                          script that --headless --script replays and checks\n"
+           "  tumbo --bench [--json]                  frame-cost report (logic and drawing) on a busy round;\n"
+           "                                          --json prints it as one JSON object\n"
            "  tumbo --help                            this text\n";
 }
 
@@ -92,6 +95,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             c.soak = true;
         } else if (a == "--bench") {
             bench = true;
+        } else if (a == "--json") {
+            c.json = true;
         } else if (a == "--screenshot") {
             const char* v = value("an output PNG path");
             if (!v) return std::nullopt;
@@ -101,6 +106,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             const char* v = value("an output JSON path");
             if (!v) return std::nullopt;
             c.rects = v;
+        } else if (a == "--record") {
+            const char* v = value("a file to write the script to");
+            if (!v) return std::nullopt;
+            c.record = v;
+            if (c.record.empty()) {
+                error = "--record needs a file path";
+                return std::nullopt;
+            }
         } else if (a == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return std::nullopt;
@@ -136,12 +149,20 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = std::string(c.report ? "--report" : "--soak") + " goes with --autoplay";
         return std::nullopt;
     }
+    if (c.json && !bench) {
+        error = "--json goes with --bench";
+        return std::nullopt;
+    }
     if (!c.rects.empty() && !shot) {
         error = "--rects goes with --screenshot";
         return std::nullopt;
     }
     if (script && !c.headless) {
         error = "--script runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (!c.record.empty() && (c.headless || modes > (autoplay ? 1 : 0))) {
+        error = "--record writes play in a window: tumbo --record FILE or tumbo --autoplay --record FILE";
         return std::nullopt;
     }
     if (script)

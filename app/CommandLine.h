@@ -19,6 +19,8 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
+    std::string record;  // window play written as a scenario script to this file
+    bool json = false;   // with --bench: the report as one JSON object
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

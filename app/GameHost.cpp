@@ -41,6 +41,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setScreenSize(opts_.width, opts_.height);
     world_->random().seed(opts_.seed);
     world_->setPrefs(prefs_.get());
+    if (opts_.savesOnFrameTime) prefs_->setRealClock([w = world_.get()] { return w->realTime(); });
     world_->setAudio(&mixer_, &sounds_);
     if (opts_.fixedClock)
         world_->setClock(fixedClock_.get());
@@ -82,6 +83,14 @@ void GameHost::frame(double seconds) {
     world_->makeCurrent();
     if (!away_) world_->frame(seconds);
     if (output_) output_->pump(mixer_);
+    // After the first frame is shown, the clips not yet needed are made ready
+    // one a frame, so a sound's first play does not wait for its synthesis.
+    if (output_ && output_->playsSound() && framesPumped_++ > 0) sounds_.prepareNext();
+}
+
+void GameHost::setAudioOutput(std::unique_ptr<AudioOutput> out) {
+    output_ = std::move(out);
+    if (output_ && output_->playsSound()) sounds_.setCacheFolder(SoundBank::defaultCacheFolder());
 }
 
 void GameHost::setAway(bool away) {
@@ -96,7 +105,14 @@ void GameHost::setAway(bool away) {
 }
 
 GameObject* GameHost::roundController() const {
-    for (GameObject* o : world_->objects())
+    // The one found last time, while it lives: objects are only ever added
+    // after it, so it is still the first.
+    if (GameObject* o = world_->byId(roundControllerId_))
         if (auto* a = o->get<Appear>(); a && a->roundController) return o;
+    for (GameObject* o : world_->objects())
+        if (auto* a = o->get<Appear>(); a && a->roundController) {
+            roundControllerId_ = o->id();
+            return o;
+        }
     return nullptr;
 }

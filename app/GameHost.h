@@ -18,6 +18,9 @@ struct HostOptions {
     int width = 1080, height = 1920;
     unsigned seed = 1;
     bool fixedClock = true;  // scripts and tests see a fixed local time
+    // The store's save wait counts the frames' time instead of the wall clock:
+    // scripts, whose saves must fall on the same frame every run.
+    bool savesOnFrameTime = false;
     std::string argv0;
 };
 
@@ -46,6 +49,10 @@ public:
     // Advances one frame of 1/60 s (or `seconds`), pumping the audio output.
     // While the app is away no frame runs: game time stands still.
     void frame(double seconds = 1.0 / 60.0);
+    // Tops up the sound output without running a frame (a window pass that ran no step).
+    void pumpAudio() {
+        if (output_) output_->pump(mixer_);
+    }
     // The app goes away (window hidden, minimised or unfocused, app in the
     // background) or comes back. Going away runs the components' app-pause
     // handlers (a round in play opens its pause menu; the store is saved) and
@@ -53,7 +60,9 @@ public:
     // paused round stays paused until the player resumes it.
     void setAway(bool away);
     bool away() const { return away_; }
-    void setAudioOutput(std::unique_ptr<AudioOutput> out) { output_ = std::move(out); }
+    // An output that plays the sound also gets the sound cache and has the
+    // clips prepared one a frame from the second frame on.
+    void setAudioOutput(std::unique_ptr<AudioOutput> out);
 
     // The round controller of the game scene, if it is running.
     GameObject* roundController() const;
@@ -73,6 +82,8 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     bool away_ = false;
+    mutable ObjectId roundControllerId_ = 0;
+    long framesPumped_ = 0;
 };
 
 // Registers every component type the data may name (engine and game).

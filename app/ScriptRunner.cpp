@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,13 +40,31 @@ bool parseInt(const std::string& s, long long& v) {
     return ec == std::errc() && p == e;
 }
 
+// A decimal number: an optional sign, digits with an optional point, an
+// optional exponent. Checked by hand and converted with strtod, which every
+// C++ library we build with has for doubles (not all have from_chars).
 bool parseReal(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, e, v, std::chars_format::general);
-    return ec == std::errc() && p == e && std::isfinite(v);
+    std::size_t i = 0, n = s.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - start;
+    };
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < n && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != n) return false;
+    v = std::strtod(s.c_str(), nullptr);
+    return std::isfinite(v);
 }
 
 // An integer that fits the game's int.
@@ -396,10 +415,25 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
         {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
-        {"ad",
-         {2, 2, "ad ready 0|1 / ad finish finished|skipped|failed",
+        {"pointer",
+         {3, 3, "pointer down|move|up X Y",
           [](const Args& a) {
-              if (a[0] == "ready") return a[1] == "0" || a[1] == "1" ? "" : inQuotes(a[1]) + " is not 0 or 1";
+              if (a[0] != "down" && a[0] != "move" && a[0] != "up") return inQuotes(a[0]) + " is not down, move or up";
+              return firstNumberError(a, 1);
+          },
+          false}},
+        {"answer",
+         {2, 2, "answer url|clipboard 0|1",
+          [](const Args& a) {
+              if (a[0] != "url" && a[0] != "clipboard") return inQuotes(a[0]) + " is not url or clipboard";
+              return a[1] == "0" || a[1] == "1" ? "" : inQuotes(a[1]) + " is not 0 or 1";
+          },
+          true}},
+        {"ad",
+         {2, 2, "ad ready 0|1|auto / ad finish finished|skipped|failed",
+          [](const Args& a) {
+              if (a[0] == "ready")
+                  return a[1] == "0" || a[1] == "1" || a[1] == "auto" ? "" : inQuotes(a[1]) + " is not 0, 1 or auto";
               if (a[0] == "finish")
                   return a[1] == "finished" || a[1] == "skipped" || a[1] == "failed"
                              ? ""
@@ -526,6 +560,7 @@ public:
         hostOptions_.height = o.height;
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
+        hostOptions_.savesOnFrameTime = true;
     }
 
     int run(const std::vector<ScriptCommand>& commands) {
@@ -711,7 +746,12 @@ private:
     std::string ad(const Args& a) {
         BuiltInRewardedVideo& v = host_->video();
         if (a[0] == "ready") {
-            v.readyAnswer = a[1] == "1";
+            // auto: the service answers by itself, as in a window (not while a
+            // video shows, nor for a moment after one).
+            if (a[1] == "auto")
+                v.readyAnswer.reset();
+            else
+                v.readyAnswer = a[1] == "1";
             return "";
         }
         VideoResult r = a[1] == "finished"  ? VideoResult::Finished
@@ -802,6 +842,25 @@ private:
             return "";
         }
         if (v == "ad") return ad(a);
+        if (v == "pointer") {
+            // A raw pointer event at a world point, for the next frame; no frame runs.
+            float x, y;
+            world().worldToScreen(Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), 0), x, y);
+            if (a[0] == "down")
+                world().pointerDown(x, y);
+            else if (a[0] == "move")
+                world().pointerMove(x, y);
+            else
+                world().pointerUp(x, y);
+            return "";
+        }
+        if (v == "answer") {
+            if (a[0] == "url")
+                host_->recordedUrls()->handlerPresent = a[1] == "1";
+            else
+                host_->recordedClipboard()->works = a[1] == "1";
+            return "";
+        }
         return "cannot run " + inQuotes(v);  // the parser knows every verb; kept for safety
     }
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/GameHost.h"
 #include "platform/Scheduler.h"
@@ -24,6 +25,26 @@ void BM_FrameLogicBusyBoard(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(host.world().objects().size());
 }
 BENCHMARK(BM_FrameLogicBusyBoard)->Unit(benchmark::kMicrosecond);
+
+// One frame of the autoplay as the headless run plays it: the player's choice,
+// the frame's logic and the player's bookkeeping, after a minute of play.
+void BM_AutoplayFrame(benchmark::State& state) {
+    GameHost host{HostOptions{}};
+    if (!host.load().empty() || !host.loadScene("game")) {
+        state.SkipWithError("the game data did not load");
+        return;
+    }
+    Autoplay player;
+    auto step = [&] {
+        player.beforeFrame(host);
+        host.frame();
+        player.afterFrame(host, 0);
+    };
+    for (int i = 0; i < 3600; ++i) step();
+    for (auto _ : state) step();
+    state.counters["objects"] = static_cast<double>(host.world().objects().size());
+}
+BENCHMARK(BM_AutoplayFrame)->Unit(benchmark::kMicrosecond);
 
 class Counter : public ComponentOf<Counter> {
 public:

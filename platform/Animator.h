@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameClock.h"
 
 struct AnimationClip {
     struct Key3 {
@@ -51,9 +52,11 @@ public:
 
 private:
     std::string current_;
-    float t_ = 0;
+    // Time into the clip in whole ticks of the clock it runs on, so a moment of
+    // the clip is reached in the same frame however the frames add up.
+    gameclock::Ticks t_ = 0;
     Vec3 basePosition_;
-    void apply();
+    void apply(double spinSeconds = 0);
 };
 
 std::string parseClips(Animator& a, const nlohmann::json& v);

@@ -56,7 +56,9 @@ void Particles::onCreated() {
 }
 
 void Particles::emit(int n) {
-    std::uniform_real_distribution<float> unit(0, 1);
+    // Our own mapping of the generator's words to [0, 1) (the standard
+    // distributions differ between libraries): the top 24 of its 31 bits.
+    auto unit = [](std::minstd_rand& g) { return static_cast<float>((g() - 1) >> 7) * (1.0f / (1u << 24)); };
     Vec3 origin = object().position();
     for (int i = 0; i < n; ++i) {
         float a = unit(rng_) * 2 * std::numbers::pi_v<float>;
@@ -125,46 +127,52 @@ void Animator::start(const std::string& clip) {
 void Animator::update() {
     if (!enabled || current_.empty()) return;
     const AnimationClip& c = clips.at(current_);
-    float before = t_;
-    float dt = static_cast<float>(c.unscaled ? std::min(1.0 / 60, World::MaxFrameTime) : world().deltaTime());
+    // An unscaled clip runs on the real clock: the frame's own length, also
+    // while the game-time scale is 0.
+    const gameclock::Ticks dt = c.unscaled ? world().realDeltaTicks() : world().deltaTicks();
+    const gameclock::Ticks before = t_;
     t_ += dt;
     std::string clipName = current_;
     // Events whose moment falls within this frame.
-    for (const auto& e : c.events)
-        if (e.t > before && e.t <= t_) {
+    for (const auto& e : c.events) {
+        const gameclock::Ticks at = gameclock::fromSeconds(e.t);
+        if (at > before && at <= t_) {
             world().invoke(&object(), e.op);
             if (current_ != clipName) return;  // the event started another clip
         }
-    if (t_ >= c.duration) {
-        if (c.loop && c.duration > 0) {
-            t_ = std::fmod(t_, c.duration);
+    }
+    const gameclock::Ticks duration = gameclock::fromSeconds(c.duration);
+    if (t_ >= duration) {
+        if (c.loop && duration > 0) {
+            t_ %= duration;
         } else {
-            t_ = c.duration;
-            apply();
+            t_ = duration;
+            apply(gameclock::toSeconds(dt));
             current_.clear();
             if (!c.next.empty()) start(c.next);
             return;
         }
     }
-    apply();
+    apply(gameclock::toSeconds(dt));
 }
 
-void Animator::apply() {
+void Animator::apply(double spinSeconds) {
     const AnimationClip& c = clips.at(current_);
     GameObject& o = object();
-    if (auto s = sample(c.scale, t_, &AnimationClip::Key3::v, lerp)) o.localScale = *s;
-    if (auto p = sample(c.position, t_, &AnimationClip::Key3::v, lerp)) o.localPosition = basePosition_ + *p;
-    if (auto col = sample(c.color, t_, &AnimationClip::KeyColor::c, lerpColor)) {
+    const float t = static_cast<float>(gameclock::toSeconds(t_));
+    if (auto s = sample(c.scale, t, &AnimationClip::Key3::v, lerp)) o.localScale = *s;
+    if (auto p = sample(c.position, t, &AnimationClip::Key3::v, lerp)) o.localPosition = basePosition_ + *p;
+    if (auto col = sample(c.color, t, &AnimationClip::KeyColor::c, lerpColor)) {
         if (o.sprite) o.sprite->color = *col;
         if (o.label) o.label->color = *col;
     }
-    if (auto a = sample(c.alpha, t_, &AnimationClip::KeyF::v, lerpF)) {
+    if (auto a = sample(c.alpha, t, &AnimationClip::KeyF::v, lerpF)) {
         if (o.sprite) o.sprite->color.a = *a;
         if (o.label) o.label->color.a = *a;
     }
-    if (auto f = sample(c.fill, t_, &AnimationClip::KeyF::v, lerpF))
+    if (auto f = sample(c.fill, t, &AnimationClip::KeyF::v, lerpF))
         if (o.sprite) o.sprite->fillAmount = *f;
-    if (c.spin != 0) o.localRotation += c.spin * static_cast<float>(world().deltaTime());
+    if (c.spin != 0) o.localRotation += c.spin * static_cast<float>(spinSeconds);
 }
 
 std::string parseClips(Animator& a, const nlohmann::json& v) {

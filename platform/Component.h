@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -85,7 +86,8 @@ using FieldSetter = std::function<std::string(Component&, const nlohmann::json&)
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> make;
-    std::map<std::string, std::function<void(Component&)>> ops;
+    // Looked up by name on every invoke, scheduled call and binding: hashed.
+    std::unordered_map<std::string, std::function<void(Component&)>> ops;
     std::map<std::string, FieldSetter> fields;
     // Names a field refers to, for the data check: "object", "template", "picture", "sound".
     std::map<std::string, std::string> fieldKinds;

@@ -1,5 +1,7 @@
 #include "platform/DataLoader.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -658,11 +660,22 @@ DataRoots findDataRoots(const char* argv0) {
     };
     std::vector<fs::path> candidates;
     if (const char* env = std::getenv("TUMBO_ROOT")) candidates.emplace_back(env);
-    if (argv0) {
+    // The executable's own folder: SDL asks the system (it follows a symlink and a
+    // lookup in PATH), argv[0] is the fallback.
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = fs::path(base);
+        SDL_free(base);
+    } else if (argv0) {
         std::error_code ec;
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-        candidates.push_back(exe.parent_path());
-        candidates.push_back(exe.parent_path().parent_path());
+        exeDir = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    }
+    if (!exeDir.empty()) {
+        if (!exeDir.has_filename()) exeDir = exeDir.parent_path();  // "bin/" -> "bin"
+        candidates.push_back(exeDir);
+        candidates.push_back(exeDir.parent_path());
+        // An installed game: P/bin/tumbo with its data in P/share/tumbo.
+        candidates.push_back((exeDir / TUMBO_INSTALL_DATA_RELATIVE).lexically_normal());
     }
     candidates.emplace_back(TUMBO_SOURCE_ROOT);
     for (auto& c : candidates)

@@ -50,6 +50,7 @@ private:
     friend struct Impl;
 };
 
-// Where data/ and assets/ are: $TUMBO_ROOT, the folder beside the executable,
-// or the source tree the game was built from.
+// Where data/ and assets/ are: $TUMBO_ROOT, the executable's folder or the one
+// above it, the install's data folder relative to the executable (P/bin and
+// P/share/tumbo), or the source tree the game was built from.
 DataRoots findDataRoots(const char* argv0);

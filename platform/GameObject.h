@@ -30,6 +30,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // Rename an object in a world with World::rename, so World::find sees the
+    // new name (a plain assignment is seen by the object, not by find).
     std::string name;
     std::string tag = "Untagged";
     bool activeSelf = true;
@@ -96,4 +98,5 @@ private:
     bool destroyed_ = false;
     bool inWorld_ = false;
     std::optional<gameclock::Ticks> destroyAt_;  // game clock of a delayed removal
+    std::string indexedName_;                    // the name the world's index holds it under
 };

@@ -12,8 +12,8 @@
 // player through saveNotice(), and retried until it succeeds.
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 class Prefs {
@@ -38,9 +38,20 @@ public:
     // once, like a scene change. False (and retried later) if the write failed.
     bool eraseAllNow();
 
-    // Called every frame with the real (wall) clock in seconds: writes the file
-    // when changes have waited DelaySeconds, and retries a failed write as often.
+    // Called every frame: writes the file when changes have waited DelaySeconds
+    // of real (wall) time, and retries a failed write as often. The wait is
+    // real time because that is what a player loses when the game dies; a run
+    // that advances game time faster than real time (headless) still saves only
+    // a few times a second.
+    void tick() { tick(realClock_()); }
+    // The same with the real clock's reading given, in seconds.
     void tick(double realSeconds);
+    // The clock tick() reads, in seconds (steady, monotonic wall time unless
+    // replaced: scripts replace it with their frames' time to stay exact).
+    void setRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    static double wallSeconds();
+    // Files written so far (every successful save that reached the disk).
+    long savesWritten() const { return savesWritten_; }
     // Writes now if anything changed. Returns false (and sets lastError) on failure.
     bool flush();
 
@@ -56,6 +67,9 @@ public:
     // Where the first failure of a run of failed saves is reported (the full
     // message, naming the file); stderr unless replaced.
     void setReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
+    // Runs after each write that changed the files on disk: a save, or a damaged
+    // file set aside. The browser build copies its files to lasting storage then.
+    static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
 
     static constexpr double DelaySeconds = 0.3;
     // Deeper nesting of arrays and objects marks a file as damaged; the store's
@@ -65,7 +79,8 @@ public:
 private:
     using Value = std::variant<int, float>;
     std::filesystem::path file_;
-    std::map<std::string, Value> values_;
+    // Read every frame by the game (store::getInt and the like): hashed.
+    std::unordered_map<std::string, Value> values_;
     bool dirty_ = false;
     double dirtySince_ = -1;
     std::string lastError_;
@@ -74,6 +89,9 @@ private:
     std::string saveProblem_;
     bool failureReported_ = false;
     std::function<void(const std::string&)> report_;
+    std::function<double()> realClock_ = &Prefs::wallSeconds;
+    long savesWritten_ = 0;
+    static inline std::function<void()> afterWrite_;
 
     void markDirty();
     bool failed(const std::string& message, const std::string& problem);

@@ -1,6 +1,8 @@
 #pragma once
 // The game's one random generator. Integer draws exclude the upper bound,
 // real draws include both bounds. Tests and scripts can queue the next values.
+// The generator is std::mt19937, whose words the standard fixes; the mapping to
+// ranges is our own, so a seed draws the same values on every build.
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -32,6 +34,9 @@ public:
     const std::vector<std::pair<int, int>>& intRanges() const { return intRanges_; }
 
 private:
+    // Uniform over [0, n), n > 0, without bias.
+    std::uint32_t below(std::uint32_t n);
+
     std::mt19937 gen_;
     std::deque<int> ints_;
     std::deque<float> reals_;

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Math.h"
@@ -102,7 +103,13 @@ private:
         int px;
         bool bold;
         TextAlign align;
-        auto operator<=>(const TextKey&) const = default;
+        // Spelt out: not every C++ library defaults <=> over a std::string.
+        bool operator<(const TextKey& o) const {
+            return std::tie(text, px, bold, align) < std::tie(o.text, o.px, o.bold, o.align);
+        }
+        bool operator==(const TextKey& o) const {
+            return std::tie(text, px, bold, align) == std::tie(o.text, o.px, o.bold, o.align);
+        }
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -74,6 +78,17 @@ bool SdlUrlOpener::open(const std::string& url) {
         SDL_Log("no handler for %s", url.c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the page opens it (web/index.html): inside the gesture that
+    // made the game open it, where browsers allow a new window.
+    const int taken = EM_ASM_INT(
+        {
+            if (!Module['tumboOpenLink']) return 0;
+            return Module['tumboOpenLink'](UTF8ToString($0)) ? 1 : 0;
+        },
+        url.c_str());
+    if (taken) return true;
+#endif
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     SDL_Log("could not open %s: %s", url.c_str(), SDL_GetError());
     return false;

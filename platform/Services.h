@@ -84,9 +84,10 @@ class RecordingClipboard : public Clipboard {
 public:
     bool setText(const std::string& text) override {
         copied.push_back(text);
-        return true;
+        return works;
     }
     std::vector<std::string> copied;
+    bool works = true;  // false plays a system whose clipboard refuses the text
 };
 
 std::string percentEncode(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/Prefs.h"
 #include "platform/WrongOperation.h"
@@ -91,9 +92,18 @@ const SceneData* World::sceneByName(const std::string& name) const {
 
 // ---- finding
 
+const std::vector<GameObject*>* World::named(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
+// The index lists objects by creation order, as all_ does, so the first match
+// is the one a walk over every object finds. An object renamed by plain
+// assignment still sits under its old name: the name check skips it there.
 GameObject* World::find(const std::string& name) const {
-    for (GameObject* o : all_)
-        if (o->name == name && o->activeInHierarchy()) return o;
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
@@ -104,8 +114,9 @@ GameObject* World::findWithTag(const std::string& tag) const {
 }
 
 GameObject* World::findAny(const std::string& name) const {
-    for (GameObject* o : all_)
-        if (o->name == name) return o;
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name) return o;
     return nullptr;
 }
 
@@ -116,9 +127,30 @@ GameObject* World::byId(ObjectId id) const {
 
 std::vector<GameObject*> World::findAll(const std::string& name) const {
     std::vector<GameObject*> out;
-    for (GameObject* o : all_)
-        if (o->name == name && o->activeInHierarchy()) out.push_back(o);
+    if (const auto* list = named(name))
+        for (GameObject* o : *list)
+            if (o->name == name && o->activeInHierarchy()) out.push_back(o);
     return out;
+}
+
+void World::rename(GameObject* obj, const std::string& newName) {
+    if (!obj) return;
+    obj->name = newName;
+    if (!obj->inWorld_) return;
+    unindex(obj);
+    // Into its place by creation order (ids grow with creation).
+    auto& list = byName_[newName];
+    auto at = std::upper_bound(list.begin(), list.end(), obj,
+                               [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; });
+    list.insert(at, obj);
+    obj->indexedName_ = newName;
+}
+
+void World::unindex(GameObject* obj) {
+    auto it = byName_.find(obj->indexedName_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, obj);
+    if (it->second.empty()) byName_.erase(it);
 }
 
 // ---- creating and removing
@@ -130,6 +162,8 @@ void World::registerTree(GameObject* obj) {
     obj->destroyAt_.reset();
     byId_[obj->id_] = obj;
     all_.push_back(obj);
+    obj->indexedName_ = obj->name;
+    byName_[obj->name].push_back(obj);
     for (auto& c : obj->children_) registerTree(c.get());
 }
 
@@ -176,10 +210,12 @@ void World::destroy(GameObject* obj, double delay) {
     if (!obj || !obj->inWorld_) return;
     if (delay <= 0) {
         obj->destroyed_ = true;
+        removalsPending_ = true;
         return;
     }
     gameclock::Ticks at = ticks_ + gameclock::fromSeconds(delay);
     if (!obj->destroyAt_ || at < *obj->destroyAt_) obj->destroyAt_ = at;
+    nextTimedRemoval_ = std::min(nextTimedRemoval_, at);
 }
 
 void World::unregisterTree(GameObject* obj) {
@@ -190,13 +226,20 @@ void World::unregisterTree(GameObject* obj) {
     }
     obj->inWorld_ = false;
     byId_.erase(obj->id_);
+    unindex(obj);
     if (pressedId_ == obj->id_) pressedId_ = 0;
 }
 
 void World::endOfFrameRemovals() {
+    // Nothing destroyed since the last pass and no delayed removal due: no pass.
+    if (!removalsPending_ && nextTimedRemoval_ > ticks_) return;
+    removalsPending_ = false;
+    nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
     std::vector<GameObject*> doomed;
     for (GameObject* o : all_) {
         if (!o->inWorld_) continue;
+        // A removal still to come keeps the next pass in view.
+        if (o->destroyAt_ && *o->destroyAt_ > ticks_) nextTimedRemoval_ = std::min(nextTimedRemoval_, *o->destroyAt_);
         bool due = o->destroyed_ || (o->destroyAt_ && *o->destroyAt_ <= ticks_);
         if (!due) continue;
         // Skip objects whose ancestor goes too: removing the ancestor takes them.
@@ -220,6 +263,7 @@ void World::clearScene() {
     all_.clear();
     roots_.clear();
     byId_.clear();
+    byName_.clear();
     touching_.clear();
     scheduler_.clear();
     pointerEvents_.clear();
@@ -264,9 +308,10 @@ void World::loadSceneNow(int index) {
 // ---- frame
 
 void World::frame(double realSeconds) {
-    realTime_ += realSeconds;
+    realTicks_ += gameclock::fromSeconds(std::max(realSeconds, 0.0));
     double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
-    deltaTicks_ = std::llround(static_cast<double>(gameclock::fromSeconds(dt)) * timeScale_);
+    realDeltaTicks_ = gameclock::fromSeconds(dt);
+    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_);
     ticks_ += deltaTicks_;
     ++frameCount_;
     scheduler_.setNow(time());
@@ -275,12 +320,12 @@ void World::frame(double realSeconds) {
     deliverContacts();
     deliverPointer();
     // The rewarded video runs on the real clock and reports its end here.
-    if (video_) video_->update(realTime_);
+    if (video_) video_->update(realTime());
 
     size_t n = all_.size();
     for (size_t i = 0; i < n && i < all_.size(); ++i) {
         GameObject* o = all_[i];
-        if (!o->inWorld_ || !o->activeInHierarchy()) continue;
+        if (o->components_.empty() || !o->inWorld_ || !o->activeInHierarchy()) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) o->components_[k]->update();
     }
 
@@ -289,34 +334,34 @@ void World::frame(double realSeconds) {
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
-    if (prefs_) prefs_->tick(realTime_);
+    if (prefs_) prefs_->tick();
 }
 
 void World::deliverContacts() {
-    struct Entry {
-        GameObject* obj;
-        WorldShape shape;
-        Box bounds;
-    };
-    std::vector<Entry> live;
+    std::vector<ContactEntry>& live = contactScratch_;
+    live.clear();
     for (GameObject* o : all_) {
         if (!o->trigger || !o->trigger->enabled || !o->trigger->contacts || o->destroyed_ || !o->shown()) continue;
         auto s = o->worldTrigger();
         if (!s || s->empty()) continue;
         live.push_back({o, *s, s->bounds()});
     }
-    std::set<std::pair<ObjectId, ObjectId>> now;
-    std::vector<std::pair<ObjectId, ObjectId>> begun;
+    std::vector<std::pair<ObjectId, ObjectId>>& now = touchingScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>>& begun = begunScratch_;
+    now.clear();
+    begun.clear();
     for (size_t i = 0; i < live.size(); ++i)
         for (size_t j = i + 1; j < live.size(); ++j) {
             if (!live[i].bounds.overlaps(live[j].bounds)) continue;
             if (!shapesOverlap(live[i].shape, live[j].shape)) continue;
             ObjectId a = live[i].obj->id(), b = live[j].obj->id();
             std::pair<ObjectId, ObjectId> key{std::min(a, b), std::max(a, b)};
-            now.insert(key);
-            if (!touching_.count(key)) begun.push_back(key);
+            now.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key)) begun.push_back(key);
         }
-    touching_ = std::move(now);
+    // Each pair is met once (i < j over distinct objects), so sorting is all it takes.
+    std::sort(now.begin(), now.end());
+    touching_.swap(now);
     for (auto [a, b] : begun) {
         auto deliver = [&](ObjectId self, ObjectId other) {
             GameObject* s = byId(self);
@@ -329,9 +374,18 @@ void World::deliverContacts() {
     }
 }
 
-void World::pointerDown(float px, float py) { pointerEvents_.push_back({PointerEvent::Down, px, py}); }
-void World::pointerMove(float px, float py) { pointerEvents_.push_back({PointerEvent::Move, px, py}); }
-void World::pointerUp(float px, float py) { pointerEvents_.push_back({PointerEvent::Up, px, py}); }
+void World::pointerDown(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Down, px, py);
+    pointerEvents_.push_back({PointerEvent::Down, px, py});
+}
+void World::pointerMove(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Move, px, py);
+    pointerEvents_.push_back({PointerEvent::Move, px, py});
+}
+void World::pointerUp(float px, float py) {
+    if (pointerWatcher_) pointerWatcher_(PointerAction::Up, px, py);
+    pointerEvents_.push_back({PointerEvent::Up, px, py});
+}
 
 GameObject* World::hitTest(float px, float py) const {
     GameObject* best = nullptr;

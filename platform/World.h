@@ -4,11 +4,13 @@
 // calls, removals). Drawing is done elsewhere from the same objects.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
@@ -95,12 +97,14 @@ public:
     int currentScene() const { return currentScene_; }
 
     // ---- objects
+    // By name, through an index kept as objects come and go (renames go through rename()).
     GameObject* find(const std::string& name) const;        // first active object by exact name
     GameObject* findWithTag(const std::string& tag) const;  // first active object by tag
     GameObject* findAny(const std::string& name) const;     // first by name, active or not
     GameObject* byId(ObjectId id) const;
     std::vector<GameObject*> findAll(const std::string& name) const;  // every active one
     const std::vector<GameObject*>& objects() const { return all_; }  // creation order
+    void rename(GameObject* obj, const std::string& newName);
 
     // Creates a copy of a template or of a live object, named after it with "(Clone)".
     GameObject* instantiate(const std::string& templateName);
@@ -124,7 +128,11 @@ public:
     // Game time since the clock read `then`, exact at frame boundaries (nine frames
     // after a press is exactly 0.15).
     double secondsSince(double then) const { return gameclock::toSeconds(ticks_ - gameclock::fromSeconds(then)); }
-    double realTime() const { return realTime_; }
+    gameclock::Ticks deltaTicks() const { return deltaTicks_; }
+    // The real clock: every frame's own length, whatever the game-time scale
+    // (a paused game's menus, the rewarded video). Ticks too, so it is exact.
+    double realTime() const { return gameclock::toSeconds(realTicks_); }
+    gameclock::Ticks realDeltaTicks() const { return realDeltaTicks_; }  // this frame, capped as game time is
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     void setTargetFrameRate(int fps) { targetFps_ = fps; }
@@ -142,6 +150,12 @@ public:
     void pointerScreen(float& px, float& py) const {
         px = pointerX_;
         py = pointerY_;
+    }
+    // Sees each pointer event as it comes in, in screen pixels, and may move it
+    // (a recording puts it on the point it writes down).
+    enum class PointerAction { Down, Move, Up };
+    void setPointerWatcher(std::function<void(PointerAction, float&, float&)> watcher) {
+        pointerWatcher_ = std::move(watcher);
     }
     GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
     GameObject* pressedObject() const { return byId(pressedId_); }
@@ -180,7 +194,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<GameObject*> all_;
-    std::map<ObjectId, GameObject*> byId_;
+    std::unordered_map<ObjectId, GameObject*> byId_;
+    // Objects in the world by the name they were indexed under, in creation order.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    const std::vector<GameObject*>* named(const std::string& name) const;
+    void unindex(GameObject* obj);
     ObjectId nextId_ = 1;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<int, SceneData> scenes_;
@@ -204,10 +222,11 @@ private:
     std::unique_ptr<RecordingClipboard> ownClipboard_;
 
     std::function<void(GameObject&)> pressHook_;
+    std::function<void(PointerAction, float&, float&)> pointerWatcher_;
 
     int screenW_ = 1080, screenH_ = 1920;
     gameclock::Ticks ticks_ = 0, deltaTicks_ = 0;
-    double realTime_ = 0;
+    gameclock::Ticks realTicks_ = 0, realDeltaTicks_ = 0;
     float timeScale_ = 1;
     int targetFps_ = 60;
     long frameCount_ = 0;
@@ -220,11 +239,23 @@ private:
     float pointerX_ = 0, pointerY_ = 0;
     int touchCount_ = 0;
     TouchPhase touchPhase_ = TouchPhase::None;
-    bool touchMovedThisFrame_ = false;
     ObjectId pressedId_ = 0;
 
-    std::set<std::pair<ObjectId, ObjectId>> touching_;
+    // Pairs of objects whose triggers touch (lower id first), sorted.
+    std::vector<std::pair<ObjectId, ObjectId>> touching_;
+    // Reused by deliverContacts frame after frame, so a frame allocates nothing there.
+    struct ContactEntry {
+        GameObject* obj;
+        WorldShape shape;
+        Box bounds;
+    };
+    std::vector<ContactEntry> contactScratch_;
+    std::vector<std::pair<ObjectId, ObjectId>> touchingScratch_, begunScratch_;
     size_t peakObjects_ = 0;
+    // Whether the end of this frame has removals to look for: something was
+    // destroyed at once, or a delayed removal falls due (the earliest one).
+    bool removalsPending_ = false;
+    gameclock::Ticks nextTimedRemoval_ = std::numeric_limits<gameclock::Ticks>::max();
 };
 
 // Shorthand for components.

@@ -160,7 +160,7 @@ void Appear::RandomAppear() {
     randplanet = w.random().range(1, 25);
     if (Environment >= 2 && randplanet == 10 && !forcefieldCheck && PlanetsTappedAfterAlien >= 11 && AlienRepel == 0) {
         // The force field is looked up as "Forcefield(Clone)" (the alien tap, the repel).
-        if (GameObject* field = w.instantiate(tmpl::ForceField)) field->name = obj::ForceFieldInstance;
+        if (GameObject* field = w.instantiate(tmpl::ForceField)) w.rename(field, obj::ForceFieldInstance);
         forcefieldCheck = true;
         if (GameObject* alien = w.instantiate(tmpl::Alien)) alien->localPosition = {x, y, -1};
         PlanetsTappedAfterAlien = 0;

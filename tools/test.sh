@@ -7,6 +7,17 @@ tools/deps.sh --fuzz
 cmake --preset release -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset release
 ctest --preset release
+# The browser build, the same code as wasm: every scenario script against its
+# Node target, one seed's autoplay the same game natively and in wasm, the
+# first visit's download within 1 MB (brotli), and the page in headless Chromium.
+TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
+ctest --test-dir build/web/game -j "$(nproc)" --output-on-failure
+tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
+python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
+node --test tests/webprefs/
+export NODE_PATH="$PWD/build/web/node/node_modules"
+node tests/webprefs/damaged_prefs_page.js build/web/site
+if [ -x tests/web/run.sh ]; then tests/web/run.sh build/web/site; fi
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # with the soak: autoplay for 30 minutes of game time per seed.
 cmake --preset asan -DTUMBO_WERROR=ON >/dev/null

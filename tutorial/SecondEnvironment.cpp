@@ -37,7 +37,7 @@ void Appear::AlienTutorial() {
     w.instantiate(tmpl::Alien, lessonAlienAt);
     // The alien tap looks the force field up as "Forcefield(Clone)", as it does the spawner's.
     if (GameObject* field = w.instantiate(tmpl::ForceField, lessonFieldAt)) {
-        field->name = obj::ForceFieldInstance;
+        w.rename(field, obj::ForceFieldInstance);
         field->localScale = lessonFieldScale;
     }
 }

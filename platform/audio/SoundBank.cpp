@@ -3,7 +3,7 @@
 // data/sounds.json holds {"sounds": {"Name": definition, ...}}. A definition is
 // either an effect or a music loop:
 //
-//   effect: {"peak": 0.8, "layers": [layer, ...]}
+//   effect: {"loudness": -10, "copies": 3, "layers": [layer, ...]}
 //     Layers are summed. A layer is an instrument (below) plus
 //       "freq"    Hz, or [start, end] swept over "seconds". Tones need it; on
 //                 noise it is optional and makes a crunchy sample-and-hold
@@ -11,7 +11,7 @@
 //       "seconds" how long the layer sounds before its release
 //       "delay"   seconds before the layer starts (default 0)
 //
-//   music: {"peak": 0.5, "tempo": 84, "stepsPerBeat": 4, "tracks": [track, ...]}
+//   music: {"loudness": -16, "tempo": 84, "stepsPerBeat": 4, "tracks": [track, ...]}
 //     A track is an instrument plus "notes": a string (or a list of strings, one
 //     per bar) of tokens, each one step long or "token:N" for N steps:
 //       A3, C#4, Bb2   a note;   A3+C4+E4  a chord;   -  a rest
@@ -31,13 +31,24 @@
 //     "duty"      square waves only, 0.05..0.95 (default 0.5)
 //     "detune"    cents: two copies of the tone, one this much sharp, one flat (chorus)
 //
-// Every clip is scaled so its loudest sample is "peak" (default 0.8), so nothing
-// clips and the mixer decides the relative loudness at play time.
+// Every clip is rendered with its loudest sample at full scale; "loudness" (dB,
+// -40..0, default -12) is the level the mixer plays that loudest sample at, so
+// the balance of the sounds is set here and the mix keeps its headroom.
+// "copies" (1..16, default 4) caps how many copies of the sound play at once;
+// a new copy past the cap fades out the oldest.
+//
+// Loading only reads and checks the definitions; a clip's samples are rendered
+// the first time they are needed (or read from the sound cache, see
+// SoundBank::setCacheFolder), so starting the game costs no synthesis.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
@@ -55,6 +66,10 @@ constexpr double TwoPi = 2 * std::numbers::pi;
 constexpr double MinHz = 20, MaxHz = 20000;
 constexpr double MaxSeconds = 10;
 constexpr double MaxLoopSeconds = 60;
+constexpr double DefaultLoudness = -12, MinLoudness = -40;
+// Bump when the synthesis changes what any definition sounds like: cached
+// clips of older versions are then rebuilt.
+constexpr int SynthesisVersion = 1;
 
 // ---------------------------------------------------------------------------
 // What a definition describes, once read.
@@ -543,19 +558,25 @@ void renderNote(const Instrument& in, const Pitch& pitch, double gate, double ga
     }
 }
 
-void normalise(std::vector<float>& samples, double peak) {
+// Scales a clip so its loudest sample is at full scale; the clip's loudness
+// is applied when it plays.
+void normalise(std::vector<float>& samples) {
     float loudest = 0;
     for (float s : samples) loudest = std::max(loudest, std::abs(s));
     if (loudest <= 0) return;
-    const float k = static_cast<float>(peak / loudest);
+    const float k = 1 / loudest;
     for (float& s : samples) s *= k;
 }
 
-std::vector<float> renderEffect(const std::vector<Layer>& layers) {
+size_t effectLength(const std::vector<Layer>& layers) {
     size_t length = 0;
     for (const Layer& l : layers)
         length = std::max(length, static_cast<size_t>(l.delay * Rate) + noteSamples(l.instrument, l.seconds));
-    std::vector<float> out(length, 0.0f);
+    return length;
+}
+
+std::vector<float> renderEffect(const std::vector<Layer>& layers) {
+    std::vector<float> out(effectLength(layers), 0.0f);
     for (size_t i = 0; i < layers.size(); ++i) {
         const Layer& l = layers[i];
         Pitch pitch;
@@ -611,22 +632,49 @@ const json& nonEmptyList(const Fields& f, const std::string& key) {
 
 std::string indexed(const std::string& key, size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
-std::vector<float> synthesiseEffect(const json& def) {
-    const Fields f(def, "", {"layers", "peak"});
-    const double peak = f.number("peak", 0.05, 1, 0.8);
+// A definition read and checked: its length, its mix settings, and how to
+// render it. `render` owns copies of the parsed layers or tracks.
+struct Prepared {
+    size_t frames = 0;
+    double loudness = DefaultLoudness;
+    int copies = 0;
+    std::function<std::vector<float>()> render;
+};
+
+// "loudness" and "copies", shared by effects and music.
+void readMixFields(const Fields& f, Prepared& p) {
+    if (f.has("loudness")) {
+        const json& v = f.at("loudness");
+        if (!v.is_number() || !(v.get<double>() >= MinLoudness && v.get<double>() <= 0))
+            f.fail("loudness", "expected a level in dB from " + formatNumber(MinLoudness) +
+                                   " to 0 (the sound's loudest moment; 0 is full scale), got " + describe(v));
+        p.loudness = v.get<double>();
+    }
+    p.copies = f.integer("copies", 1, 16, 0);
+}
+
+Prepared prepareEffect(const json& def) {
+    const Fields f(def, "", {"layers", "loudness", "copies"});
+    Prepared p;
+    readMixFields(f, p);
     const json& list = nonEmptyList(f, "layers");
     std::vector<Layer> layers;
     for (size_t i = 0; i < list.size(); ++i) layers.push_back(readLayer(list[i], indexed("layers", i)));
-    std::vector<float> samples = renderEffect(layers);
-    normalise(samples, peak);
-    return samples;
+    p.frames = effectLength(layers);
+    p.render = [layers = std::move(layers)] {
+        std::vector<float> samples = renderEffect(layers);
+        normalise(samples);
+        return samples;
+    };
+    return p;
 }
 
-std::vector<float> synthesiseMusic(const json& def) {
-    const Fields f(def, "", {"tracks", "tempo", "stepsPerBeat", "peak"});
+Prepared prepareMusic(const json& def) {
+    const Fields f(def, "", {"tracks", "tempo", "stepsPerBeat", "loudness", "copies"});
+    Prepared p;
+    readMixFields(f, p);
     const double tempo = f.number("tempo", 30, 300);
     const int stepsPerBeat = f.integer("stepsPerBeat", 1, 16, 4);
-    const double peak = f.number("peak", 0.05, 1, 0.8);
     const json& list = nonEmptyList(f, "tracks");
     std::vector<Track> tracks;
     int loopSteps = 0;
@@ -646,23 +694,204 @@ std::vector<float> synthesiseMusic(const json& def) {
     if (loopSeconds > MaxLoopSeconds)
         f.fail("tracks",
                "the loop lasts " + formatNumber(loopSeconds) + " s; at most " + formatNumber(MaxLoopSeconds) + " s");
-    std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
-    normalise(samples, peak);
-    return samples;
+    p.frames = stepSamples * loopSteps;
+    p.render = [tracks = std::move(tracks), stepSamples, loopSteps] {
+        std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
+        normalise(samples);
+        return samples;
+    };
+    return p;
 }
 
-// Reads and renders one definition; throws FieldError.
-std::vector<float> synthesise(const json& def) {
+// Reads and checks one definition; throws FieldError.
+Prepared prepare(const json& def) {
     const bool effect = def.contains("layers"), music = def.contains("tracks");
     if (effect && music)
         throw FieldError{"tracks", "a sound has either \"layers\" (an effect) or \"tracks\" (music), not both"};
     if (!effect && !music) throw FieldError{"layers", "missing; expected \"layers\" (an effect) or \"tracks\" (music)"};
-    return effect ? synthesiseEffect(def) : synthesiseMusic(def);
+    return effect ? prepareEffect(def) : prepareMusic(def);
+}
+
+// The part of a definition that decides its samples: everything but the mix
+// settings, so rebalancing the sounds keeps their cached clips.
+std::string synthesisKey(const json& def) {
+    json d = def;
+    d.erase("loudness");
+    d.erase("copies");
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : "synthesis " + std::to_string(SynthesisVersion) + " rate " +
+                               std::to_string(Mixer::SampleRate) + "\n" + d.dump()) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 }  // namespace
 
-double SoundClip::seconds() const { return static_cast<double>(samples.size()) / Mixer::SampleRate; }
+// ---------------------------------------------------------------------------
+// The sound cache: one file per definition, "<key>.pcm", holding a header and
+// the clip's float samples. Anything that does not match exactly (size, magic,
+// byte order, length, key, checksum) is a damaged file.
+
+namespace {
+
+constexpr char CacheMagic[8] = {'T', 'U', 'M', 'B', 'O', 'P', 'C', 'M'};
+constexpr std::uint32_t ByteOrderMark = 0x01020304;
+
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t byteOrder;
+    std::uint32_t version;
+    std::uint64_t frames;
+    std::uint64_t checksum;
+    char key[16];
+};
+
+// FNV-1a over the samples' bit patterns, a sample at a time (fast enough to
+// check a whole music loop in well under a millisecond).
+std::uint64_t checksumOf(const std::vector<float>& samples) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (float s : samples) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        h ^= bits;
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+// Reads a cached clip; returns "" and fills `samples`, or says what is wrong.
+std::string readCacheFile(const std::filesystem::path& path, const std::string& key, size_t frames,
+                          std::vector<float>& samples) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    CacheHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return "too short for its header";
+    if (std::memcmp(h.magic, CacheMagic, sizeof CacheMagic) != 0) return "not a sound cache file";
+    if (h.byteOrder != ByteOrderMark) return "written with another byte order";
+    if (h.version != SynthesisVersion) return "of another synthesis version";
+    if (std::memcmp(h.key, key.data(), sizeof h.key) != 0) return "holds another sound";
+    if (h.frames != frames) return "holds " + std::to_string(h.frames) + " samples, not " + std::to_string(frames);
+    samples.resize(frames);
+    if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(frames * sizeof(float))))
+        return "shorter than its samples";
+    if (in.peek() != std::char_traits<char>::eof()) return "longer than its samples";
+    if (checksumOf(samples) != h.checksum) return "its samples do not match their checksum";
+    return "";
+}
+
+// Writes beside the target and renames over it, so a reader never sees half a file.
+bool writeCacheFile(const std::filesystem::path& path, const std::string& key, const std::vector<float>& samples) {
+    CacheHeader h{};
+    std::memcpy(h.magic, CacheMagic, sizeof CacheMagic);
+    h.byteOrder = ByteOrderMark;
+    h.version = SynthesisVersion;
+    h.frames = samples.size();
+    h.checksum = checksumOf(samples);
+    std::memcpy(h.key, key.data(), sizeof h.key);
+    std::filesystem::path tmp = path;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(samples.data()),
+                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
+        if (!out.flush()) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+    return !ec;
+}
+
+}  // namespace
+
+SoundClip::SoundClip(std::string name, std::vector<float> samples, float gain, int maxCopies)
+    : name_(std::move(name)),
+      frames_(samples.size()),
+      samples_(std::move(samples)),
+      gain_(gain),
+      maxCopies_(maxCopies) {}
+
+SoundClip::SoundClip(std::string name, size_t frames, std::function<std::vector<float>()> render, float gain,
+                     int maxCopies)
+    : name_(std::move(name)), frames_(frames), render_(std::move(render)), gain_(gain), maxCopies_(maxCopies) {}
+
+double SoundClip::seconds() const { return static_cast<double>(frames_) / Mixer::SampleRate; }
+
+const std::vector<float>& SoundClip::samples() const {
+    if (render_) {
+        samples_ = render_();
+        samples_.resize(frames_, 0.0f);  // the length is the one promised at load
+        render_ = nullptr;
+    }
+    return samples_;
+}
+
+std::vector<float> SoundBank::renderCached(const std::string& name, const std::string& key,
+                                           const std::function<std::vector<float>()>& synthesiseClip) {
+    const SoundClip* clip = get(name);
+    const size_t frames = clip ? clip->frames() : 0;
+    if (cacheFolder_.empty()) return synthesiseClip();
+    const std::filesystem::path path = cacheFolder_ / (key + ".pcm");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::vector<float> samples;
+        const std::string problem = readCacheFile(path, key, frames, samples);
+        if (problem.empty()) return samples;
+        cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
+                                 "; synthesising the sound again");
+        std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+    }
+    std::vector<float> samples = synthesiseClip();
+    samples.resize(frames, 0.0f);
+    std::filesystem::create_directories(cacheFolder_, ec);
+    if (!writeCacheFile(path, key, samples) && !cacheWriteFailed_) {
+        cacheWriteFailed_ = true;  // said once: a read-only cache just means synthesis at every start
+        cacheMessages_.push_back("sound cache: cannot write in " + cacheFolder_.string() +
+                                 "; sounds are synthesised at every start");
+        std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+    }
+    return samples;
+}
+
+bool SoundBank::prepareNext() {
+    for (const auto& [name, clip] : clips_) {
+        if (!clip->rendered() && clip->wanted()) {
+            clip->samples();
+            return true;
+        }
+    }
+    for (const auto& [name, clip] : clips_) {
+        if (clip->rendered() || deferred_.contains(name)) continue;
+        std::error_code ec;
+        const bool cached =
+            !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_[name] + ".pcm"), ec);
+        if (!cached && clip->isLong()) {
+            deferred_.insert(name);
+            continue;
+        }
+        clip->samples();
+        return true;
+    }
+    return false;
+}
+
+std::filesystem::path SoundBank::defaultCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "tumbo" / "sounds";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "tumbo" / "sounds";
+    return {};
+}
 
 std::string SoundBank::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -684,22 +913,31 @@ std::string SoundBank::loadJsonText(const std::string& text, const std::string& 
     for (const auto& [key, value] : root.items())
         if (key != "sounds") return file + ": unknown top-level field \"" + key + "\" (only \"sounds\")";
 
-    // Everything is built first, so a broken file leaves the bank as it was.
+    // Everything is checked first, so a broken file leaves the bank as it was.
     std::map<std::string, std::unique_ptr<SoundClip>> loaded;
+    std::map<std::string, std::string> keys;
     for (const auto& [name, def] : root["sounds"].items()) {
         const std::string where = file + ": sound \"" + name + "\": ";
         if (name.empty()) return file + ": a sound has an empty name";
         if (!def.is_object()) return where + "expected an object with \"layers\" or \"tracks\", got " + describe(def);
         try {
-            auto clip = std::make_unique<SoundClip>();
-            clip->name = name;
-            clip->samples = synthesise(def);
-            loaded[name] = std::move(clip);
+            Prepared p = prepare(def);
+            const std::string key = synthesisKey(def);
+            auto render = [this, clipName = name, key, synth = std::move(p.render)] {
+                return renderCached(clipName, key, synth);
+            };
+            const auto gain = static_cast<float>(std::pow(10.0, p.loudness / 20));
+            loaded[name] = std::make_unique<SoundClip>(name, p.frames, std::move(render), gain, p.copies);
+            keys[name] = key;
         } catch (const FieldError& e) {
             return where + "field \"" + e.field + "\": " + e.problem;
         }
     }
-    for (auto& [name, clip] : loaded) clips_[name] = std::move(clip);
+    for (auto& [name, clip] : loaded) {
+        clips_[name] = std::move(clip);
+        cacheKeys_[name] = keys[name];
+        deferred_.erase(name);
+    }
     return "";
 }
 

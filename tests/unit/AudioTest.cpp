@@ -2,11 +2,15 @@
 // the outputs.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <numbers>
 #include <numeric>
 #include <string>
@@ -49,7 +53,7 @@ std::vector<float> synth(const std::string& body) {
     SoundBank bank;
     const std::string error = bank.loadJsonText(R"({"sounds": {"S": )" + body + "}}", FileName);
     EXPECT_EQ(error, "");
-    return bank.has("S") ? bank.get("S")->samples : std::vector<float>{};
+    return bank.has("S") ? bank.get("S")->samples() : std::vector<float>{};
 }
 
 // ---------------------------------------------------------------------------
@@ -94,12 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"UnknownTopLevelField", R"({"sounds": {}, "music": 1})", {"\"music\""}},
         BadDefinition{"SoundNotAnObject", withBadSound("[1, 2]"), {Bad, "expected an object"}},
         BadDefinition{"UnknownSoundField",
-                      withBadSound("{" + ToneLayers + R"(, "loudness": 1})"),
-                      {Bad, "field \"loudness\"", "unknown"}},
-        BadDefinition{"PeakAsText", withBadSound("{" + ToneLayers + R"(, "peak": "max"})"), {Bad, "field \"peak\""}},
+                      withBadSound("{" + ToneLayers + R"(, "peak": 1})"),
+                      {Bad, "field \"peak\"", "unknown"}},
+        BadDefinition{"LoudnessAsText",
+                      withBadSound("{" + ToneLayers + R"(, "loudness": "max"})"),
+                      {Bad, "field \"loudness\"", "dB", "\"max\""}},
+        BadDefinition{"LoudnessAboveFullScale",
+                      withBadSound("{" + ToneLayers + R"(, "loudness": 3})"),
+                      {Bad, "field \"loudness\"", "-40 to 0", "got 3"}},
+        BadDefinition{"LoudnessAsGain",
+                      withBadSound("{" + ToneLayers + R"(, "loudness": 0.5})"),
+                      {Bad, "field \"loudness\"", "got 0.5"}},
+        BadDefinition{"LoudnessTooQuiet",
+                      badTracks(R"({"wave": "sine", "notes": "A3"})", R"("loudness": -90, )"),
+                      {Bad, "field \"loudness\"", "got -90"}},
+        BadDefinition{
+            "CopiesZero", withBadSound("{" + ToneLayers + R"(, "copies": 0})"), {Bad, "field \"copies\"", "1..16"}},
+        BadDefinition{"CopiesFraction",
+                      withBadSound("{" + ToneLayers + R"(, "copies": 2.5})"),
+                      {Bad, "field \"copies\"", "whole"}},
         BadDefinition{"LayersEmpty", withBadSound(R"({"layers": []})"), {Bad, "field \"layers\""}},
         BadDefinition{"LayersAndTracks", withBadSound("{" + ToneLayers + R"(, "tracks": []})"), {Bad, "not both"}},
-        BadDefinition{"NeitherLayersNorTracks", withBadSound(R"({"peak": 0.5})"), {Bad, "field \"layers\"", "missing"}},
+        BadDefinition{
+            "NeitherLayersNorTracks", withBadSound(R"({"loudness": -6})"), {Bad, "field \"layers\"", "missing"}},
         // Layers
         BadDefinition{
             "UnknownLayerField", badLayer(Tone + R"(, "frq": 3)"), {Bad, "field \"layers[0].frq\"", "unknown"}},
@@ -194,12 +215,12 @@ TEST(Synthesis, ToneHasItsPitchAndLengthIncludesDelayAndRelease) {
     EXPECT_NEAR(zeroCrossings(s, Rate / 2, Rate * 3 / 2), 2 * 441, 4);
 }
 
-TEST(Synthesis, EveryWaveSoundsAtTheGivenPeak) {
+TEST(Synthesis, EveryWaveIsRenderedAtFullScale) {
     for (const char* wave : {"sine", "square", "triangle", "saw", "noise"}) {
         SCOPED_TRACE(wave);
-        const auto s = synth(std::string(R"({"peak": 0.6, "layers": [{"wave": ")") + wave +
+        const auto s = synth(std::string(R"({"loudness": -6, "layers": [{"wave": ")") + wave +
                              R"(", "freq": 300, "seconds": 0.2}]})");
-        EXPECT_NEAR(peak(s), 0.6f, 1e-4f);
+        EXPECT_NEAR(peak(s), 1.0f, 1e-4f) << "the loudness is applied as the clip plays";
         EXPECT_GT(rms(s), 0.1);
     }
 }
@@ -305,10 +326,14 @@ TEST_F(GameSounds, AllLoadAndAreAudibleWithoutClipping) {
     for (const std::string& name : bank_->names()) {
         SCOPED_TRACE(name);
         const SoundClip& c = clip(name);
-        EXPECT_EQ(c.name, name);
-        EXPECT_GT(rms(c.samples), 0.03);
-        EXPECT_LE(peak(c.samples), 1.0f);
-        EXPECT_TRUE(std::all_of(c.samples.begin(), c.samples.end(), [](float x) { return std::isfinite(x); }));
+        EXPECT_EQ(c.name(), name);
+        EXPECT_FALSE(c.rendered()) << "loading synthesises nothing";
+        const std::vector<float>& s = c.samples();
+        EXPECT_EQ(s.size(), c.frames()) << "the length known at load is the rendered length";
+        EXPECT_GT(rms(s), 0.03);
+        EXPECT_LE(peak(s), 1.0f);
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); }));
+        EXPECT_LT(c.gain(), 1.0f) << "every sound leaves headroom for the others";
     }
 }
 
@@ -321,7 +346,7 @@ TEST_F(GameSounds, LengthsSuitTheirUse) {
 }
 
 TEST_F(GameSounds, MusicLoopsWithoutAClick) {
-    const std::vector<float>& s = clip("Music").samples;
+    const std::vector<float>& s = clip("Music").samples();
     ASSERT_GT(s.size(), 2u);
     // The step from the last sample back to the first is no bigger than the
     // music's ordinary sample-to-sample movement.
@@ -368,7 +393,7 @@ std::vector<double> bandProfile(const std::vector<float>& s) {
 
 TEST_F(GameSounds, BreakSoundsEachHaveTheirOwnColour) {
     std::vector<std::vector<double>> profiles;
-    for (const std::string& name : BreakSounds) profiles.push_back(bandProfile(clip(name).samples));
+    for (const std::string& name : BreakSounds) profiles.push_back(bandProfile(clip(name).samples()));
     for (size_t a = 0; a < profiles.size(); ++a) {
         for (size_t b = a + 1; b < profiles.size(); ++b) {
             double diff = 0;
@@ -386,7 +411,9 @@ TEST_F(GameSounds, BreakSoundsEachHaveTheirOwnColour) {
 class MixerTest : public testing::Test {
 protected:
     // A clip of `n` samples all at `level`.
-    static SoundClip constant(size_t n, float level) { return SoundClip{"c", std::vector<float>(n, level)}; }
+    static SoundClip constant(size_t n, float level, int maxCopies = 0) {
+        return SoundClip{"c", std::vector<float>(n, level), 1, maxCopies};
+    }
 
     // Mixes frame by frame until the voice stops; returns how many frames it sounded.
     int framesUntilStopped(VoiceId v, int limit = 100000) {
@@ -405,7 +432,8 @@ protected:
         return out;
     }
 
-    Mixer mixer;
+    // The voices alone, without the master bus, so values can be checked exactly.
+    Mixer mixer{false};
 };
 
 TEST_F(MixerTest, PitchScalesThePlayingLength) {
@@ -422,24 +450,30 @@ TEST_F(MixerTest, PitchScalesThePlayingLength) {
 }
 
 TEST_F(MixerTest, LowerPitchInterpolatesBetweenSamples) {
-    const SoundClip c{"ramp", {0.0f, 0.4f, 0.8f}};
+    std::vector<float> ramp(400);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.001f * float(i);
+    const SoundClip c{"ramp", ramp};
     mixer.play(&c, 1, 0.5f, false);
-    const auto out = mix(5);
-    const float expected[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(out[2 * i], expected[i], 1e-6f) << "frame " << i;
+    const auto out = mix(Mixer::FadeInFrames + 5);
+    for (int i = Mixer::FadeInFrames; i < Mixer::FadeInFrames + 5; ++i) {
+        EXPECT_NEAR(out[2 * i], 0.0005f * float(i), 1e-6f) << "frame " << i;
         EXPECT_EQ(out[2 * i + 1], out[2 * i]) << "left and right carry the same mono sound";
     }
 }
 
-TEST_F(MixerTest, TwoVoicesSumAndVolumeScales) {
-    const SoundClip a = constant(100, 0.2f), b = constant(100, 0.3f);
+TEST_F(MixerTest, TwoVoicesSumAndVolumesGlideToTheirValues) {
+    const SoundClip a = constant(10000, 0.2f), b = constant(10000, 0.3f);
     mixer.play(&a, 1, 1, false);
     const VoiceId vb = mixer.play(&b, 1, 1, false);
+    mix(Mixer::FadeInFrames);
     EXPECT_NEAR(mix(1)[0], 0.5f, 1e-6f);
     mixer.setVolume(vb, 0.5f);
+    const float first = mix(1)[0];
+    EXPECT_GT(first, 0.35f + 1e-3f) << "a volume change glides instead of jumping";
+    mix(Mixer::VolumeGlideFrames);
     EXPECT_NEAR(mix(1)[0], 0.35f, 1e-6f);
     mixer.setMasterVolume(0.5f);
+    mix(Mixer::VolumeGlideFrames);
     EXPECT_NEAR(mix(1)[0], 0.175f, 1e-6f);
 }
 
@@ -449,16 +483,9 @@ TEST_F(MixerTest, ZeroVolumeOrZeroMasterIsSilent) {
     for (float x : mix(64)) EXPECT_EQ(x, 0.0f);
     mixer.setVolume(v, 1);
     mixer.setMasterVolume(0);
+    mix(Mixer::VolumeGlideFrames);
     for (float x : mix(64)) EXPECT_EQ(x, 0.0f);
     EXPECT_TRUE(mixer.playing(v));
-}
-
-TEST_F(MixerTest, LoudSumsAreSoftlyHeldWithinOne) {
-    const SoundClip c = constant(100, 0.9f);
-    for (int i = 0; i < 4; ++i) mixer.play(&c, 1, 1, false);
-    const float one = mix(1)[0];
-    EXPECT_LE(one, 1.0f);
-    EXPECT_GT(one, 0.9f);
 }
 
 TEST_F(MixerTest, LoopKeepsPlayingAndWrapsToTheStart) {
@@ -466,33 +493,37 @@ TEST_F(MixerTest, LoopKeepsPlayingAndWrapsToTheStart) {
     const VoiceId v = mixer.play(&c, 1, 0.5f, true);
     const auto out = mix(1000);
     EXPECT_TRUE(mixer.playing(v));
-    EXPECT_NEAR(out[2 * 3], 0.2f, 1e-6f) << "halfway from the last sample back to the first";
-    EXPECT_NEAR(out[2 * 999], 0.2f, 1e-6f);
+    EXPECT_NEAR(out[2 * 998], 0.3f, 1e-6f);
+    EXPECT_NEAR(out[2 * 999], 0.2f, 1e-6f) << "halfway from the last sample back to the first";
 }
 
 TEST_F(MixerTest, StopEndsAVoiceAndStopAllEndsEvery) {
-    const SoundClip c = constant(1000, 0.5f);
+    const SoundClip c = constant(10000, 0.5f);
     const VoiceId a = mixer.play(&c, 1, 1, true), b = mixer.play(&c, 1, 1, true);
     EXPECT_NE(a, b);
+    mix(Mixer::FadeInFrames);
     mixer.stop(a);
-    EXPECT_FALSE(mixer.playing(a));
+    EXPECT_FALSE(mixer.playing(a)) << "a stopped voice is gone at once, though its tail fades";
     EXPECT_TRUE(mixer.playing(b));
+    mix(Mixer::FadeOutFrames);
     EXPECT_NEAR(mix(1)[0], 0.5f, 1e-6f);
     mixer.stopAll();
     EXPECT_EQ(mixer.activeVoices(), 0);
+    mix(Mixer::FadeOutFrames);
     for (float x : mix(8)) EXPECT_EQ(x, 0.0f);
     mixer.stop(a);  // stopping twice is harmless
 }
 
-TEST_F(MixerTest, PauseSilencesAndKeepsThePlace) {
-    const SoundClip c = constant(100, 0.5f);
+TEST_F(MixerTest, PauseFadesToSilenceAndKeepsThePlace) {
+    const SoundClip c = constant(1000, 0.5f);
     const VoiceId v = mixer.play(&c, 1, 1, false);
     mix(40);
     mixer.setPaused(true);
-    for (float x : mix(500)) EXPECT_EQ(x, 0.0f);
+    const auto paused = mix(500);
+    for (int i = Mixer::FadeOutFrames; i < 500; ++i) EXPECT_EQ(paused[2 * i], 0.0f) << "frame " << i;
     EXPECT_TRUE(mixer.playing(v));
     mixer.setPaused(false);
-    EXPECT_EQ(framesUntilStopped(v), 60);
+    EXPECT_EQ(framesUntilStopped(v), 1000 - 40 - Mixer::FadeOutFrames) << "the voice ran only while it faded";
 }
 
 TEST_F(MixerTest, NothingToPlayGivesNoVoice) {
@@ -504,11 +535,359 @@ TEST_F(MixerTest, NothingToPlayGivesNoVoice) {
 }
 
 TEST_F(MixerTest, ABurstOfSoundsNeverPushesOutTheMusic) {
-    const SoundClip music = constant(1000, 0.1f), blip = constant(1000, 0.1f);
+    const SoundClip music = constant(1000, 0.1f);
+    std::vector<SoundClip> blips;
+    for (int i = 0; i < 50; ++i) blips.push_back(constant(1000, 0.1f));
     const VoiceId m = mixer.play(&music, 1, 1, true);
-    for (int i = 0; i < 200; ++i) mixer.play(&blip, 1, 1, false);
+    for (int i = 0; i < 200; ++i) mixer.play(&blips[size_t(i) % blips.size()], 1, 1, false);
     EXPECT_TRUE(mixer.playing(m));
-    EXPECT_LE(mixer.activeVoices(), 64);
+    EXPECT_LE(mixer.activeVoices(), int(Mixer::MaxVoices));
+}
+
+TEST_F(MixerTest, EachClipSoundsInAtMostItsCopies) {
+    const SoundClip capped = constant(10000, 0.1f, 3), plain = constant(10000, 0.1f);
+    struct Case {
+        const SoundClip* clip;
+        int cap;
+    };
+    for (Case k : {Case{&capped, 3}, Case{&plain, Mixer::DefaultMaxCopies}}) {
+        mixer.stopAll();
+        std::vector<VoiceId> v;
+        for (int i = 0; i < 10; ++i) {
+            v.push_back(mixer.play(k.clip, 1, 1, false));
+            mix(100);
+        }
+        EXPECT_EQ(mixer.activeVoices(), k.cap);
+        EXPECT_TRUE(mixer.playing(v.back())) << "the newest copy plays";
+        EXPECT_FALSE(mixer.playing(v.front())) << "the oldest copies gave way";
+    }
+}
+
+// What a press does to a sound, and how a sound can begin or end.
+struct Transition {
+    const char* name;
+    void (*act)(Mixer&, const SoundClip&, VoiceId);
+};
+
+TEST(MixerBus, NoStartOrStopJumps) {
+    const SoundClip c{"level", std::vector<float>(size_t(Rate), 1.0f), 0.6f, 1};
+    const Transition cases[] = {
+        {"start", [](Mixer& m, const SoundClip& clip, VoiceId) { m.play(&clip, 1, 1, true); }},
+        {"stop", [](Mixer& m, const SoundClip&, VoiceId v) { m.stop(v); }},
+        {"stopAll", [](Mixer& m, const SoundClip&, VoiceId) { m.stopAll(); }},
+        {"pause", [](Mixer& m, const SoundClip&, VoiceId) { m.setPaused(true); }},
+        {"volume to 0", [](Mixer& m, const SoundClip&, VoiceId v) { m.setVolume(v, 0); }},
+        {"master to 0", [](Mixer& m, const SoundClip&, VoiceId) { m.setMasterVolume(0); }},
+        {"a copy past the cap", [](Mixer& m, const SoundClip& clip, VoiceId) { m.play(&clip, 1, 1, true); }},
+        {"a voice past the overall cap",
+         [](Mixer& m, const SoundClip&, VoiceId) {
+             static const SoundClip quiet{"quiet", std::vector<float>(1000, 0.0f)};
+             for (size_t i = 0; i < Mixer::MaxVoices; ++i) m.play(&quiet, 1, 1, false);
+         }},
+    };
+    for (const Transition& t : cases) {
+        SCOPED_TRACE(t.name);
+        Mixer mixer;
+        const VoiceId v = std::string(t.name) == "start" ? 0 : mixer.play(&c, 1, 1, true);
+        std::vector<float> out(2 * size_t(Rate / 2));
+        mixer.mix(out.data(), Rate / 4);
+        t.act(mixer, c, v);
+        if (std::string(t.name) == "pause") {
+            mixer.mix(out.data() + Rate / 2, Rate / 8);
+            mixer.setPaused(false);  // and back
+            mixer.mix(out.data() + Rate / 2 + Rate / 4, Rate / 8);
+        } else {
+            mixer.mix(out.data() + Rate / 2, Rate / 4);
+        }
+        float biggest = 0;
+        for (size_t i = 2; i < out.size(); i += 2) biggest = std::max(biggest, std::abs(out[i] - out[i - 2]));
+        EXPECT_LT(biggest, 0.015f) << "a 0.6 level reached in one step clicks";
+    }
+}
+
+TEST(MixerBus, ManyCopiesOfALoudSoundStayUnderTheCeiling) {
+    // A full-scale square wave at 0 dB, like a lost ship's board clear: dozens
+    // of breaks started in one frame, some of them copies of one another.
+    std::vector<float> square(size_t(Rate / 4));
+    for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 50) % 2 ? 1.0f : -1.0f;
+    std::vector<SoundClip> clips;
+    for (int i = 0; i < 6; ++i) clips.emplace_back("break", square, 1.0f, 0);
+    struct Case {
+        const char* name;
+        int voices;
+        int framesApart;
+    };
+    for (Case k : {Case{"one", 1, 0}, Case{"dozens at once", 40, 0}, Case{"dozens in a row", 40, 7}}) {
+        SCOPED_TRACE(k.name);
+        Mixer mixer;
+        std::vector<float> out(2 * size_t(Rate));
+        size_t at = 0;
+        for (int i = 0; i < k.voices; ++i) {
+            mixer.play(&clips[size_t(i) % clips.size()], 1, 1, false);
+            if (k.framesApart > 0) {
+                mixer.mix(out.data() + 2 * at, k.framesApart);
+                at += size_t(k.framesApart);
+            }
+        }
+        mixer.mix(out.data() + 2 * at, int(out.size() / 2 - at));
+        const float p = peak(out);
+        EXPECT_LE(p, MasterBus::Ceiling);
+        EXPECT_LT(p, 0.99f);
+        EXPECT_GT(p, 0.7f) << "limited, not silenced";
+    }
+}
+
+TEST(MixerBus, TheLimiterLetsGoAfterTheBurst) {
+    const SoundClip loud{"loud", std::vector<float>(size_t(Rate / 10), 1.0f), 1.0f, 16};
+    std::vector<float> sine(static_cast<size_t>(Rate));
+    for (size_t i = 0; i < sine.size(); ++i) sine[i] = float(std::sin(2 * std::numbers::pi * 441 * double(i) / Rate));
+    const SoundClip tone{"tone", sine, 0.25f};
+    Mixer mixer;
+    for (int i = 0; i < 10; ++i) mixer.play(&loud, 1, 1, false);
+    std::vector<float> out(2 * size_t(Rate));
+    mixer.mix(out.data(), Rate / 2);
+    mixer.play(&tone, 1, 1, false);
+    mixer.mix(out.data(), Rate / 2);
+    EXPECT_NEAR(peak(std::vector<float>(out.begin() + Rate / 2, out.begin() + Rate)), 0.25f, 0.01f)
+        << "half a second after the burst a quiet sound plays at its own level";
+}
+
+TEST(MixerBus, DcOffsetDecays) {
+    const SoundClip offset{"offset", std::vector<float>(size_t(Rate), 1.0f), 0.3f};
+    Mixer mixer;
+    mixer.play(&offset, 1, 1, true);
+    std::vector<float> out(2 * size_t(Rate));
+    mixer.mix(out.data(), Rate);
+    double sum = 0;
+    for (size_t i = out.size() - size_t(Rate / 5); i < out.size(); ++i) sum += out[i];
+    EXPECT_LT(std::abs(sum / (Rate / 5)), 0.005);
+}
+
+TEST(MixerBus, LoudnessFromTheDataSetsTheLevel) {
+    SoundBank bank;
+    const std::string tone = R"({"wave": "sine", "freq": 441, "seconds": 0.5})";
+    ASSERT_EQ(bank.loadJsonText(R"({"sounds": {"Soft": {"loudness": -18, "layers": [)" + tone +
+                                    R"(]}, "Loud": {"loudness": -6, "copies": 2, "layers": [)" + tone + "]}}}",
+                                FileName),
+              "");
+    struct Case {
+        const char* name;
+        float level;
+    };
+    for (Case k : {Case{"Soft", 0.126f}, Case{"Loud", 0.501f}}) {
+        SCOPED_TRACE(k.name);
+        Mixer mixer;
+        mixer.play(bank.get(k.name), 1, 1, false);
+        std::vector<float> out(2 * size_t(Rate));
+        mixer.mix(out.data(), Rate);
+        EXPECT_NEAR(peak(out), k.level, 0.005f);
+    }
+    EXPECT_EQ(bank.get("Loud")->maxCopies(), 2);
+    EXPECT_EQ(bank.get("Soft")->maxCopies(), 0) << "no cap of its own: the mixer's default";
+}
+
+// Advancing without sound (headless runs) keeps the same voices as mixing.
+TEST(MixerAdvance, KeepsTheVoicesMixingWould) {
+    const SoundClip shortClip{"short", std::vector<float>(3000, 0.1f)}, loop{"loop", std::vector<float>(500, 0.1f)};
+    Mixer mixed, advanced;
+    std::vector<float> out(2 * 735);
+    std::vector<VoiceId> a, b;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE(frame);
+        auto both = [&](auto f) {
+            f(mixed, a);
+            f(advanced, b);
+        };
+        if (frame % 3 == 0)
+            both([&](Mixer& m, std::vector<VoiceId>& ids) {
+                ids.push_back(m.play(&shortClip, 1, frame % 2 ? 0.7f : 1.3f, false));
+            });
+        if (frame == 5) both([&](Mixer& m, std::vector<VoiceId>& ids) { ids.push_back(m.play(&loop, 1, 1, true)); });
+        if (frame == 10) both([&](Mixer& m, std::vector<VoiceId>& ids) { m.stop(ids[1]); });
+        if (frame == 20) both([](Mixer& m, std::vector<VoiceId>&) { m.setPaused(true); });
+        if (frame == 25) both([](Mixer& m, std::vector<VoiceId>&) { m.setPaused(false); });
+        mixed.mix(out.data(), 735);
+        advanced.advance(735);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(mixed.activeVoices(), advanced.activeVoices());
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(mixed.playing(a[i]), advanced.playing(b[i])) << "voice " << i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The sound cache
+
+class SoundCache : public testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            std::filesystem::temp_directory_path() / ("tumbo-sound-cache-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // A bank on the cache with one sound, "S", of the given definition body.
+    std::unique_ptr<SoundBank> bank(const std::string& body) {
+        auto b = std::make_unique<SoundBank>();
+        b->setCacheFolder(folder);
+        EXPECT_EQ(b->loadJsonText(R"({"sounds": {"S": )" + body + "}}", FileName), "");
+        return b;
+    }
+    std::vector<std::filesystem::path> files() const {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::exists(folder))
+            for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+        return out;
+    }
+
+    std::filesystem::path folder;
+    const std::string body = R"({"loudness": -10, "layers": [{"wave": "noise", "seconds": 0.2}]})";
+};
+
+TEST_F(SoundCache, AClipIsWrittenOnceAndReadBackAsItWasSynthesised) {
+    const std::vector<float> fresh = synth(body);
+    auto first = bank(body);
+    EXPECT_EQ(first->get("S")->samples(), fresh);
+    ASSERT_EQ(files().size(), 1u);
+    const auto written = std::filesystem::last_write_time(files()[0]);
+    auto second = bank(R"({"loudness": -20, "layers": [{"wave": "noise", "seconds": 0.2}]})");
+    EXPECT_EQ(second->get("S")->samples(), fresh) << "a new loudness keeps the clip";
+    EXPECT_EQ(files().size(), 1u);
+    EXPECT_EQ(std::filesystem::last_write_time(files()[0]), written) << "read, not written again";
+    EXPECT_TRUE(second->cacheMessages().empty());
+}
+
+TEST_F(SoundCache, AChangedDefinitionGetsAClipOfItsOwn) {
+    bank(body)->get("S")->samples();
+    auto changed = bank(R"({"layers": [{"wave": "noise", "seconds": 0.3}]})");
+    EXPECT_EQ(changed->get("S")->samples().size(), size_t(0.31 * Rate));
+    EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(SoundCache, ADamagedFileIsReportedAndRebuilt) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"emptied", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::trunc); }},
+        {"cut short",
+         [](const std::filesystem::path& p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 100); }},
+        {"grown", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::app) << "more"; }},
+        {"garbage",
+         [](const std::filesystem::path& p) { std::ofstream(p, std::ios::trunc) << std::string(5000, 'x'); }},
+        {"a sample changed",
+         [](const std::filesystem::path& p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(200);
+             f.put('\x7f');
+         }},
+        {"a folder in its place",
+         [](const std::filesystem::path& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         }},
+    };
+    const std::vector<float> fresh = synth(body);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::filesystem::remove_all(folder);
+        bank(body)->get("S")->samples();
+        ASSERT_EQ(files().size(), 1u);
+        k.damage(files()[0]);
+        auto b = bank(body);
+        EXPECT_EQ(b->get("S")->samples(), fresh);
+        ASSERT_EQ(b->cacheMessages().size(), 1u);
+        EXPECT_NE(b->cacheMessages()[0].find(files()[0].string()), std::string::npos) << b->cacheMessages()[0];
+        EXPECT_NE(b->cacheMessages()[0].find("damaged"), std::string::npos);
+        if (std::string(k.name) != "a folder in its place") {
+            auto again = bank(body);
+            EXPECT_EQ(again->get("S")->samples(), fresh);
+            EXPECT_TRUE(again->cacheMessages().empty()) << "rebuilt";
+        }
+    }
+}
+
+TEST_F(SoundCache, PrepareNextReadiesShortClipsAndLeavesLongLoopsToTheirPlay) {
+    SoundBank b;
+    ASSERT_EQ(b.loadJsonText(R"({"sounds": {"Blip": )" + body + R"(, "Loop": {"tempo": 60, "stepsPerBeat": 1,
+                                 "tracks": [{"wave": "sine", "notes": "A3 - - -"}]}}})",
+                             FileName),
+              "");
+    EXPECT_TRUE(b.prepareNext());
+    EXPECT_TRUE(b.get("Blip")->rendered());
+    EXPECT_FALSE(b.prepareNext());
+    EXPECT_FALSE(b.get("Loop")->rendered()) << "a 4 s loop is synthesised when it first plays";
+
+    // Its first play waits, silent and at its start, for the next prepareNext.
+    Mixer mixer{false};
+    const VoiceId v = mixer.play(b.get("Loop"), 1, 1, true);
+    std::vector<float> out(2 * 735);
+    mixer.mix(out.data(), 735);
+    EXPECT_FALSE(b.get("Loop")->rendered()) << "no synthesis in the middle of a frame";
+    EXPECT_EQ(peak(out), 0.0f);
+    EXPECT_TRUE(mixer.playing(v));
+    EXPECT_TRUE(b.prepareNext());
+    EXPECT_TRUE(b.get("Loop")->rendered());
+    Mixer dry{false};
+    dry.play(b.get("Loop"), 1, 1, true);
+    std::vector<float> fromStart(2 * 735);
+    dry.mix(fromStart.data(), 735);
+    mixer.mix(out.data(), 735);
+    for (size_t i = 2 * Mixer::FadeInFrames; i < out.size(); i += 2)
+        ASSERT_NEAR(out[i], fromStart[i], 0.01f) << "frame " << i / 2 << ": plays from its start";
+}
+
+// advance() leaves the voices where mix() would: the same ones still playing
+// after each block, and the next mixed block sounds the same.
+TEST(MixerAdvance, MovesVoicesAsMixingDoes) {
+    struct VoiceCase {
+        size_t samples;
+        float pitch;
+        bool loop;
+    };
+    const VoiceCase cases[] = {{1000, 1, false},   {1470, 1, false}, {3000, 0.5f, false}, {700, 2, false},
+                               {2000, 1.5f, true}, {300, 3, true},   {735, 1, false}};
+    std::vector<SoundClip> clips;
+    for (const VoiceCase& c : cases) {
+        std::vector<float> samples(c.samples);
+        for (size_t i = 0; i < c.samples; ++i) samples[i] = 0.3f * std::sin(0.01f * static_cast<float>(i));
+        clips.emplace_back("c", std::move(samples));
+    }
+    Mixer mixed, advanced;
+    std::vector<VoiceId> mixedIds, advancedIds;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        // Quiet enough that the limiter never acts: its gain would remember the past.
+        mixedIds.push_back(mixed.play(&clips[i], 0.1f, cases[i].pitch, cases[i].loop));
+        advancedIds.push_back(advanced.play(&clips[i], 0.1f, cases[i].pitch, cases[i].loop));
+    }
+    const int block = Rate / 60;
+    std::vector<float> out(2 * size_t(block)), check(2 * size_t(block));
+    for (int round = 0; round < 6; ++round) {
+        if (round == 3) {  // paused: neither moves
+            mixed.setPaused(true);
+            advanced.setPaused(true);
+        }
+        if (round == 4) {
+            mixed.setPaused(false);
+            advanced.setPaused(false);
+        }
+        mixed.mix(out.data(), block);
+        advanced.advance(block);
+        for (size_t i = 0; i < clips.size(); ++i)
+            EXPECT_EQ(mixed.playing(mixedIds[i]), advanced.playing(advancedIds[i]))
+                << "voice " << i << " round " << round;
+        EXPECT_EQ(mixed.activeVoices(), advanced.activeVoices()) << "round " << round;
+    }
+    // The master bus carries a look-ahead delay and a DC blocker from block to
+    // block, which a mixer that only advanced has not filled: once they have
+    // run half a second on the same voices, both sound the same.
+    for (int settle = 0; settle < 30; ++settle) {
+        mixed.mix(out.data(), block);
+        advanced.mix(check.data(), block);
+    }
+    for (size_t i = 0; i < out.size(); ++i) ASSERT_NEAR(out[i], check[i], 1e-3f) << "sample " << i;
 }
 
 // ---------------------------------------------------------------------------

@@ -52,4 +52,41 @@ TEST(CommandLine, RectsGoWithAScreenshot) {
     EXPECT_NE(error.find("--rects needs"), std::string::npos) << error;
 }
 
+// --record writes play in a window: with or without the autoplay, never headless.
+TEST(CommandLine, RecordGoesWithWindowPlay) {
+    std::string error;
+    for (std::vector<std::string> ok :
+         {std::vector<std::string>{"--record", "run.tumbo"},
+          std::vector<std::string>{"--autoplay", "--seconds", "5", "--record", "run.tumbo"}}) {
+        auto cl = parse(ok, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->record, "run.tumbo");
+    }
+    for (std::vector<std::string> bad :
+         {std::vector<std::string>{"--headless", "--autoplay", "--record", "run.tumbo"},
+          std::vector<std::string>{"--headless", "--script", "a.tumbo", "--record", "run.tumbo"},
+          std::vector<std::string>{"--screenshot", "a.png", "--record", "run.tumbo"},
+          std::vector<std::string>{"--bench", "--record", "run.tumbo"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--record writes play in a window"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(parse({"--record"}, error));
+    EXPECT_NE(error.find("--record needs"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--record", ""}, error));
+    EXPECT_NE(error.find("--record needs a file path"), std::string::npos) << error;
+}
+
+TEST(CommandLine, JsonGoesWithBench) {
+    std::string error;
+    auto cl = parse({"--bench", "--json"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Bench);
+    EXPECT_TRUE(cl->json);
+    auto plain = parse({"--bench"}, error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->json);
+    EXPECT_FALSE(parse({"--headless", "--autoplay", "--json"}, error));
+    EXPECT_NE(error.find("--json goes with --bench"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Prefs.h"
+#include "platform/World.h"
 
 namespace fs = std::filesystem;
 
@@ -202,6 +203,46 @@ TEST_F(PrefsFileTest, TickWritesOnlyAfterTheDelay) {
     EXPECT_EQ(reader.getInt("TumboCoins"), 8);
 }
 
+// The save wait is real time, read from the store's clock, not the frames'
+// time: a world that runs 16 ms game frames in 1 ms of real time each (a fast
+// headless run) saves once per wait, and a change is on disk once the wait of
+// real time has passed, however few frames ran meanwhile.
+TEST_F(PrefsFileTest, FramesSaveOnTheRealClock) {
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    double now = 0;
+    prefs.setRealClock([&] { return now; });
+    World w;
+    w.setPrefs(&prefs);
+    int frames = 0;
+    for (; frames < 290; ++frames) {  // 1 ms of real time each
+        now = frames * 0.001;
+        prefs.setInt("TumboCoins", frames);
+        w.frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(prefs.savesWritten(), 0) << "game time passed " << frames / 60.0 << " s, real time less than the wait";
+    EXPECT_FALSE(fs::exists(file));
+    now = Prefs::DelaySeconds;
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(prefs.savesWritten(), 1);
+    EXPECT_FALSE(prefs.dirty());
+    {
+        Prefs reader(file);
+        ASSERT_EQ(reader.load(), "");
+        EXPECT_EQ(reader.getInt("TumboCoins"), frames - 1);
+    }
+    // A change after the save waits again, even through a long game frame.
+    prefs.setInt("TumboCoins", 1000);
+    w.frame(1.0 / 60.0);
+    now = Prefs::DelaySeconds * 1.5;
+    w.frame(0.5);
+    EXPECT_EQ(prefs.savesWritten(), 1);
+    now = Prefs::DelaySeconds * 2;
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(prefs.savesWritten(), 2);
+    w.setPrefs(nullptr);
+}
+
 TEST_F(PrefsFileTest, FlushCreatesMissingFoldersAndLeavesNoTempFiles) {
     Prefs prefs(dir / "a" / "b" / "prefs.json");
     prefs.load();
@@ -264,6 +305,44 @@ TEST_F(PrefsFileTest, FailedWriteKeepsChangesPendingForALaterRetry) {
     Prefs reader(target);
     ASSERT_EQ(reader.load(), "");
     EXPECT_EQ(reader.getInt("TumboCoins"), 1);
+}
+
+// The hook after a write (the browser build copies the files to lasting
+// storage there) runs once per write that reached the disk: a save, a damaged
+// file set aside; never for a failed save, an unchanged store or one in memory.
+TEST_F(PrefsFileTest, AfterWriteHookRunsOncePerWriteThatReachedTheDisk) {
+    int writes = 0;
+    Prefs::setAfterWrite([&] { ++writes; });
+    struct Reset {
+        ~Reset() { Prefs::setAfterWrite(nullptr); }
+    } reset;
+
+    Prefs memory;
+    memory.setInt("TumboCoins", 1);
+    EXPECT_TRUE(memory.flush());
+    EXPECT_EQ(writes, 0) << "a store in memory writes nothing";
+
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(writes, 0) << "nothing changed, nothing written";
+    prefs.setInt("TumboCoins", 2);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(prefs.eraseAllNow());
+    EXPECT_EQ(writes, 2);
+
+    writeBytes(dir / "blocker", "x");
+    Prefs blocked(dir / "blocker" / "prefs.json");
+    blocked.load();
+    blocked.setInt("TumboCoins", 3);
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(writes, 2) << "a failed save changed nothing on disk";
+
+    writeBytes(file, "{ damaged");
+    Prefs damaged(file);
+    EXPECT_NE(damaged.load(), "");
+    EXPECT_EQ(writes, 3) << "setting the damaged file aside is a write";
 }
 
 TEST_F(PrefsFileTest, FailedWriteLeavesTheExistingFileIntact) {
@@ -635,6 +714,18 @@ TEST_F(PrefsFileTest, SavedFileKeepsItsLayout) {
   }
 }
 )");
+    // Keys come out in key order whatever order they went in.
+    {
+        Prefs many(dir / "many.json");
+        many.load();
+        for (int i = 19; i >= 0; --i) many.setInt("Key" + std::to_string(100 + i), i);
+        ASSERT_TRUE(many.flush());
+    }
+    const std::string text = readBytes(dir / "many.json");
+    for (int i = 0; i < 19; ++i)
+        EXPECT_LT(text.find("\"Key" + std::to_string(100 + i) + "\""),
+                  text.find("\"Key" + std::to_string(101 + i) + "\""))
+            << i;
     Prefs empty(dir / "empty.json");
     empty.load();
     empty.deleteAll();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -56,11 +57,11 @@ TEST(RandomTest, RealDrawsStayWithinBothBoundsAndReachNearEach) {
 }
 
 // The top of the draw grid must land on the upper bound, not one step past it.
-// The seed gives the top draw first with this standard library; elsewhere the
-// check does not apply.
+// This seed gives the top draw first (the mapping is the game's own, so on
+// every build).
 TEST(RandomTest, TopRealDrawDoesNotPassTheUpperBound) {
     constexpr std::uint32_t TopFirst = 14784396;
-    if (Random(TopFirst).range(0.0f, 1.0f) != 1.0f) GTEST_SKIP() << "seed does not give the top draw first here";
+    ASSERT_EQ(Random(TopFirst).range(0.0f, 1.0f), 1.0f);
     struct Bounds {
         float lo, hi;
     };
@@ -70,6 +71,59 @@ TEST(RandomTest, TopRealDrawDoesNotPassTheUpperBound) {
         EXPECT_LE(v, b.hi) << "range(" << b.lo << ", " << b.hi << ") gave " << v;
         EXPECT_GE(v, b.lo);
     }
+}
+
+// One seed draws these values on every build: the generator's words are fixed
+// by the standard and the mapping to ranges is the game's own. The draws run
+// in the order of the table, from one generator.
+TEST(RandomTest, SeedDrawsTheSameValuesEverywhere) {
+    struct Draw {
+        bool real;
+        double lo, hi, expected;
+    };
+    const Draw draws[] = {
+        {false, 0, 10, 4},         {false, -1000000, 1000000, -919045},
+        {false, 0, 1, 0},          {false, INT32_MIN, INT32_MAX, 1604483685},
+        {false, 7, 13, 8},         {true, -2, 3, 0.928322792},
+        {true, 0, 1, 0.653813839}, {true, 10, 10.5, 10.311368},
+    };
+    Random r(20240601);
+    for (const Draw& d : draws) {
+        if (d.real) {
+            float v = r.range(static_cast<float>(d.lo), static_cast<float>(d.hi));
+            EXPECT_EQ(v, static_cast<float>(d.expected)) << "real draw in [" << d.lo << ", " << d.hi << "]";
+        } else {
+            int v = r.range(static_cast<int>(d.lo), static_cast<int>(d.hi));
+            EXPECT_EQ(v, static_cast<int>(d.expected)) << "integer draw in [" << d.lo << ", " << d.hi << ")";
+        }
+    }
+}
+
+// The widest integer range still excludes its upper bound and spreads over
+// both halves.
+TEST(RandomTest, WidestIntegerRange) {
+    Random r(5);
+    bool negative = false, positive = false;
+    for (int i = 0; i < 200; ++i) {
+        int v = r.range(INT32_MIN, INT32_MAX);
+        ASSERT_LT(v, INT32_MAX);
+        (v < 0 ? negative : positive) = true;
+    }
+    EXPECT_TRUE(negative && positive);
+}
+
+// A width that is not a power of two gets no bias. With a width of 3 * 2^30,
+// taking the generator's word modulo the width would hit the first 2^30
+// values twice as often as the rest (half the draws instead of a third).
+TEST(RandomTest, IntegerDrawsHaveNoBias) {
+    Random r(11);
+    constexpr int Lo = INT32_MIN, Hi = 1 << 30;  // width 3 * 2^30
+    int low = 0;
+    constexpr int N = 30000;
+    for (int i = 0; i < N; ++i)
+        if (r.range(Lo, Hi) < INT32_MIN + (1 << 30)) ++low;
+    // Without bias about 10000 (spread about 82); modulo would give about 15000.
+    EXPECT_NEAR(low, N / 3, 600);
 }
 
 TEST(RandomTest, EmptyRealRangeGivesItsBound) {

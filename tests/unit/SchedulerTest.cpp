@@ -77,7 +77,7 @@ protected:
         proto->name = name;
         proto->addComponent(ComponentRegistry::instance().create("SchedulerCaller"));
         GameObject* o = w.instantiate(*proto);
-        o->name = name;
+        w.rename(o, name);
         return o->components()[0].get();
     }
 

@@ -239,7 +239,7 @@ protected:
         proto.trigger = t;
         proto.addComponent(ComponentRegistry::instance().create("TriggerContactProbe"));
         GameObject* o = w.instantiate(proto, pos, std::nullopt, parent);
-        o->name = name;
+        w.rename(o, name);
         return o;
     }
     World w;

@@ -227,13 +227,60 @@ TEST_F(WorldTest, FindReturnsFirstActiveInCreationOrder) {
     auto proto = object("Enemy");
     addProbe(*proto, 5);
     GameObject* later = w.instantiate(*proto);
-    later->name = "Enemy";
+    w.rename(later, "Enemy");
     EXPECT_EQ(probeValue(w.find("Enemy")), 3);
 
     // Turning the parent on makes its child the first.
     w.findAny("Box")->activeSelf = true;
     EXPECT_EQ(probeValue(w.find("Enemy")), 2);
     EXPECT_EQ(probeValue(w.findWithTag("Foe")), 2);
+}
+
+// Finding by name goes through an index that follows objects as they are
+// created, renamed and removed, and keeps their creation order.
+TEST_F(WorldTest, FindFollowsRenamesAndRemovals) {
+    auto a = object("Rock");
+    addProbe(*a, 1);
+    auto b = object("Rock");
+    addProbe(*b, 2);
+    auto c = object("Pebble");
+    addProbe(*c, 3);
+    load(std::move(a), std::move(b), std::move(c));
+
+    // Renamed into a name that an earlier object has: it comes after it.
+    GameObject* pebble = w.find("Pebble");
+    w.rename(pebble, "Rock");
+    EXPECT_EQ(w.find("Pebble"), nullptr);
+    auto rocks = w.findAll("Rock");
+    ASSERT_EQ(rocks.size(), 3u);
+    EXPECT_EQ(probeValue(rocks[2]), 3);
+    // Renamed away and back: its place by creation order, not by the rename.
+    GameObject* first = w.find("Rock");
+    w.rename(first, "Gone");
+    EXPECT_EQ(probeValue(w.find("Rock")), 2);
+    w.rename(first, "Rock");
+    EXPECT_EQ(probeValue(w.find("Rock")), 1);
+    // A plain assignment is never found under the old name.
+    rocks[1]->name = "Stone";
+    auto now = w.findAll("Rock");
+    ASSERT_EQ(now.size(), 2u);
+    EXPECT_EQ(probeValue(now[1]), 3);
+
+    // Removed objects leave the index; a new one of the name is found.
+    w.destroy(first);
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(probeValue(w.find("Rock")), 3);
+    EXPECT_EQ(probeValue(w.findAny("Rock")), 3);
+    auto proto = object("Rock");
+    addProbe(*proto, 4);
+    w.rename(w.instantiate(*proto), "Rock");
+    w.destroy(w.find("Rock"));
+    w.frame(1.0 / 60.0);
+    EXPECT_EQ(probeValue(w.find("Rock")), 4);
+    // A new scene starts the index afresh.
+    load(object("Rock"));
+    EXPECT_EQ(w.findAll("Rock").size(), 1u);
+    EXPECT_EQ(w.find("Pebble"), nullptr);
 }
 
 TEST_F(WorldTest, HiddenObjectIsActiveFoundNotShownAndStillUpdates) {
@@ -465,6 +512,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"ShortDelay", 0.01, 1, 0.25, 1}, DelayCase{"NegativeIsNow", -1, 1, 0.25, 1},
                       DelayCase{"HalfSpeed", 0.5, 0.5f, 0.25, 4}, DelayCase{"LongFramesAreCapped", 0.5, 1, 1.0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The end of a frame looks for removals only when one can be due; each of
+// several delayed removals still falls on its own frame, an earlier delay given
+// later included, and so does a removal asked for in between.
+TEST_F(WorldTest, SeveralDelayedRemovalsEachOnTheirFrame) {
+    load(object("Late"), object("Early"), object("Sooner"), object("Now"));
+    w.destroy("Late", 20 / 60.0);
+    w.destroy("Early", 5 / 60.0);
+    std::vector<std::pair<std::string, int>> gone;
+    auto frame = [&](int n) {
+        w.frame(1.0 / 60.0);
+        for (const char* name : {"Late", "Early", "Sooner", "Now"})
+            if (!w.findAny(name) && std::none_of(gone.begin(), gone.end(), [&](auto& g) { return g.first == name; }))
+                gone.emplace_back(name, n);
+    };
+    for (int n = 1; n <= 3; ++n) frame(n);
+    w.destroy("Sooner", 4 / 60.0);  // due at frame 7
+    for (int n = 4; n <= 9; ++n) frame(n);
+    w.destroy("Now");
+    for (int n = 10; n <= 25; ++n) frame(n);
+    const std::vector<std::pair<std::string, int>> want{{"Early", 5}, {"Sooner", 7}, {"Now", 10}, {"Late", 20}};
+    EXPECT_EQ(gone, want);
+}
 
 TEST_F(WorldTest, DelayedDestroyWaitsWhileGameTimeIsStopped) {
     load(object("Doomed"));

@@ -48,7 +48,7 @@ protected:
         proto->addComponent(ComponentRegistry::instance().create("WrongOpNamed"));
         proto->addComponent(ComponentRegistry::instance().create("WrongOpOther"));
         thing = w.instantiate(*proto);
-        thing->name = "Thing";
+        w.rename(thing, "Thing");
         named = thing->components()[0].get();
     }
 

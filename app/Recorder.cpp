@@ -1,0 +1,179 @@
+#include "app/Recorder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <type_traits>
+#include <variant>
+
+#include "app/GameHost.h"
+#include "platform/StaticFields.h"
+#include "round/SavedKeys.h"
+
+namespace {
+
+// A real number that reads back as the same float.
+std::string realText(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+// What the script runner does with a number it reads: a double, then a float.
+float readBack(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
+
+// "YYYY-MM-DD" of a day number (days since 1970-01-01).
+std::string dateText(int day) {
+    long z = day + 719468L;
+    long era = (z >= 0 ? z : z - 146096) / 146097;
+    long doe = z - era * 146097;
+    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    long y = yoe + era * 400;
+    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    long mp = (5 * doy + 2) / 153;
+    long d = doy - (153 * mp + 2) / 5 + 1;
+    long m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2) ++y;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", y, m, d);
+    return buf;
+}
+
+std::string clockText(int day, int hour, int minute) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", hour, minute);
+    return dateText(day) + " " + buf;
+}
+
+std::string savedValue(Prefs& p, const SavedKey& k) {
+    const std::string key(k.name);
+    return k.type == KeyType::Int ? std::to_string(p.getInt(key)) : realText(p.getFloat(key));
+}
+
+}  // namespace
+
+Recorder::~Recorder() {
+    if (file_) std::fclose(file_);
+}
+
+std::string Recorder::open(const std::string& path) {
+    path_ = path;
+    std::error_code ec;
+    if (path.empty()) return "--record needs a file path";
+    if (std::filesystem::is_directory(path, ec)) return "--record: " + path + " is a folder, not a file";
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return "--record: cannot write " + path + ": " + std::strerror(errno);
+    return "";
+}
+
+void Recorder::line(const std::string& text) {
+    if (!file_ || writeFailed_) return;
+    if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) writeFailed_ = true;
+    // Kept on disk as it goes: a run that ends badly still leaves its script.
+    std::fflush(file_);
+}
+
+void Recorder::flushFrames() {
+    // A `frames` line holds at most a day of frames; a longer stretch takes several.
+    constexpr long MostPerLine = 86400L * 60;
+    while (frames_ > 0) {
+        const long n = std::min(frames_, MostPerLine);
+        line("frames " + std::to_string(n));
+        frames_ -= n;
+    }
+}
+
+void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
+    World& w = host.world();
+    const int width = w.screenWidth(), height = w.screenHeight();
+    line("# A window run of tumbo, recorded with --record. Play it back with");
+    line("#   tumbo --headless --script THIS_FILE");
+    line("size " + std::to_string(width) + "x" + std::to_string(height));
+    line("seed " + std::to_string(seed));
+    const Clock& c = w.clock();
+    day_ = c.day();
+    hour_ = c.hour();
+    minute_ = c.minute();
+    line("clock " + clockText(day_, hour_, minute_));
+    // The built-in video answers "is ready" by itself, as in the window.
+    line("ad ready auto");
+    line("# the saved progress the run started from");
+    Prefs& p = host.prefs();
+    for (const SavedKey& k : keys::all)
+        if (p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
+    line("scene " + scene);
+}
+
+void Recorder::clock(int day, int hour, int minute) {
+    if (day == day_ && hour == hour_ && minute == minute_) return;
+    day_ = day;
+    hour_ = hour;
+    minute_ = minute;
+    flushFrames();
+    line("clock " + clockText(day, hour, minute));
+}
+
+void Recorder::pointer(World& world, World::PointerAction action, float& x, float& y) {
+    Vec3 at = world.screenToWorld(x, y, 0);
+    const std::string wx = realText(at.x), wy = realText(at.y);
+    // The game takes the point exactly as the replay will: from the written numbers.
+    world.worldToScreen(Vec3(readBack(wx), readBack(wy), 0), x, y);
+    const char* verb = action == World::PointerAction::Down   ? "down"
+                       : action == World::PointerAction::Move ? "move"
+                                                              : "up";
+    flushFrames();
+    line(std::string("pointer ") + verb + " " + wx + " " + wy);
+}
+
+void Recorder::away(bool away) {
+    flushFrames();
+    line(away ? "focus lost" : "focus gained");
+}
+
+// An answer comes during a step: the line goes before that step.
+void Recorder::urlAnswer(bool handled) {
+    if (handled == urlHandled_) return;
+    urlHandled_ = handled;
+    flushFrames();
+    line(std::string("answer url ") + (handled ? "1" : "0"));
+}
+
+void Recorder::clipboardAnswer(bool copied) {
+    if (copied == clipboardWorks_) return;
+    clipboardWorks_ = copied;
+    flushFrames();
+    line(std::string("answer clipboard ") + (copied ? "1" : "0"));
+}
+
+std::string Recorder::finish(GameHost& host) {
+    if (!file_) return "";
+    flushFrames();
+    World& w = host.world();
+    line("# the state the run ended in");
+    line("expect clock == " + realText(w.time()));
+    Prefs& p = host.prefs();
+    for (const SavedKey& k : keys::all) {
+        const std::string key(k.name);
+        if (p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
+    }
+    for (const auto& [name, ptr] : StaticFields::all()) {
+        std::string value = std::visit(
+            [](auto* v) -> std::string {
+                using T = std::remove_pointer_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, Vec3>)
+                    return "";
+                else if constexpr (std::is_same_v<T, float>)
+                    return realText(*v);
+                else
+                    return std::to_string(static_cast<int>(*v));
+            },
+            ptr);
+        if (!value.empty()) line("expect state " + name + " == " + value);
+    }
+    bool failed = writeFailed_;
+    if (std::fclose(file_) != 0) failed = true;
+    file_ = nullptr;
+    return failed ? "could not write all of " + path_ : "";
+}

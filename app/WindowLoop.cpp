@@ -1,0 +1,315 @@
+#include "app/WindowLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "app/Startup.h"
+#include "platform/Prefs.h"
+#include "platform/Renderer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "web/hooks/PageHooks.h"
+#endif
+
+namespace {
+
+std::string defaultPrefsPath() {
+    char* dir = SDL_GetPrefPath("Tumbo", "Tumbo");
+    if (!dir) return {};
+    std::string p = std::string(dir) + "prefs.json";
+    SDL_free(dir);
+    return p;
+}
+
+// What a window event says about the window being in front of the player.
+std::optional<PresenceChange> presenceChange(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+            return PresenceChange::Shown;
+        case SDL_WINDOWEVENT_HIDDEN:
+            return PresenceChange::Hidden;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return PresenceChange::Minimised;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return PresenceChange::Restored;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return PresenceChange::FocusGained;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return PresenceChange::FocusLost;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The largest window of the game's shape that fits the desktop.
+void fitWindow(int w, int h, int& outW, int& outH) {
+    SDL_Rect usable{0, 0, w, h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double k = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+    outW = static_cast<int>(w * k);
+    outH = static_cast<int>(h * k);
+}
+
+}  // namespace
+
+WindowLoop::WindowLoop(const CommandLine& cl, std::string argv0, bool autoplay)
+    : cl_(cl), argv0_(std::move(argv0)), autoplay_(autoplay) {}
+
+WindowLoop::~WindowLoop() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (host_) host_->world().setPointerWatcher(nullptr);
+    host_.reset();
+    if (sdlStarted_) SDL_Quit();
+}
+
+int WindowLoop::open() {
+    const bool recording = !cl_.record.empty();
+    if (recording)
+        if (std::string e = recorder_.open(cl_.record); !e.empty()) {
+            std::fprintf(stderr, "tumbo: %s\n", e.c_str());
+            return 2;
+        }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
+        return 1;
+    }
+    sdlStarted_ = true;
+    HostOptions o;
+    o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
+    o.width = cl_.width;
+    o.height = cl_.height;
+    o.seed = cl_.seedGiven ? cl_.seed : static_cast<unsigned>(SDL_GetTicks64() ^ 0x5eed);
+    // A recorded run reads the local time between steps only, and writes each change down.
+    o.fixedClock = recording;
+    o.argv0 = argv0_;
+    host_ = std::make_unique<GameHost>(o);
+    if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    // A player starts at the title; the autoplay goes straight to a round.
+    const std::string firstScene = autoplay_ ? "game" : "title";
+    if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
+    if (!sceneExists(*host_, firstScene)) return 2;
+    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    World& w = host_->world();
+    if (recording) {
+        recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
+        recordedClipboard_ = std::make_unique<RecordedClipboard>(clipboard_, recorder_);
+        w.setUrlOpener(recordedOpener_.get());
+        w.setClipboard(recordedClipboard_.get());
+        host_->fixedClock()->set(localTime_.hour(), localTime_.minute());
+        host_->fixedClock()->setDay(localTime_.day());
+        w.setPointerWatcher(
+            [this](World::PointerAction a, float& x, float& y) { recorder_.pointer(host_->world(), a, x, y); });
+    } else {
+        w.setUrlOpener(&opener_);
+        w.setClipboard(&clipboard_);
+    }
+
+    int winW, winH;
+    fitWindow(cl_.width, cl_.height, winW, winH);
+    window_ = SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdl_) {
+        std::fprintf(stderr, "tumbo: no renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The game draws in its own pixel space; SDL letterboxes it into the window.
+    SDL_RenderSetLogicalSize(sdl_, cl_.width, cl_.height);
+    renderer_ =
+        std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+
+    if (recording) recorder_.begin(*host_, o.seed, firstScene);
+    host_->loadScene(firstScene);
+    steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    return 0;
+}
+
+int WindowLoop::targetFrameRate() const { return host_ ? std::max(1, host_->world().targetFrameRate()) : 60; }
+
+void WindowLoop::notePresence(PresenceChange c) {
+    if (!presence_.note(c)) return;
+    const bool away = presence_.away();
+    if (recorder_.active()) recorder_.away(away);
+    host_->setAway(away);
+    // Going away may open the pause menu: the picture shows it once.
+    redraw_ = true;
+}
+
+void WindowLoop::handleEvent(const SDL_Event& e) {
+    World& w = host_->world();
+    switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        // Touches arrive as synthetic mouse events too; the mouse path handles both.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                w.pointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK)
+                w.pointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                w.pointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            notePresence(PresenceChange::Background);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            notePresence(PresenceChange::Foreground);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw_ = true;
+            if (auto change = presenceChange(e.window.event)) notePresence(*change);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowLoop::runStep() {
+    if (recorder_.active()) {
+        // The local time changes for the game only here, between steps.
+        const int day = localTime_.day(), hour = localTime_.hour(), minute = localTime_.minute();
+        host_->fixedClock()->set(hour, minute);
+        host_->fixedClock()->setDay(day);
+        recorder_.clock(day, hour, minute);
+    }
+    if (autoplay_) player_.beforeFrame(*host_);
+    auto logic0 = std::chrono::steady_clock::now();
+    host_->frame(1.0 / FixedSteps::StepsPerSecond);
+    if (autoplay_)
+        player_.afterFrame(*host_, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
+    if (recorder_.active()) recorder_.stepped();
+    if (autoplay_ && cl_.secondsGiven && player_.gameSeconds() >= cl_.seconds) running_ = false;
+}
+
+void WindowLoop::present() {
+    renderer_->draw(host_->world());
+    SDL_RenderPresent(sdl_);
+}
+
+bool WindowLoop::step() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 elapsed = now - last_;
+    last_ = now;
+    if (host_->away()) {
+        // Nothing runs while away, and the time away is not owed to the game.
+        // The sound output still gets its turn (the mixer is paused).
+        steps_->reset();
+        host_->pumpAudio();
+        if (redraw_) present();
+        redraw_ = false;
+        return running_;
+    }
+    redraw_ = false;
+    const int n = steps_->advance(elapsed);
+    for (int i = 0; i < n && running_; ++i) runStep();
+    if (n == 0) host_->pumpAudio();
+    present();
+    return running_;
+}
+
+void WindowLoop::takeEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
+bool WindowLoop::stepNow() {
+    takeEvents();
+    if (host_->away() || !running_) return running_;
+    steps_->takeEarly();
+    runStep();
+    present();
+    return running_;
+}
+
+int WindowLoop::close() {
+    if (closed_ || !host_) return 0;
+    closed_ = true;
+    int status = 0;
+    // The end state is the one the last step left, before the quit handlers.
+    if (recorder_.active()) {
+        if (std::string e = recorder_.finish(*host_); !e.empty()) {
+            std::fprintf(stderr, "tumbo: --record: %s\n", e.c_str());
+            status = 1;
+        } else {
+            std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n",
+                         cl_.record.c_str(), cl_.record.c_str());
+        }
+    }
+    host_->world().appQuit();
+    if (autoplay_ && cl_.report) std::printf("%s\n", player_.report(*host_).json().c_str());
+    return status;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's driver: the page calls one pass per animation frame, which
+// paces it, and nothing here waits. The loop lives on the heap, as the stack
+// is unwound when the browser's loop takes over; main does not return.
+int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
+    // Saved progress lives in IndexedDB: each write is copied there (web/prefs-sync.js).
+    Prefs::setAfterWrite([] {
+        EM_ASM({
+            if (Module['tumboSyncPrefs']) Module['tumboSyncPrefs']();
+        });
+    });
+    auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
+    if (int status = loop->open(); status != 0) {
+        delete loop;
+        return status;
+    }
+    // The page asks the game where its controls are and runs passes in gestures.
+    attachPageHooks(loop);
+    auto pass = [](void* p) {
+        auto* l = static_cast<WindowLoop*>(p);
+        if (l->step()) return;
+        emscripten_cancel_main_loop();
+        l->close();
+    };
+    emscripten_set_main_loop_arg(pass, loop, 0, 1);
+    return 0;
+}
+#else
+int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
+    WindowLoop loop(cl, argv0 ? argv0 : "", autoplay);
+    if (int status = loop.open(); status != 0) return status;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    FramePacer pacer(freq);
+    while (loop.step()) {
+        if (loop.waitingForEvents()) {
+            // Away: sleep until something happens (the timeout only bounds the sleep).
+            pacer.reset();
+            SDL_WaitEventTimeout(nullptr, 500);
+            continue;
+        }
+        const Uint64 wait = pacer.afterPresent(SDL_GetPerformanceCounter(), loop.targetFrameRate());
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(
+                static_cast<long long>(static_cast<double>(wait) * 1e9 / static_cast<double>(freq))));
+    }
+    return loop.close();
+}
+#endif

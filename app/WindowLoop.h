@@ -1,0 +1,89 @@
+#pragma once
+// The game in a window, one pass at a time. step() reads the window's events,
+// runs the game, draws and presents, and never waits: the desktop's driver
+// (runWindowLoop) calls it in a loop and does the waiting between passes; a
+// browser calls it from its own main loop once per animation frame.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "app/AppPresence.h"
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/FrameTiming.h"
+#include "app/GameHost.h"
+#include "app/Recorder.h"
+#include "platform/Services.h"
+
+class Renderer;
+
+class WindowLoop {
+public:
+    WindowLoop(const CommandLine& cl, std::string argv0, bool autoplay);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Starts SDL, loads the game, opens the window and the first scene.
+    // 0 when ready to step, else the exit status (the message is printed).
+    int open();
+    // One pass: the events, as many fixed game steps as the real time since the
+    // last pass calls for (FixedSteps), drawing and presenting. While the app is
+    // away nothing runs and nothing is drawn, unless the window needs its
+    // picture again. False once the app should end (the window was closed, a
+    // timed autoplay is over).
+    bool step();
+    // A pass with one game step now, whatever time is owed (the browser runs
+    // one inside a gesture's handler, so the game takes the release while the
+    // gesture lasts); the next passes run one step fewer, so game time keeps
+    // to real time.
+    bool stepNow();
+    // Takes the events waiting now, without a game step (the page hidden: the
+    // browser runs no more passes until it shows again, so the game goes away now).
+    void takeEvents();
+    // Ends the run: the recording's end state, the components' quit handlers,
+    // the autoplay's report. Returns the exit status.
+    int close();
+
+    // For the driver: nothing to do until an event comes (the app is away).
+    bool waitingForEvents() const { return host_ && host_->away(); }
+    // The frame rate the game asks for.
+    int targetFrameRate() const;
+
+    GameHost& host() { return *host_; }
+
+private:
+    void handleEvent(const SDL_Event& e);
+    void notePresence(PresenceChange c);
+    void runStep();
+    void present();
+
+    CommandLine cl_;
+    std::string argv0_;
+    bool autoplay_;
+    bool sdlStarted_ = false;
+    std::unique_ptr<GameHost> host_;
+    SdlUrlOpener opener_;
+    SdlClipboard clipboard_;
+    Recorder recorder_;
+    std::unique_ptr<RecordedUrlOpener> recordedOpener_;
+    std::unique_ptr<RecordedClipboard> recordedClipboard_;
+    SystemClock localTime_;  // read between steps by a recorded run
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    AppPresence presence_;
+    Autoplay player_;
+    std::unique_ptr<FixedSteps> steps_;
+    bool running_ = true;
+    bool closed_ = false;
+    bool redraw_ = false;  // while away: the window wants its picture again
+    Uint64 last_ = 0;
+};
+
+// The desktop's driver: opens the window, steps it until the app ends and
+// paces it: presents at most the game's frame rate (FramePacer), measured
+// between presents, and while the app is away it sleeps until an event comes.
+// Returns the exit status.
+int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay);

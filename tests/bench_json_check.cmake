@@ -1,0 +1,13 @@
+# Runs the bench report in its JSON form and fails unless it is one JSON object
+# holding the logic and drawing figures.   -DTUMBO=exe
+execute_process(COMMAND ${TUMBO} --bench --json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tumbo --bench --json exited ${rc}: ${out}${err}")
+endif()
+foreach(path "logic_ms;median" "logic_ms;p99" "logic_ms;mean" "drawing_ms;median" "drawing_ms;p99" "frames")
+  string(JSON value ERROR_VARIABLE bad GET "${out}" ${path})
+  if(bad OR NOT value GREATER 0)
+    message(FATAL_ERROR "tumbo --bench --json: \"${path}\" is missing or not above 0 (${bad}): ${out}")
+  endif()
+endforeach()
+message(STATUS "tumbo --bench --json: ${out}")

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The browser build's smoke test: serves build/web/site/ on a port of its own
+# and plays it in Debian's headless Chromium through npm's puppeteer-core.
+#   tests/web/run.sh [SITE_DIR]
+# Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
+# when missing. Needs the site built first (tools/web.sh --build-only).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$(pwd)
+SITE=${1:-$ROOT/build/web/site}
+PORT=${TUMBO_SMOKE_PORT:-8123}
+[ -f "$SITE/index.html" ] || { echo "tests/web/run.sh: no site in $SITE (run tools/web.sh --build-only)" >&2; exit 1; }
+
+if ! command -v chromium >/dev/null; then
+  [ "$(id -u)" -eq 0 ] || { echo "the smoke test needs Chromium: sudo apt-get install chromium" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends chromium
+fi
+# puppeteer-core in a folder of its own with its own package.json (else npm
+# installs into a parent folder), kept while tests/web/package.json is the same.
+NODE_DIR=$ROOT/build/web/smoke
+if ! cmp -s tests/web/package.json "$NODE_DIR/package.json" || [ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]; then
+  mkdir -p "$NODE_DIR"
+  cp tests/web/package.json "$NODE_DIR/package.json"
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent)
+fi
+
+# The site served as tools/web.sh serves it (with its compressed copies) when
+# its server is there, else by Python's plain one.
+if [ -f tools/web/serve.py ]; then
+  python3 tools/web/serve.py --port "$PORT" --dir "$SITE" >"$NODE_DIR/server.log" 2>&1 &
+else
+  python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$SITE" >"$NODE_DIR/server.log" 2>&1 &
+fi
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/')" 2>/dev/null && break
+  sleep 0.1
+done
+NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"

@@ -1,0 +1,396 @@
+// The browser build in headless Chromium, played as a phone and a desktop would:
+//   node tests/web/smoke.js URL [--chromium PATH]
+// (tests/web/run.sh installs puppeteer-core, serves the site and runs this).
+// The controls' places come from the game itself (window.tumbo.pointOf, the
+// page's hooks), never from fixed pixels.
+'use strict';
+const puppeteer = require('puppeteer-core');
+
+const url = process.argv[2];
+const chromiumAt = process.argv.indexOf('--chromium');
+const chromium = chromiumAt > 0 ? process.argv[chromiumAt + 1] : '/usr/bin/chromium';
+if (!url) {
+  console.error('usage: node smoke.js URL [--chromium PATH]');
+  process.exit(2);
+}
+
+// Swiftshader gives WebGL without a GPU. No autoplay flag: the page has to
+// unlock the sound with the first tap by itself.
+const FLAGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+               '--autoplay-policy=user-gesture-required'];
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const DESKTOP = { width: 900, height: 1000, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+
+const started = Date.now();
+let failures = 0;
+function ok(what) {
+  console.log(`smoke: ok   ${what}`);
+}
+function fail(what) {
+  failures++;
+  console.log(`smoke: FAIL ${what}`);
+}
+function check(cond, what, detail) {
+  if (cond) ok(what);
+  else fail(detail === undefined ? what : `${what}: ${typeof detail === 'string' ? detail : JSON.stringify(detail)}`);
+  return cond;
+}
+
+async function waitFor(page, fn, arg, what, timeout = 30000) {
+  try {
+    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+// Every page error, failed request and console error counts against the run.
+function watch(page, name, problems) {
+  page.on('pageerror', (e) => problems.push(`${name}: page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`${name}: console error: ${m.text()}`);
+  });
+  page.on('requestfailed', (r) => {
+    if (!page.offline) problems.push(`${name}: request failed: ${r.url()} ${r.failure() && r.failure().errorText}`);
+  });
+}
+
+// The game is up: the hooks answer, the scene is the one asked for and some frames ran.
+async function gameReady(page, scene) {
+  return waitFor(page, (s) => {
+    if (!window.tumbo) return false;
+    const st = window.tumbo.state();
+    return st.ready && st.scene === s && st.frames > 20;
+  }, scene, `scene ${scene}`, 60000);
+}
+
+// How much of the game's picture is drawn: the page's screenshot, decoded by
+// the page itself, cut into a 3x3 grid over the letterboxed game; the share of
+// pixels that are not black in each cell.
+async function coverage(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const data = g.getImageData(0, 0, c.width, c.height).data;
+    // The game's area on the screenshot (it is in device pixels).
+    const s = window.tumbo.state();
+    const k = c.width / window.innerWidth;
+    const a = window.tumbo.toPage(0, 0), b = window.tumbo.toPage(s.width, s.height);
+    const x0 = a.x * k, y0 = a.y * k, w = (b.x - a.x) * k, h = (b.y - a.y) * k;
+    const cells = [];
+    for (let cy = 0; cy < 3; cy++)
+      for (let cx = 0; cx < 3; cx++) {
+        let lit = 0, n = 0;
+        for (let y = Math.floor(y0 + cy * h / 3); y < y0 + (cy + 1) * h / 3; y += 3)
+          for (let x = Math.floor(x0 + cx * w / 3); x < x0 + (cx + 1) * w / 3; x += 3) {
+            const i = (y * c.width + x) * 4;
+            if (data[i] + data[i + 1] + data[i + 2] > 30) lit++;
+            n++;
+          }
+        cells.push(n ? lit / n : 0);
+      }
+    return { cells, shot: [c.width, c.height], canvas: [window.tumbo.canvasSize()], game: [x0, y0, w, h] };
+  }, png);
+}
+
+function coversAll(cov) {
+  return cov.cells.every((v) => v > 0.3);
+}
+
+async function pointOf(page, name) {
+  return page.evaluate((n) => window.tumbo.pointOf(n), name);
+}
+// The title's start control: whole at first, cracked ("Start Broken") after 1.5 s.
+async function startControl(page) {
+  return (await pointOf(page, 'Start')) ? 'Start' : 'Start Broken';
+}
+async function state(page) {
+  return page.evaluate(() => window.tumbo.state());
+}
+async function shown(page, name) {
+  return page.evaluate((n) => {
+    const o = window.tumbo.object(n);
+    return o.found && o.shown;
+  }, name);
+}
+async function pref(page, key) {
+  return page.evaluate((k) => window.tumbo.pref(k), key);
+}
+async function frames(page, n) {
+  const f0 = (await state(page)).frames;
+  await waitFor(page, (f) => window.tumbo.state().frames >= f, f0 + n, `${n} frames`, 10000);
+}
+
+// Touches, the mouse and the pen as the browser's own input (Chromium's
+// DevTools input), at the named control's place.
+async function touchTap(page, name) {
+  const p = await pointOf(page, name);
+  if (!p) throw new Error(`${name} is not shown`);
+  await page.touchscreen.tap(p.x, p.y);
+  await frames(page, 3);
+}
+async function mouseTap(page, name, pointerType = 'mouse') {
+  const p = await pointOf(page, name);
+  if (!p) throw new Error(`${name} is not shown`);
+  const cdp = await page.createCDPSession();
+  const ev = { x: p.x, y: p.y, button: 'left', clickCount: 1, pointerType };
+  await cdp.send('Input.dispatchMouseEvent', { ...ev, type: 'mouseMoved', button: 'none', clickCount: 0 });
+  await cdp.send('Input.dispatchMouseEvent', { ...ev, type: 'mousePressed' });
+  await cdp.send('Input.dispatchMouseEvent', { ...ev, type: 'mouseReleased' });
+  await cdp.detach();
+  await frames(page, 3);
+}
+// Two fingers down together, up together.
+async function twoFingerTap(page, first, second) {
+  const a = await pointOf(page, first), b = await pointOf(page, second);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchStart', touchPoints: [{ x: a.x, y: a.y, id: 1 }, { x: b.x, y: b.y, id: 2 }]
+  });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await frames(page, 3);
+}
+
+// Hides or shows the page as the browser does when the tab goes to the
+// background: a visibilitychange with document.hidden set.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    // Shown again: the browser's own answers from here on.
+    if (!h) {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+  }, hidden);
+}
+
+// window.open is watched: each call notes the address and the event being
+// handled when it came (a link opened from a gesture's own handler).
+function watchLinks() {
+  window.__opened = [];
+  const open = window.open.bind(window);
+  window.open = function (u, ...rest) {
+    window.__opened.push({ url: String(u), during: window.event ? window.event.type : null,
+                           active: navigator.userActivation ? navigator.userActivation.isActive : null });
+    return open(u, ...rest);
+  };
+}
+
+async function phone(browser, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, 'phone', problems);
+  await page.evaluateOnNewDocument(watchLinks);
+  await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+  await page.goto(url, { waitUntil: 'load' });
+  if (!check(await gameReady(page, 'title'), 'phone 390x844 at pixel ratio 3: the title starts')) return;
+  const size = await page.evaluate(() => window.tumbo.canvasSize());
+  check(size.width === 390 * 3 && size.height === 844 * 3, 'the canvas has the page\'s device pixels', size);
+  check(await page.evaluate(() => document.documentElement.scrollHeight <= window.innerHeight &&
+                                  document.documentElement.scrollWidth <= window.innerWidth),
+        'no scrollbars');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction === 'none'),
+        'the canvas takes touches itself (touch-action none)');
+  await frames(page, 30);
+  const cov = await coverage(page);
+  check(coversAll(cov), 'the title draws over the whole game area', cov);
+
+  // Headless Chromium lets a page start its sound without a gesture, so the
+  // sound is suspended here as a phone's browser would hold it.
+  const audioBefore = await page.evaluate(async () => {
+    const ctx = window.Module.SDL2 && window.Module.SDL2.audioContext;
+    if (ctx) await ctx.suspend();
+    return window.tumbo.audioState();
+  });
+  // A touch on the start control starts a round.
+  await touchTap(page, await startControl(page));
+  const inGame = await gameReady(page, 'game');
+  check(inGame, 'a touch on the start control starts a round', await state(page));
+  const audioAfter = await page.evaluate(() => window.tumbo.audioState());
+  check(audioAfter === 'running', `the first tap unlocks the sound (${audioBefore} before, ${audioAfter} after)`);
+  if (!inGame) return;
+  if (!check(await waitFor(page, () => {
+    const o = window.tumbo.object('Pausebtn');
+    return o.found && o.shown;
+  }, null, 'pause button', 15000), 'the round shows its pause control')) return;
+
+  // The pause control pauses.
+  await touchTap(page, 'Pausebtn');
+  let st = await state(page);
+  check(st.timeScale === 0 && await shown(page, 'PauseMenu'), 'the pause control pauses', st);
+
+  // One pointer: a touch switches the sound once; a second finger down at the
+  // same time on the restart control is not a second pointer; a pen and the
+  // mouse switch it back once each.
+  const sound0 = await pref(page, 'Sound') || 0;
+  await touchTap(page, sound0 === 1 ? 'SoundOn' : 'SoundOff');
+  check(await pref(page, 'Sound') === 1 - sound0, 'a touch presses a control once', { before: sound0, after: await pref(page, 'Sound') });
+  const f0 = (await state(page)).frames;
+  await twoFingerTap(page, sound0 === 1 ? 'SoundOff' : 'SoundOn', 'PauseRestart');
+  st = await state(page);
+  check(await pref(page, 'Sound') === sound0 && st.timeScale === 0 && await shown(page, 'PauseMenu'),
+        'two fingers press only the first one\'s control', { sound: await pref(page, 'Sound'), st, f0 });
+  await mouseTap(page, sound0 === 1 ? 'SoundOn' : 'SoundOff', 'pen');
+  check(await pref(page, 'Sound') === 1 - sound0, 'a pen presses a control once');
+  await mouseTap(page, sound0 === 1 ? 'SoundOff' : 'SoundOn', 'mouse');
+  check(await pref(page, 'Sound') === sound0, 'the mouse presses a control once');
+
+  // A profile page opens from the gesture that asked for it.
+  await touchTap(page, 'PauseAboutBtn');
+  // The new window is closed again, and the game's page brought back to the front.
+  const popup = new Promise((resolve) => {
+    context.once('targetcreated', async (t) => {
+      const u = t.url();
+      const p = await t.page();
+      if (p) await p.close();
+      resolve(u);
+    });
+    setTimeout(() => resolve(null), 5000);
+  });
+  await touchTap(page, 'VelkoBtn');
+  const opened = await page.evaluate(() => window.__opened);
+  const target = await popup;
+  await page.bringToFront();
+  check(opened.length === 1 && (opened[0].during === 'touchend' || opened[0].during === 'mouseup') && target !== null,
+        'a profile page opens in a new window from the tap\'s own handler', { opened, target });
+  if (await shown(page, 'AboutCloseBtn')) await touchTap(page, 'AboutCloseBtn');
+  await touchTap(page, 'PausePlay');
+  st = await state(page);
+  check(st.timeScale > 0 && !await shown(page, 'PauseMenu'), 'the pause menu\'s play control resumes', st);
+
+  // Hiding the page pauses the round at once; showing it again keeps it paused.
+  await frames(page, 10);
+  await setHidden(page, true);
+  st = await state(page);
+  check(st.away && st.timeScale === 0 && await shown(page, 'PauseMenu'), 'hiding the page pauses the round', st);
+  await setHidden(page, false);
+  await frames(page, 5);
+  st = await state(page);
+  check(!st.away && st.timeScale === 0 && await shown(page, 'PauseMenu'), 'showing it again keeps the pause', st);
+
+  // Saved progress survives a reload: the sound switched off here.
+  if (await pref(page, 'Sound') !== 1) await touchTap(page, 'SoundOff');
+  await waitFor(page, () => !(window.Module.tumboPrefsSyncing && window.Module.tumboPrefsSyncing()), null, 'sync', 10000);
+  const saved = await pref(page, 'Sound');
+  await page.reload({ waitUntil: 'load' });
+  check(await gameReady(page, 'title') && await pref(page, 'Sound') === saved && saved === 1,
+        'saved progress survives a reload', { saved, after: await pref(page, 'Sound') });
+
+  // Offline: the service worker holds this build, under its version.
+  const sw = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+    const text = await (await fetch('sw.js', { cache: 'no-store' })).text();
+    const version = /const VERSION = '([0-9a-f]+)'/.exec(text);
+    return { active: !!reg.active, controlled: !!navigator.serviceWorker.controller, caches: await caches.keys(),
+             version: version && version[1] };
+  });
+  check(sw.active && sw.controlled && sw.version && sw.caches.length === 1 && sw.caches[0] === 'tumbo-' + sw.version,
+        'the service worker caches the build under its version', sw);
+  page.offline = true;
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: 'load' });
+  const offlineUp = await gameReady(page, 'title');
+  check(offlineUp && coversAll(await coverage(page)), 'offline, a reload plays from the cache');
+  await page.setOfflineMode(false);
+  page.offline = false;
+
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  check(manifest.orientation === 'portrait' && manifest.display === 'fullscreen' && manifest.name === 'Tumbo' &&
+        ['192x192', '512x512', 'any'].every((s) => manifest.icons.some((i) => i.sizes === s)),
+        'the manifest: portrait, full screen, icons at 192, 512 and SVG', manifest);
+  await context.close();
+}
+
+async function desktop(browser, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, 'desktop', problems);
+  await page.setViewport(DESKTOP);
+  await page.goto(url, { waitUntil: 'load' });
+  if (!check(await gameReady(page, 'title'), 'desktop 900x1000: the title starts')) return;
+  await frames(page, 30);
+  const cov = await coverage(page);
+  check(coversAll(cov), 'the title draws over the whole letterboxed game area', cov);
+  await mouseTap(page, await startControl(page));
+  check(await gameReady(page, 'game'), 'a click on the start control starts a round');
+  await context.close();
+}
+
+// A short autoplay in the page: the game plays itself and prints its report.
+async function autoplay(browser, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, 'autoplay', problems);
+  await page.setViewport(DESKTOP);
+  const report = new Promise((resolve) => {
+    page.on('console', (m) => {
+      const t = m.text();
+      if (t.startsWith('{') && t.includes('"frames"')) resolve(JSON.parse(t));
+    });
+  });
+  await page.goto(url + '?autoplay=10&seed=3', { waitUntil: 'load' });
+  const r = await Promise.race([report, new Promise((res) => setTimeout(() => res(null), 90000))]);
+  check(r && r.frames >= 600 && r.seconds >= 10 && typeof r.score === 'number' && r.score > 0,
+        `a 10 s autoplay in the page reports frames and a score (${r ? `${r.frames} frames, score ${r.score}, logic median ${r.logicMsPerFrame.median} ms` : 'no report'})`, r);
+  await context.close();
+}
+
+// Without WebGL (SDL's software renderer) at pixel ratio 3 the picture still
+// fills the canvas.
+async function software(problems) {
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...FLAGS, '--disable-webgl', '--disable-3d-apis'],
+                                          protocolTimeout: 30000 });
+  try {
+    const page = await browser.newPage();
+    watch(page, 'software', problems);
+    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    await page.goto(url, { waitUntil: 'load' });
+    if (!check(await gameReady(page, 'title'), 'without WebGL at pixel ratio 3: the title starts')) return;
+    check(!(await page.evaluate(() => window.tumbo.webgl)), 'the page sees no WebGL');
+    await frames(page, 30);
+    const cov = await coverage(page);
+    check(coversAll(cov), 'without WebGL the title fills the game area, not its top-left third', cov);
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const problems = [];
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS, protocolTimeout: 30000 });
+  try {
+    for (const run of [phone, desktop, autoplay]) {
+      const t = Date.now();
+      try {
+        await run(browser, problems);
+      } catch (e) {
+        fail(`${run.name}: ${e.stack || e}`);
+      }
+      console.log(`smoke: ${run.name} took ${((Date.now() - t) / 1000).toFixed(1)} s`);
+    }
+  } finally {
+    await browser.close();
+  }
+  const t = Date.now();
+  try {
+    await software(problems);
+  } catch (e) {
+    fail(`software: ${e.stack || e}`);
+  }
+  console.log(`smoke: software took ${((Date.now() - t) / 1000).toFixed(1)} s`);
+  check(problems.length === 0, 'no page errors', problems.join('\n  '));
+  console.log(`smoke: ${failures ? failures + ' failed' : 'all passed'} in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exit(failures ? 1 : 0);
+})();

@@ -1,0 +1,151 @@
+// Saved progress in the page, in headless Chromium: what the game saves reaches
+// IndexedDB and is read back after a reload, and a damaged prefs.json found
+// there is set aside with a message, as on the desktop.
+//   node tests/webprefs/damaged_prefs_page.js SITE   (puppeteer-core on NODE_PATH)
+'use strict';
+const { spawn } = require('node:child_process');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = process.argv[2];
+if (!site) {
+  console.error('usage: damaged_prefs_page.js SITE');
+  process.exit(2);
+}
+const PrefsKey = '/libsdl/Tumbo/Tumbo/prefs.json';
+
+function serve() {
+  const server = spawn('python3', [path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py'), '--port', '0', '--dir', site],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.on('data', (d) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+}
+
+// The records IDBFS keeps, by path: text of files, null for folders.
+function readStore(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      // Each connection is closed at once: an open one would block the
+      // game's own opening of the database.
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        return resolve({});
+      }
+      const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+      const out = {};
+      store.openCursor().onsuccess = (e) => {
+        const c = e.target.result;
+        if (!c) {
+          db.close();
+          return resolve(out);
+        }
+        out[c.key] = c.value.contents ? new TextDecoder().decode(c.value.contents) : null;
+        c.continue();
+      };
+    };
+  }));
+}
+
+function writeFile(page, key, text) {
+  return page.evaluate((key, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onsuccess = () => {
+      const tx = open.result.transaction('FILE_DATA', 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(text) }, key);
+      tx.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), key, text);
+}
+
+async function waitFor(what, check, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+(async () => {
+  const { server, url } = await serve();
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const failures = [];
+  const check = (ok, what) => {
+    console.log((ok ? 'ok: ' : 'FAILED: ') + what);
+    if (!ok) failures.push(what);
+  };
+  try {
+    const page = await browser.newPage();
+    const messages = [];
+    page.on('console', (m) => messages.push(m.text()));
+    page.on('pageerror', (e) => messages.push('page error: ' + e.message));
+    await page.goto(url, { waitUntil: 'load' });
+    const started = () => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true);
+    await waitFor('the game to start', started);
+    // The game saves its first keys at start; the save reaches IndexedDB.
+    const first = await waitFor('the first save in IndexedDB', async () => (await readStore(page))[PrefsKey]);
+    check(JSON.parse(first).format === 'tumbo-prefs', 'the game\'s save reached IndexedDB');
+
+    // Progress of a player's own, without the key the game writes at start:
+    // the game writes that key again, and keeps the coins only if it read them.
+    const saved = JSON.parse(first);
+    check('DefaultTrail' in saved.ints, 'the game writes DefaultTrail at start');
+    delete saved.ints.DefaultTrail;
+    saved.ints.TumboCoins = 4321;
+    await writeFile(page, PrefsKey, JSON.stringify(saved));
+    messages.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor('the game to start', started);
+    const resaved = await waitFor('the start\'s save in IndexedDB', async () => {
+      const text = (await readStore(page))[PrefsKey];
+      return text && 'DefaultTrail' in JSON.parse(text).ints && JSON.parse(text);
+    });
+    check(resaved.ints.TumboCoins === 4321, 'saved progress was read back after the reload');
+    check(!messages.some((m) => m.includes('damaged')), 'a sound file gives no message');
+
+    // A damaged file: set aside beside it, with a message, and defaults saved.
+    await writeFile(page, PrefsKey, '{ "ints": { "TumboCoins": 12');
+    messages.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    const message = await waitFor('the damaged-file message', () => messages.find((m) => m.includes('is damaged')));
+    check(message.includes(PrefsKey) && message.includes('kept as'), 'the message names the file and where it was kept: ' + message);
+    await waitFor('the set-aside file in IndexedDB', async () =>
+      Object.keys(await readStore(page)).some((k) => k.startsWith(PrefsKey + '.damaged-')));
+    const store = await readStore(page);
+    const aside = Object.keys(store).find((k) => k.startsWith(PrefsKey + '.damaged-'));
+    check(store[aside] === '{ "ints": { "TumboCoins": 12', 'the damaged file was kept as it was');
+    check(!store[PrefsKey] || JSON.parse(store[PrefsKey]).format === 'tumbo-prefs', 'prefs.json is sound again');
+
+    messages.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor('the game to start', started);
+    await new Promise((r) => setTimeout(r, 500));
+    check(!messages.some((m) => m.includes('is damaged')), 'the next start finds nothing damaged');
+    check(!messages.some((m) => m.startsWith('page error')), 'no page errors: ' + messages.filter((m) => m.startsWith('page error')).join('; '));
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log(`damaged_prefs_page: ${failures.length ? failures.length + ' failed' : 'all passed'}`);
+  process.exit(failures.length ? 1 : 0);
+})().catch((e) => {
+  console.error('damaged_prefs_page: ' + e.stack);
+  process.exit(1);
+});

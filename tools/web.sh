@@ -1,0 +1,230 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into build/web/site/ and serves it.
+#   tools/web.sh               build, then serve on http://127.0.0.1:8000/
+#   tools/web.sh --port N      serve on port N
+#   tools/web.sh --build-only  only build (the site and the Node build for tests)
+#   tools/web.sh --with-browser  also install Debian's chromium and puppeteer-core
+#                              (in build/web/node, for the page's tests)
+#
+# It installs what is missing (emscripten, brotli, fonttools, the npm module acorn
+# that emcc needs), fetches Debian's source packages of SDL2, SDL2_image, SDL2_ttf
+# and freetype without touching the system's apt configuration, and builds them
+# once with emscripten into a prefix in ~/.cache/tumbo-web (TUMBO_WEB_CACHE),
+# linked as build/web/prefix; later runs from any checkout reuse it while the
+# sources and the flags are the same (the prefix's stamp).
+#
+# Outputs:
+#   build/web/site/       index.html, index.js, index.wasm, index.data (+ .br, .gz)
+#   build/web/game/app/tumbo-node.js   the same code for Node, for scenario scripts
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+port=8000
+serve=1
+browser=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) serve=0 ;;
+    --with-browser) browser=1 ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    --port=*) port="${1#--port=}" ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "tools/web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$port" in ''|*[!0-9]*) echo "tools/web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
+
+WEB="$ROOT/build/web"
+# The library sources and builds live in a cache shared by every checkout on
+# the machine (a CI clone reuses a developer's build), one prefix per stamp.
+CACHE="${TUMBO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tumbo-web}"
+SRC="$CACHE/src"
+JOBS=${JOBS:-$(nproc)}
+mkdir -p "$WEB"
+log() { echo "web: $*"; }
+elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
+t_all=$(date +%s)
+
+# ---- tools: Debian packages, then acorn for emcc's JS optimiser
+tools/deps.sh
+PACKAGES=(emscripten brotli fonttools dpkg-dev nodejs)
+[ "$browser" -eq 0 ] || PACKAGES+=(chromium)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# Node may come from elsewhere than Debian; any node on the path will do.
+if command -v node >/dev/null; then missing=("${missing[@]/nodejs}"); fi
+read -r -a missing <<<"${missing[*]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "the web build needs these Debian packages: ${missing[*]}" >&2
+    echo "install them with:  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  log "installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! command -v npm >/dev/null; then
+  [ "$(id -u)" -eq 0 ] || { echo "the web build needs npm: sudo apt-get install npm" >&2; exit 1; }
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends npm
+fi
+# In a folder of its own with its own package.json, or npm installs into a parent.
+NODE_DIR="$WEB/node"
+if [ ! -f "$NODE_DIR/node_modules/acorn/package.json" ]; then
+  log "installing acorn (npm)"
+  mkdir -p "$NODE_DIR"
+  [ -f "$NODE_DIR/package.json" ] || echo '{"name": "tumbo-web-tools", "private": true}' >"$NODE_DIR/package.json"
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent acorn@8)
+fi
+# The page's tests drive Debian's chromium with puppeteer-core.
+if [ "$browser" -eq 1 ] && [ ! -f "$NODE_DIR/node_modules/puppeteer-core/package.json" ]; then
+  log "installing puppeteer-core (npm)"
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent puppeteer-core@24)
+fi
+export NODE_PATH="$NODE_DIR/node_modules${NODE_PATH:+:$NODE_PATH}"
+
+# ---- library sources: Debian's source packages, fetched with a private apt state
+fetch_sources() {
+  local apt="$CACHE/apt"
+  mkdir -p "$apt/lists/partial" "$apt/parts" "$apt/archives/partial" "$SRC"
+  # The same mirror and keyring as the machine's own Debian entry.
+  local uri="" keyring=""
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    uri=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+    keyring=$(awk '/^Signed-By:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
+  fi
+  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
+    uri=$(awk '$1 == "deb" && $0 ~ /bookworm/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
+  fi
+  uri=${uri:-http://deb.debian.org/debian}
+  keyring=${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: %s\n' \
+    "$uri" "$keyring" >"$apt/parts/tumbo-src.sources"
+  local opts=(-o "Dir::State::Lists=$apt/lists" -o Dir::Etc::SourceList=/dev/null -o APT::Sandbox::User=root
+              -o "Dir::Etc::SourceParts=$apt/parts" -o "Dir::Cache::Archives=$apt/archives"
+              -o Debug::NoLocking=1)
+  log "fetching Debian source packages (libsdl2, libsdl2-image, libsdl2-ttf, freetype)"
+  apt-get "${opts[@]}" -qq update
+  (cd "$SRC" && apt-get "${opts[@]}" -qq source --download-only libsdl2 libsdl2-image libsdl2-ttf freetype)
+}
+dsc_of() { ls "$SRC"/"$1"_*.dsc 2>/dev/null | sort -V | tail -1; }
+have_sources() { for p in libsdl2 libsdl2-image libsdl2-ttf freetype; do [ -n "$(dsc_of "$p")" ] || return 1; done; }
+mkdir -p "$CACHE"
+have_sources || fetch_sources
+have_sources || { echo "tools/web.sh: could not fetch the library sources into $SRC" >&2; exit 1; }
+
+# Unpacked once per source version.
+unpacked() {
+  local dsc; dsc=$(dsc_of "$1")
+  local dir="$SRC/$(basename "$dsc" .dsc)"
+  [ -d "$dir" ] || dpkg-source --no-check -x "$dsc" "$dir" >/dev/null
+  echo "$dir"
+}
+
+# ---- the libraries, built once into the prefix
+CMAKE_LIB=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Wno-dev)
+FLAGS_SDL2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+FLAGS_FREETYPE=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
+                -DFT_DISABLE_BROTLI=ON)
+FLAGS_IMAGE=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON
+             -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON
+             -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF
+             -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF
+             -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF)
+FLAGS_TTF=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
+
+stamp_text() {
+  echo "emcc $(emcc --version | head -1)"
+  for p in libsdl2 libsdl2-image libsdl2-ttf freetype; do basename "$(dsc_of "$p")"; done
+  echo "lib ${CMAKE_LIB[*]}"
+  echo "sdl2 ${FLAGS_SDL2[*]}"
+  echo "freetype ${FLAGS_FREETYPE[*]}"
+  echo "image ${FLAGS_IMAGE[*]}"
+  echo "ttf ${FLAGS_TTF[*]}"
+  echo "json $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+}
+
+build_lib() {  # name source-dir flags...
+  local name=$1 dir=$2; shift 2
+  local t; t=$(date +%s)
+  local bdir="$PREFIX.build/$name" blog="$WEB/libbuild-$name.log"
+  rm -rf "$bdir"
+  emcmake cmake -S "$dir" -B "$bdir" "${CMAKE_LIB[@]}" -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
+      -DCMAKE_FIND_ROOT_PATH="$PREFIX" "$@" >"$blog" 2>&1 \
+    && cmake --build "$bdir" -j "$JOBS" >>"$blog" 2>&1 \
+    && cmake --install "$bdir" >>"$blog" 2>&1 \
+    || { echo "tools/web.sh: building $name failed; see $blog" >&2; tail -20 "$blog" >&2; exit 1; }
+  log "$name built in $(elapsed "$t")"
+}
+
+STAMP=$(stamp_text)
+PREFIX="$CACHE/prefix-$(echo "$STAMP" | sha256sum | cut -c1-16)"
+# One build at a time per prefix; the stamp, written last, marks it complete.
+exec 9>"$CACHE/lock"
+flock 9
+if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$STAMP" ]; then
+  log "building the libraries into $PREFIX (once; a few minutes)"
+  rm -rf "$PREFIX" "$PREFIX.build"
+  mkdir -p "$PREFIX/include" "$PREFIX/share/cmake"
+  # nlohmann-json is headers only: its headers and CMake package, never /usr/include itself.
+  cp -r /usr/include/nlohmann "$PREFIX/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+  build_lib SDL2 "$(unpacked libsdl2)" "${FLAGS_SDL2[@]}"
+  build_lib freetype "$(unpacked freetype)" "${FLAGS_FREETYPE[@]}"
+  build_lib SDL2_image "$(unpacked libsdl2-image)" "${FLAGS_IMAGE[@]}"
+  build_lib SDL2_ttf "$(unpacked libsdl2-ttf)" "${FLAGS_TTF[@]}"
+  rm -rf "$PREFIX.build"
+  echo "$STAMP" >"$PREFIX/stamp"
+else
+  log "libraries up to date in $PREFIX"
+fi
+flock -u 9
+[ -L "$WEB/prefix" ] || rm -rf "$WEB/prefix"
+ln -sfn "$PREFIX" "$WEB/prefix"
+
+# ---- fonts: DejaVu cut down to the characters the game shows
+FONTS="$WEB/fonts"
+mkdir -p "$FONTS"
+chars="$WEB/fonts/chars.txt"
+python3 tools/web/font-chars.py data platform round scoring powerups shop menus tutorial app >"$chars.new"
+for face in DejaVuSans DejaVuSans-Bold; do
+  src="/usr/share/fonts/truetype/dejavu/$face.ttf"
+  out="$FONTS/$face.ttf"
+  if [ ! -f "$out" ] || ! cmp -s "$chars.new" "$chars" || [ "$src" -nt "$out" ]; then
+    pyftsubset "$src" --text-file="$chars.new" --output-file="$out" --layout-features='kern' \
+      --no-hinting --desubroutinize --name-IDs='*' --drop-tables+=FFTM
+  fi
+done
+mv "$chars.new" "$chars"
+
+# ---- the game: page and Node builds from the same sources
+t=$(date +%s)
+emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
+  -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DTUMBO_WEB_FONTS="$FONTS" -DTUMBO_WEB_NODE_PATH="$NODE_PATH" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTUMBO_WERROR="${TUMBO_WERROR:-OFF}" \
+  -Wno-dev >"$WEB/game-configure.log" 2>&1 \
+  || { cat "$WEB/game-configure.log" >&2; exit 1; }
+cmake --build "$WEB/game" -j "$JOBS"
+log "game built in $(elapsed "$t")"
+
+# ---- the site: the page's files, each with brotli and gzip copies
+SITE="$WEB/site"
+rm -rf "$SITE"
+mkdir -p "$SITE"
+# The page, its script, wasm and data, and what the build adds beside them
+# (icons, manifest, service worker).
+cp -r "$WEB/game/app/site/." "$SITE/"
+find "$SITE" -type f ! -name '*.br' ! -name '*.gz' | while read -r f; do
+  brotli -f -q 11 -o "$f.br" "$f"
+  gzip -9 -n -k -f "$f"
+done
+python3 tools/web/sizes.py "$SITE"
+log "all done in $(elapsed "$t_all")"
+
+[ "$serve" -eq 1 ] || exit 0
+log "serving http://127.0.0.1:$port/ (Ctrl-C stops)"
+exec python3 tools/web/serve.py --port "$port" --dir "$SITE"

@@ -1,0 +1,61 @@
+# The web targets, from app/CMakeLists.txt when building with emscripten:
+#   tumbo       the page: app/site/index.html, index.js, index.wasm, index.data
+#   tumbo-node  the same code for Node, headless: scenario scripts, autoplay
+#               reports (node app/tumbo-node.js --headless --script FILE)
+set(TUMBO_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
+set(TUMBO_WEB_TOOLS ${PROJECT_SOURCE_DIR}/tools/web)
+
+# Library functions SDL's audio and main loop call from JavaScript; in a file,
+# as CMake would mangle the '$' on the command line.
+set(TUMBO_WEB_FUNCS ${CMAKE_CURRENT_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${TUMBO_WEB_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+set(TUMBO_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TUMBO_WEB_FUNCS}")
+
+# ---- the page
+set_target_properties(tumbo PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/site)
+if(EXISTS ${TUMBO_WEB_DIR}/index.html)
+  set(TUMBO_WEB_SHELL ${TUMBO_WEB_DIR}/index.html)
+else()
+  set(TUMBO_WEB_SHELL ${TUMBO_WEB_TOOLS}/shell.html)
+endif()
+if(NOT TUMBO_WEB_FONTS)
+  set(TUMBO_WEB_FONTS /usr/share/fonts/truetype/dejavu)
+endif()
+# Paths inside the page's file system: the game finds data/ and assets/ beside
+# its program ("/"), and the fonts where Debian puts them.
+set(TUMBO_FONT_DIR /usr/share/fonts/truetype/dejavu)
+# The page's hooks into the game (web/hooks): both targets carry them, as the
+# window loop attaches them in every browser build.
+target_sources(tumbo PRIVATE ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
+target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
+  -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  --shell-file ${TUMBO_WEB_SHELL}
+  --pre-js ${TUMBO_WEB_DIR}/prefs-sync.js
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
+  "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans.ttf@${TUMBO_FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf@${TUMBO_FONT_DIR}/DejaVuSans-Bold.ttf")
+# Relink when what the page carries changes.
+file(GLOB_RECURSE TUMBO_WEB_PAYLOAD CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/* ${PROJECT_SOURCE_DIR}/assets/pictures/*)
+set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_PAYLOAD} ${TUMBO_WEB_SHELL}
+             ${TUMBO_WEB_DIR}/prefs-sync.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
+
+# The page's folder completed after each link: icons, manifest and the
+# service worker with this build's version (web/pwa/Site.cmake).
+find_program(TUMBO_RSVG_CONVERT rsvg-convert REQUIRED)
+add_custom_command(TARGET tumbo POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_CURRENT_BINARY_DIR}/site -DWEB=${TUMBO_WEB_DIR}
+          -DICON=${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg -DRSVG=${TUMBO_RSVG_CONVERT}
+          -P ${TUMBO_WEB_DIR}/pwa/Site.cmake
+  VERBATIM)
+set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_DIR}/pwa/sw.js.in ${TUMBO_WEB_DIR}/pwa/Site.cmake
+             ${TUMBO_WEB_DIR}/pwa/manifest.webmanifest ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg)
+
+# ---- Node: the real file system, synchronous start, exit code kept
+add_executable(tumbo-node main.cpp ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
+target_link_libraries(tumbo-node PRIVATE tumbo_app)
+set_target_properties(tumbo-node PROPERTIES SUFFIX ".js")
+target_link_options(tumbo-node PRIVATE ${TUMBO_WEB_COMMON_LINK}
+  -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

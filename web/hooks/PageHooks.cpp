@@ -1,0 +1,93 @@
+#include "web/hooks/PageHooks.h"
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/WindowLoop.h"
+
+namespace {
+
+WindowLoop* attached = nullptr;
+std::string reply;  // the last answer, kept until the next call (the page copies it at once)
+
+const char* answer(const nlohmann::json& j) {
+    reply = j.dump();
+    return reply.c_str();
+}
+
+}  // namespace
+
+void attachPageHooks(WindowLoop* loop) { attached = loop; }
+
+extern "C" {
+
+// What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
+// "width", "height"}; width and height are the game's own pixel size, which
+// the page letterboxes into the canvas.
+EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
+    if (!attached) return answer({{"ready", false}});
+    GameHost& host = attached->host();
+    World& w = host.world();
+    const SceneData* scene = w.scene(w.currentScene());
+    return answer({{"ready", true},
+                   {"scene", scene ? scene->name : ""},
+                   {"timeScale", w.timeScale()},
+                   {"away", host.away()},
+                   {"frames", w.frameCount()},
+                   {"width", w.screenWidth()},
+                   {"height", w.screenHeight()}});
+}
+
+// Where a touch on the named object lands, in the game's pixels from the top
+// left (its trigger's centre when the trigger sits off the object, else its
+// position), and whether it is shown: {"found", "shown", "x", "y"}.
+EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
+    if (!attached || !name) return answer({{"found", false}});
+    World& w = attached->host().world();
+    GameObject* o = w.find(name);
+    if (!o) return answer({{"found", false}});
+    Vec3 p = o->position();
+    if (o->trigger && !(o->trigger->offset == Vec3{}))
+        if (auto shape = o->worldTrigger()) p = shape->center;
+    float x = 0, y = 0;
+    w.worldToScreen(p, x, y);
+    return answer({{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}});
+}
+
+// A saved value, as a real (integers read exactly); null when the key is absent.
+EMSCRIPTEN_KEEPALIVE const char* tumbo_page_pref(const char* key) {
+    if (!attached || !key) return answer(nullptr);
+    Prefs& prefs = attached->host().prefs();
+    if (!prefs.hasKey(key)) return answer(nullptr);
+    // A key holds an integer or a real; the other getter gives its default.
+    constexpr float NotReal = -1.5e30f;
+    const float real = prefs.getFloat(key, NotReal);
+    if (real != NotReal) return answer(real);
+    return answer(prefs.getInt(key));
+}
+
+// One pass now, with one step of the game, from inside a gesture's handler: a
+// release the handler's event brought is taken at once, and a link its
+// binding opens is opened while the gesture lasts.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_gesture_step() {
+    if (attached) attached->stepNow();
+}
+
+// Takes the events waiting now: the page calls it when it is hidden, after
+// SDL has noted that, since the browser runs no passes while hidden.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_take_events() {
+    if (attached) attached->takeEvents();
+}
+
+// The page is being left (reloaded, closed, navigated away): progress not yet
+// written (saves wait a fraction of a second after a change) is written now,
+// and the after-write hook copies it to IndexedDB.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_leaving() {
+    if (!attached) return;
+    attached->takeEvents();
+    Prefs& prefs = attached->host().prefs();
+    if (prefs.dirty()) prefs.flush();
+}
+}

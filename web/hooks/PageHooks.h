@@ -1,0 +1,9 @@
+#pragma once
+// The page's window into the running game (browser build only): web/index.html
+// and the page's smoke test ask it where a control is and what the game is
+// doing, and the page runs a pass inside a gesture's handler so that a link the
+// game opens on that release is opened by the same gesture.
+class WindowLoop;
+
+// The loop the page talks to (null: none yet).
+void attachPageHooks(WindowLoop* loop);
