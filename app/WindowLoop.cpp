@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Startup.h"
+#include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
 
@@ -94,6 +95,8 @@ int WindowLoop::open() {
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     // A player starts at the title; the autoplay goes straight to a round.
     const std::string firstScene = autoplay_ ? "game" : "title";
+    // Pictures drawn by earlier runs come from the user's cache folder.
+    PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
     if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
@@ -204,7 +207,7 @@ void WindowLoop::runStep() {
 
 void WindowLoop::present() {
     renderer_->draw(host_->world());
-    SDL_RenderPresent(sdl_);
+    renderer_->present();
 }
 
 bool WindowLoop::step() {

@@ -386,6 +386,7 @@ struct DataLoader::Impl {
                 }
                 if (kind->second == "sound" && L.sounds_ && !L.sounds_->has(v.get<std::string>()))
                     error(w, "field \"" + k + "\": unknown sound \"" + v.get<std::string>() + "\"");
+                if (kind->second == "template") obj.fieldTemplates.push_back(v.get<std::string>());
                 if (kind->second == "template")
                     templateRefs.push_back({file + ": " + w + " field \"" + k + "\"", v.get<std::string>()});
                 if (kind->second == "object") objectRefs.push_back({w + " field \"" + k + "\"", v.get<std::string>()});

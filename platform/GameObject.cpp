@@ -128,6 +128,7 @@ std::unique_ptr<GameObject> GameObject::clone() const {
     o->onPress = onPress;
     o->onClick = onClick;
     o->fieldPictures = fieldPictures;
+    o->fieldTemplates = fieldTemplates;
     for (auto& c : components_) {
         auto copy = c->clone();
         copy->type_ = c->type_;

@@ -48,6 +48,8 @@ public:
     // Pictures its components' fields name: code may put them on the sprites of
     // this object or its children, so the renderer readies them with the scene.
     std::vector<std::string> fieldPictures;
+    // Templates its components' fields name: what it can spawn.
+    std::vector<std::string> fieldTemplates;
 
     ObjectId id() const { return id_; }
     GameObject* parent() const { return parent_; }

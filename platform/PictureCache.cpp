@@ -145,9 +145,7 @@ bool PictureCache::knownGood(std::uint64_t svgHash) const {
     return writable_ && fs::exists(folder_ / (hex(svgHash) + ".ok"), ec);
 }
 
-void PictureCache::markGood(std::uint64_t svgHash) {
-    writeFile(folder_ / (hex(svgHash) + ".ok"), "", 0, "", 0);
-}
+void PictureCache::markGood(std::uint64_t svgHash) { writeFile(folder_ / (hex(svgHash) + ".ok"), "", 0, "", 0); }
 
 // A whole new file or none: written beside its place, then renamed over it.
 bool PictureCache::writeFile(const fs::path& file, const void* head, size_t headBytes, const void* body,

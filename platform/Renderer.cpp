@@ -29,7 +29,9 @@ constexpr int MinBucket = 16, MaxBucket = 2048;
 // Picture sizes go up in quarter octaves (19 % a step), so a texture is at most
 // that much larger than its box on each side; one step short is drawn as it is.
 constexpr float SizeStep = 1.18920712f;
-constexpr int FlatPixels = 16;          // a picture of one colour is drawn from a texture this size
+constexpr int FlatPixels = 16;
+constexpr int HiddenPixels = 128;       // the most a hidden object's picture is readied at          // a picture of one
+                                        // colour is drawn from a texture this size
 constexpr long TextFramesToKeep = 120;  // unused text textures go after this many frames
 // The engine's notice: text height and distance from the bottom edge, as
 // fractions of the screen height.
@@ -279,6 +281,29 @@ void Renderer::startScene(const World& w) {
         if (!o->parent() && !o->destroyed()) wantObject(w, *o, {1, 1, 1}, want, boxes);
     if (const SceneData* sd = w.scene(scene_))
         for (auto& o : sd->objects) wantObject(w, *o, {1, 1, 1}, want, boxes);
+    // The templates the scene can spawn: those its objects' fields name, and theirs in turn.
+    std::vector<std::string> spawnable;
+    std::set<std::string> seen;
+    auto noteTemplates = [&](const GameObject& root) {
+        std::vector<const GameObject*> stack{&root};
+        while (!stack.empty()) {
+            const GameObject* g = stack.back();
+            stack.pop_back();
+            for (const std::string& t : g->fieldTemplates)
+                if (seen.insert(t).second) spawnable.push_back(t);
+            for (auto& c : g->children()) stack.push_back(c.get());
+        }
+    };
+    for (const GameObject* o : w.objects())
+        if (!o->parent()) noteTemplates(*o);
+    if (const SceneData* sd = w.scene(scene_))
+        for (auto& o : sd->objects) noteTemplates(*o);
+    for (size_t i = 0; i < spawnable.size(); ++i)
+        if (const GameObject* t = w.findTemplate(spawnable[i])) {
+            noteTemplates(*t);
+            wantObject(w, *t, {1, 1, 1}, want, boxes);
+        }
+    // The code spawns templates by name too, in any scene: every template is readied.
     for (auto& [name, t] : w.templates()) wantObject(w, *t, {1, 1, 1}, want, boxes);
     for (auto it = made_.begin(); it != made_.end();) {
         if (want.count(it->first)) {
@@ -296,14 +321,22 @@ void Renderer::startScene(const World& w) {
 // names is made at the largest box in its tree that shows one of those
 // pictures: the code swaps among them there (trails, backgrounds, icons).
 void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
-                          std::map<std::string, std::pair<int, int>>& want, std::vector<SpriteBox>& boxes) {
-    // A hidden object (scale 0) is shown later at a scale only the code knows:
-    // it is made when it first shows.
-    if (o.localScale.x == 0 || o.localScale.y == 0) return;
-    scale = {scale.x * std::abs(o.localScale.x), scale.y * std::abs(o.localScale.y), 1};
+                          std::map<std::string, std::pair<int, int>>& want, std::vector<SpriteBox>& boxes,
+                          bool hidden) {
+    // A hidden object (scale 0) is shown later at a scale only the code knows,
+    // often 1: its pictures are readied that way, but small (a larger need is
+    // made when it shows), so a menu's large panels cost no memory until opened.
+    auto nominal = [&](float v) {
+        if (v != 0) return std::abs(v);
+        hidden = true;
+        return 1.0f;
+    };
+    scale = {scale.x * nominal(o.localScale.x), scale.y * nominal(o.localScale.y), 1};
     const float ppu = w.pixelsPerUnit() * outputScale();
     // A box larger than the screen is drawn no sharper than the screen.
-    const int largest = sizeBucket(static_cast<float>(std::max(w.screenWidth(), w.screenHeight())) * outputScale());
+    const int largest =
+        hidden ? HiddenPixels
+               : sizeBucket(static_cast<float>(std::max(w.screenWidth(), w.screenHeight())) * outputScale());
     auto add = [&](const std::string& picture, float bw, float bh) {
         if (picture.empty() || bw <= 0 || bh <= 0) return;
         auto& [ww, wh] = want[picture];
@@ -322,7 +355,7 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
             float size = std::max(p->sizeStart, p->sizeEnd) * ppu;
             add(p->picture, size, size);
         }
-    for (auto& child : o.children()) wantObject(w, *child, scale, want, boxes);
+    for (auto& child : o.children()) wantObject(w, *child, scale, want, boxes, hidden);
     if (o.fieldPictures.empty()) return;
     float bw = 0, bh = 0;
     for (size_t i = first; i < boxes.size(); ++i)
@@ -346,6 +379,20 @@ void Renderer::prepareSome(const World& w) {
         if (!all && std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= prepareBudget_)
             break;
     }
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(sdl_);
+    if (finishChecked_ && !glFinish_) return;
+    if (!finishChecked_) {
+        finishChecked_ = true;
+        SDL_RendererInfo info{};
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video && std::string(video) == "offscreen" && SDL_GetRendererInfo(sdl_, &info) == 0 && info.name &&
+            std::string(info.name).rfind("opengl", 0) == 0)
+            glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
+    if (glFinish_) glFinish_();
 }
 
 // What the engine tells the player over any scene (saves failing): one small
@@ -688,12 +735,19 @@ bool Renderer::makePicture(const std::string& name, int w, int h) {
 }
 
 std::string checkPicture(const fs::path& file) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) return "cannot open picture " + file.string() + ": " + SDL_GetError();
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, MinBucket, MinBucket);
-    SDL_RWclose(rw);
+    bool readOk = false;
+    std::string svg = readFile(file, readOk);
+    if (!readOk) return "cannot open picture " + file.string();
+    // A picture whose very bytes read whole in an earlier run needs no second look.
+    PictureCache* cache = PictureCache::active();
+    const std::uint64_t hash = cache ? contentHash(svg) : 0;
+    if (cache && cache->knownGood(hash)) return "";
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, MinBucket, MinBucket) : nullptr;
+    if (rw) SDL_RWclose(rw);
     std::string why = !surface ? IMG_GetError() : surface->w <= 0 || surface->h <= 0 ? "it has no size" : "";
     if (surface) SDL_FreeSurface(surface);
+    if (why.empty() && cache) cache->markGood(hash);
     return why.empty() ? "" : "picture " + file.string() + " is not a readable SVG: " + why;
 }
 
@@ -748,8 +802,7 @@ const Renderer::TextTexture* Renderer::text(const Label& label, int px) {
         return &entry;
     }
     entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
-    ++frameCounts_.rasterisations;
-    ++frameCounts_.textureCreations;
+    ++frameCounts_.textTextures;
     entry.w = surface->w;
     entry.h = surface->h;
     SDL_FreeSurface(surface);

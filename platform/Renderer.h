@@ -38,8 +38,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black and draws every shown object; the caller presents.
+    // Clears to black and draws every shown object; present() shows it.
     void draw(const World& w);
+    // Shows the frame drawn. Under SDL's offscreen video driver a GL renderer's
+    // swap does nothing, so the driver would queue frame after frame of drawing
+    // (1.5 GB at a thousand frames a second): there it also waits for the frame.
+    void present();
 
     // $TUMBO_FONT / $TUMBO_FONT_BOLD, then DejaVu Sans from fonts-dejavu-core,
     // then what fc-match reports; "" when there is none.
@@ -68,13 +72,15 @@ public:
     std::string lastError() const { return lastError_; }
 
     // Work done by draw(): SVG rasterisations, pictures read from the cache,
-    // texture creations (pictures, glyph atlases and text).
+    // textures made of pictures, and labels drawn into new textures (a label
+    // whose text changes makes one).
     struct Counts {
-        long rasterisations = 0, cacheReads = 0, textureCreations = 0;
+        long rasterisations = 0, cacheReads = 0, textureCreations = 0, textTextures = 0;
         Counts& operator+=(const Counts& o) {
             rasterisations += o.rasterisations;
             cacheReads += o.cacheReads;
             textureCreations += o.textureCreations;
+            textTextures += o.textTextures;
             return *this;
         }
     };
@@ -151,7 +157,7 @@ private:
         float w, h;
     };
     void wantObject(const World& w, const GameObject& o, Vec3 scale, std::map<std::string, std::pair<int, int>>& want,
-                    std::vector<SpriteBox>& boxes);
+                    std::vector<SpriteBox>& boxes, bool hidden = false);
     void prepareSome(const World& w);
     float outputScale() const;
     TTF_Font* font(int px, bool bold);
@@ -179,6 +185,8 @@ private:
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;
     Counts frameCounts_, total_;
+    bool finishChecked_ = false;
+    void (*glFinish_)() = nullptr;
     std::map<std::pair<int, bool>, Font> fonts_;  // (px, bold)
     std::map<TextKey, TextTexture> texts_;
     std::set<std::string> failed_;  // pictures / fonts that could not be loaded
