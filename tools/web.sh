@@ -215,12 +215,9 @@ log "game built in $(elapsed "$t")"
 SITE="$WEB/site"
 rm -rf "$SITE"
 mkdir -p "$SITE"
-cp "$WEB/game/app/site/"* "$SITE/"
-# The page shell's other files (manifest, service worker, icons) sit beside the template.
-if [ -d web ]; then
-  find web -maxdepth 1 -type f ! -name 'index.html' ! -name '*.in' ! -name 'prefs-sync.js' -exec cp {} "$SITE/" \;
-  [ -d web/icons ] && cp -r web/icons "$SITE/"
-fi
+# The page, its script, wasm and data, and what the build adds beside them
+# (icons, manifest, service worker).
+cp -r "$WEB/game/app/site/." "$SITE/"
 find "$SITE" -type f ! -name '*.br' ! -name '*.gz' | while read -r f; do
   brotli -f -q 11 -o "$f.br" "$f"
   gzip -9 -n -k -f "$f"
