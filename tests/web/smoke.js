@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, played as a phone and a desktop would:
 //   node tests/web/smoke.js URL [--chromium PATH]
-// (tests/web/smoke.sh installs puppeteer-core, serves the site and runs this).
+// (tests/web/run.sh installs puppeteer-core, serves the site and runs this).
 // The controls' places come from the game itself (window.tumbo.pointOf, the
 // page's hooks), never from fixed pixels.
 'use strict';

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's smoke test: serves build/web/site/ on a port of its own
 # and plays it in Debian's headless Chromium through npm's puppeteer-core.
-#   tests/web/smoke.sh [SITE_DIR]
+#   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
 # when missing. Needs the site built first (tools/web.sh --build-only).
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 SITE=${1:-$ROOT/build/web/site}
 PORT=${TUMBO_SMOKE_PORT:-8123}
-[ -f "$SITE/index.html" ] || { echo "tests/web/smoke.sh: no site in $SITE (run tools/web.sh --build-only)" >&2; exit 1; }
+[ -f "$SITE/index.html" ] || { echo "tests/web/run.sh: no site in $SITE (run tools/web.sh --build-only)" >&2; exit 1; }
 
 if ! command -v chromium >/dev/null; then
   [ "$(id -u)" -eq 0 ] || { echo "the smoke test needs Chromium: sudo apt-get install chromium" >&2; exit 1; }
