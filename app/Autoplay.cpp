@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "app/GameHost.h"
 #include "platform/WrongOperation.h"
@@ -18,7 +19,7 @@ constexpr int ButtonDelayFrames = 75;  // 1.25 s to read a screen before pressin
 bool live(const GameObject* o) { return o && !o->destroyed() && o->shown(); }
 
 // An object under `root` (or root itself) whose press-and-release runs `op`.
-GameObject* buttonRunning(GameObject* root, const std::string& op) {
+GameObject* buttonRunning(GameObject* root, std::string_view op) {
     if (!root) return nullptr;
     for (auto& b : root->onClick)
         if (b.op == op) return root;
@@ -113,7 +114,7 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
     enum Route { Any, ViaTitle, Direct };
     struct Want {
         const std::string& root;
-        const char* op;
+        std::string_view op;
         bool onlyIfCoins;
         Route route = Any;
     };
@@ -147,11 +148,12 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         {obj::PausePlay, "PausePress", false},
     };
     for (const Want& want : wants) {
+        if (want.route != Any && want.route != route) continue;
         GameObject* button = buttonRunning(w.find(want.root), want.op);
-        if (!live(button) || (want.route != Any && want.route != route)) continue;
+        if (!live(button)) continue;
         if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
         if (button->trigger && !button->trigger->touchable) continue;  // an offer already used
-        if (std::string(want.op) == "PlayRewardedVideo") {
+        if (want.op == "PlayRewardedVideo") {
             const bool onOffer = want.root == tmpl::ShopHearts.clone();
             if (!(onOffer ? videoLife : videoCoins)) continue;
             if (!host.world().rewardedVideo().isReady("rewardedVideo")) continue;

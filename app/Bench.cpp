@@ -170,6 +170,9 @@ int runBenchReport(const char* argv0, bool json) {
     const long frames = 1200;
     std::vector<double> logic, drawing;
     size_t most = 0;
+    // Picture and text work per frame: the scene's first second readies it, later frames do none.
+    Renderer::Counts firstSecond, steady;
+    long steadyFramesWithWork = 0;
     for (long f = 0; f < frames; ++f) {
         keepBoardBusy(host, f);
         auto t0 = std::chrono::steady_clock::now();
@@ -182,14 +185,35 @@ int runBenchReport(const char* argv0, bool json) {
             drawing.push_back(ms(t2 - t1));
         }
         most = std::max(most, host.world().objects().size());
+        const Renderer::Counts& c = renderer.lastFrame();
+        if (renderer.sceneFrames() <= Renderer::SceneSettleFrames) {
+            firstSecond += c;
+        } else {
+            steady += c;
+            if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
+        }
     }
     BenchFigures fig;
     fig.frames = static_cast<long>(logic.size());
     fig.objects = most;
     fig.logic = frameStats(std::move(logic));
     fig.drawing = frameStats(std::move(drawing));
+    // Per steady frame: after the scene's first second, which readies its pictures.
+    const auto steadyFrames = static_cast<double>(frames - Renderer::SceneSettleFrames);
+    fig.rasterisationsPerFrame = static_cast<double>(steady.rasterisations) / steadyFrames;
+    fig.textureCreationsPerFrame = static_cast<double>(steady.textureCreations) / steadyFrames;
     fig.peakMemoryMb = peakResidentMb();
-    std::fputs((json ? benchJson(fig) : benchText(fig)).c_str(), stdout);
+    std::string out = json ? benchJson(fig) : benchText(fig);
+    if (!json) {
+        char buf[256];
+        std::snprintf(buf, sizeof buf,
+                      "  pictures and text in the scene's first second: %ld rasterisations, %ld cache reads, %ld "
+                      "texture creations; later frames with any: %ld of %.0f\n",
+                      firstSecond.rasterisations, firstSecond.cacheReads, firstSecond.textureCreations,
+                      steadyFramesWithWork, steadyFrames);
+        out += buf;
+    }
+    std::fputs(out.c_str(), stdout);
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return 0;

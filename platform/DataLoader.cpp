@@ -380,7 +380,10 @@ struct DataLoader::Impl {
             }
             auto kind = t->fieldKinds.find(k);
             if (kind != t->fieldKinds.end() && v.is_string()) {
-                if (kind->second == "picture") picture(v.get<std::string>(), w + " field \"" + k + "\"");
+                if (kind->second == "picture") {
+                    picture(v.get<std::string>(), w + " field \"" + k + "\"");
+                    obj.fieldPictures.push_back(v.get<std::string>());
+                }
                 if (kind->second == "sound" && L.sounds_ && !L.sounds_->has(v.get<std::string>()))
                     error(w, "field \"" + k + "\": unknown sound \"" + v.get<std::string>() + "\"");
                 if (kind->second == "template")

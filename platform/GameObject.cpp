@@ -127,6 +127,7 @@ std::unique_ptr<GameObject> GameObject::clone() const {
     o->trigger = trigger;
     o->onPress = onPress;
     o->onClick = onClick;
+    o->fieldPictures = fieldPictures;
     for (auto& c : components_) {
         auto copy = c->clone();
         copy->type_ = c->type_;

@@ -45,6 +45,9 @@ public:
     std::optional<Trigger> trigger;
     std::vector<Binding> onPress;  // run when a press lands on the object
     std::vector<Binding> onClick;  // run by a press and release on the object
+    // Pictures its components' fields name: code may put them on the sprites of
+    // this object or its children, so the renderer readies them with the scene.
+    std::vector<std::string> fieldPictures;
 
     ObjectId id() const { return id_; }
     GameObject* parent() const { return parent_; }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -17,9 +18,12 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using ValueMap = std::unordered_map<std::string, std::variant<int, float>>;
 
 namespace {
 
@@ -55,7 +59,7 @@ std::string jsonErrorText(const json::exception& e) {
 }
 
 // Checks the parsed document and fills `values`. Returns what is wrong, if anything.
-std::optional<std::string> decode(const json& doc, std::map<std::string, std::variant<int, float>>& values) {
+std::optional<std::string> decode(const json& doc, ValueMap& values) {
     if (!doc.is_object()) return std::string("the top level is not an object");
     for (const auto& [key, _] : doc.items())
         if (key != "format" && key != "version" && key != "ints" && key != "reals") return "unknown key " + quoted(key);
@@ -161,8 +165,7 @@ bool nestsDeeperThan(const std::string& text, int limit) {
 }
 
 // Parses and checks the file's text, filling `values`. Returns what is wrong, if anything.
-std::optional<std::string> findProblem(const std::string& text,
-                                       std::map<std::string, std::variant<int, float>>& values) {
+std::optional<std::string> findProblem(const std::string& text, ValueMap& values) {
     if (text.empty()) return std::string("the file is empty");
     if (nestsDeeperThan(text, Prefs::MaxNesting))
         return "nested deeper than " + std::to_string(Prefs::MaxNesting) + " levels";
@@ -257,7 +260,7 @@ std::optional<std::string> readRegularFile(const fs::path& target, std::string& 
 // The file's text, written in one pass in the layout of a two-space indented
 // dump (building it as an ordered JSON document would search the keys once
 // per key). Throws a JSON exception for a key that is not valid UTF-8.
-std::string encode(const std::map<std::string, std::variant<int, float>>& values) {
+std::string encode(const ValueMap& values) {
     std::string ints, reals;
     auto add = [](std::string& section, const std::string& key, const std::string& value) {
         section += section.empty() ? "\n    " : ",\n    ";
@@ -265,7 +268,14 @@ std::string encode(const std::map<std::string, std::variant<int, float>>& values
         section += ": ";
         section += value;
     };
-    for (const auto& [key, value] : values) {
+    // In key order, so the file reads the same whatever order the keys came in.
+    std::vector<const ValueMap::value_type*> sorted;
+    sorted.reserve(values.size());
+    for (const auto& entry : values) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : sorted) {
+        const std::string& key = entry->first;
+        const auto& value = entry->second;
         if (const int* i = std::get_if<int>(&value)) {
             add(ints, key, std::to_string(*i));
         } else {

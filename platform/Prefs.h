@@ -12,8 +12,8 @@
 // player through saveNotice(), and retried until it succeeds.
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 class Prefs {
@@ -79,7 +79,8 @@ public:
 private:
     using Value = std::variant<int, float>;
     std::filesystem::path file_;
-    std::map<std::string, Value> values_;
+    // Read every frame by the game (store::getInt and the like): hashed.
+    std::unordered_map<std::string, Value> values_;
     bool dirty_ = false;
     double dirtySince_ = -1;
     std::string lastError_;

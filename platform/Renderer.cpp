@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
+#include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 
@@ -24,6 +26,10 @@ namespace {
 constexpr float CapHeightPerPixel = 0.72f;
 constexpr int MaxFontPixels = 512;  // larger text is drawn scaled up
 constexpr int MinBucket = 16, MaxBucket = 2048;
+// Picture sizes go up in quarter octaves (19 % a step), so a texture is at most
+// that much larger than its box on each side; one step short is drawn as it is.
+constexpr float SizeStep = 1.18920712f;
+constexpr int FlatPixels = 16;          // a picture of one colour is drawn from a texture this size
 constexpr long TextFramesToKeep = 120;  // unused text textures go after this many frames
 // The engine's notice: text height and distance from the bottom edge, as
 // fractions of the screen height.
@@ -42,11 +48,57 @@ void initLibraries(std::string& error) {
     }
 }
 
-// The power of two at or above `pixels`, kept within the bucket range.
+// The step at or above `pixels`, kept within the bucket range.
 int sizeBucket(float pixels) {
-    int b = MinBucket;
-    while (b < MaxBucket && b < pixels) b *= 2;
-    return b;
+    float b = MinBucket;
+    while (b < MaxBucket && b + 0.5f < pixels) b *= SizeStep;
+    return std::min(MaxBucket, static_cast<int>(std::lround(b)));
+}
+
+std::string readFile(const fs::path& file, bool& ok) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ok = static_cast<bool>(in) || in.eof();
+    return bytes;
+}
+
+// The SVG drawn stretched to w x h: its root's width and height set to the
+// box and preserveAspectRatio="none", so the view box fills the box on both
+// axes. A picture without a view box keeps its own shape.
+std::string stretchedSvg(const std::string& svg, int w, int h) {
+    size_t open = svg.find("<svg");
+    if (open == std::string::npos) return svg;
+    size_t close = svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open, close - open);
+    if (tag.find("viewBox") == std::string::npos) return svg;
+    auto setAttribute = [&](const std::string& name, const std::string& value) {
+        std::string key = " " + name + "=\"";
+        size_t at = tag.find(key);
+        if (at == std::string::npos) {
+            tag += " " + name + "=\"" + value + "\"";
+            return;
+        }
+        size_t start = at + key.size(), end = tag.find('"', start);
+        if (end != std::string::npos) tag.replace(start, end - start, value);
+    };
+    setAttribute("width", std::to_string(w));
+    setAttribute("height", std::to_string(h));
+    setAttribute("preserveAspectRatio", "none");
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+// Whether every pixel of an RGBA32 surface is the same.
+bool oneColour(const SDL_Surface& s) {
+    if (s.format->BytesPerPixel != 4) return false;
+    const auto* first = static_cast<const Uint32*>(s.pixels);
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const char*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if (row[x] != *first) return false;
+    }
+    return true;
 }
 
 Uint8 toByte(float channel) { return static_cast<Uint8>(std::clamp(channel * 255.0f + 0.5f, 0.0f, 255.0f)); }
@@ -96,6 +148,15 @@ std::vector<Point> visibleTriangles(FillMethod fill, float amount) {
     return tris;
 }
 
+// Whether a quad of width x height world units centred at `c`, turned any
+// way, lies wholly outside the screen.
+bool offScreen(const World& w, Vec3 c, float width, float height) {
+    float cx, cy;
+    w.worldToScreen(c, cx, cy);
+    float r = 0.5f * std::hypot(width, height) * w.pixelsPerUnit();
+    return cx + r < 0 || cy + r < 0 || cx - r > w.screenWidth() || cy - r > w.screenHeight();
+}
+
 bool removedFromWorld(const GameObject& o) {
     for (const GameObject* p = &o; p; p = p->parent())
         if (p->destroyed()) return true;
@@ -122,8 +183,8 @@ Renderer::Renderer(SDL_Renderer* r, fs::path pictures, std::string fontPath, std
 }
 
 Renderer::~Renderer() {
-    for (auto& [name, sizes] : pictureCache_)
-        for (auto& [bucket, tex] : sizes) SDL_DestroyTexture(tex);
+    for (auto& [name, pic] : made_)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
     for (auto& [key, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     // Fonts belong to SDL_ttf; once it has been shut down they are already gone.
@@ -142,10 +203,16 @@ std::string Renderer::findFont(bool bold) {
 
 size_t Renderer::textureCount() const {
     size_t n = 0;
-    for (auto& [name, sizes] : pictureCache_) n += sizes.size();
+    for (auto& [name, pic] : made_)
+        if (pic.texture) ++n;
     for (auto& [key, t] : texts_)
         if (t.texture) ++n;
     return n;
+}
+
+std::pair<int, int> Renderer::textureSize(const std::string& picture) const {
+    auto it = made_.find(picture);
+    return it == made_.end() || !it->second.texture ? std::pair{0, 0} : std::pair{it->second.w, it->second.h};
 }
 
 void Renderer::fail(const std::string& key, const std::string& message) {
@@ -174,6 +241,9 @@ std::vector<Renderer::Item> Renderer::drawOrder(const World& w) {
 
 void Renderer::draw(const World& w) {
     ++frame_;
+    frameCounts_ = {};
+    if (w.currentScene() != scene_) startScene(w);
+    ++sceneFrames_;
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
@@ -186,7 +256,96 @@ void Renderer::draw(const World& w) {
         if (it.object->label) drawLabel(w, *it.object);
     }
     drawNotice(w);
+    prepareSome(w);
     dropUnused();
+    total_ += frameCounts_;
+}
+
+// ---- readying a scene's pictures
+
+// What the scene can show: its objects as they are and as the data has them,
+// every template, their particles, and the pictures their components' fields
+// name (at the largest box of the object that holds the field), each at the
+// largest size it is drawn at scale. Pictures of the previous scene that this
+// one does not show are let go.
+void Renderer::startScene(const World& w) {
+    scene_ = w.currentScene();
+    sceneFrames_ = 0;
+    pending_.clear();
+    if (prepareBudget_ <= 0) return;
+    std::map<std::string, std::pair<int, int>> want;
+    std::vector<SpriteBox> boxes;
+    for (const GameObject* o : w.objects())
+        if (!o->parent() && !o->destroyed()) wantObject(w, *o, {1, 1, 1}, want, boxes);
+    if (const SceneData* sd = w.scene(scene_))
+        for (auto& o : sd->objects) wantObject(w, *o, {1, 1, 1}, want, boxes);
+    for (auto& [name, t] : w.templates()) wantObject(w, *t, {1, 1, 1}, want, boxes);
+    for (auto it = made_.begin(); it != made_.end();) {
+        if (want.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = made_.erase(it);
+    }
+    for (auto& [name, size] : want) pending_.push_back({name, size.first, size.second});
+}
+
+// Adds what `o` and its children show to `want`, and to `boxes` each sprite
+// of its tree with its box (output pixels). A picture that a field of `o`
+// names is made at the largest box in its tree that shows one of those
+// pictures: the code swaps among them there (trails, backgrounds, icons).
+void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
+                          std::map<std::string, std::pair<int, int>>& want, std::vector<SpriteBox>& boxes) {
+    // A hidden object (scale 0) is shown later at a scale only the code knows:
+    // it is made when it first shows.
+    if (o.localScale.x == 0 || o.localScale.y == 0) return;
+    scale = {scale.x * std::abs(o.localScale.x), scale.y * std::abs(o.localScale.y), 1};
+    const float ppu = w.pixelsPerUnit() * outputScale();
+    // A box larger than the screen is drawn no sharper than the screen.
+    const int largest = sizeBucket(static_cast<float>(std::max(w.screenWidth(), w.screenHeight())) * outputScale());
+    auto add = [&](const std::string& picture, float bw, float bh) {
+        if (picture.empty() || bw <= 0 || bh <= 0) return;
+        auto& [ww, wh] = want[picture];
+        ww = std::max(ww, std::min(largest, sizeBucket(bw)));
+        wh = std::max(wh, std::min(largest, sizeBucket(bh)));
+    };
+    const size_t first = boxes.size();
+    if (o.sprite) {
+        SpriteBox b{o.sprite->picture, std::abs(o.sprite->width * scale.x) * ppu,
+                    std::abs(o.sprite->height * scale.y) * ppu};
+        add(b.picture, b.w, b.h);
+        boxes.push_back(std::move(b));
+    }
+    for (auto& c : o.components())
+        if (auto* p = dynamic_cast<const Particles*>(c.get())) {
+            float size = std::max(p->sizeStart, p->sizeEnd) * ppu;
+            add(p->picture, size, size);
+        }
+    for (auto& child : o.children()) wantObject(w, *child, scale, want, boxes);
+    if (o.fieldPictures.empty()) return;
+    float bw = 0, bh = 0;
+    for (size_t i = first; i < boxes.size(); ++i)
+        if (std::find(o.fieldPictures.begin(), o.fieldPictures.end(), boxes[i].picture) != o.fieldPictures.end()) {
+            bw = std::max(bw, boxes[i].w);
+            bh = std::max(bh, boxes[i].h);
+        }
+    for (const std::string& picture : o.fieldPictures) add(picture, bw, bh);
+}
+
+void Renderer::prepareSome(const World& w) {
+    (void)w;
+    if (pending_.empty()) return;
+    auto t0 = std::chrono::steady_clock::now();
+    // By the end of the scene's first second everything is ready.
+    const bool all = sceneFrames_ >= SceneSettleFrames - 5;
+    while (!pending_.empty()) {
+        Job job = std::move(pending_.back());
+        pending_.pop_back();
+        ensure(job.picture, static_cast<float>(job.w), static_cast<float>(job.h));
+        if (!all && std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= prepareBudget_)
+            break;
+    }
 }
 
 // What the engine tells the player over any scene (saves failing): one small
@@ -268,9 +427,10 @@ void Renderer::drawSprite(const World& w, const GameObject& o) {
     if (s.fillMethod != FillMethod::None && s.fillAmount <= 0) return;
     Vec3 scale = o.worldScale();
     float width = s.width * scale.x, height = s.height * scale.y;
-    float screenPixels = std::max(std::abs(width), std::abs(height)) * w.pixelsPerUnit();
-    if (screenPixels <= 0) return;
-    SDL_Texture* tex = picture(s.picture, screenPixels);
+    const float ppu = w.pixelsPerUnit();
+    if (width == 0 || height == 0) return;
+    if (offScreen(w, o.position(), width, height)) return;
+    SDL_Texture* tex = picture(s.picture, width * ppu, height * ppu);
     if (!tex) return;
     if (s.fillMethod == FillMethod::Radial && s.fillAmount < 1) {
         addQuad(w, place(o.position(), width, height, o.rotation()), s.color, s.fillMethod, s.fillAmount);
@@ -334,7 +494,7 @@ void Renderer::drawLabel(const World& w, const GameObject& o) {
 void Renderer::drawParticles(const World& w, const Particles& p) {
     float largest = std::max(p.sizeStart, p.sizeEnd) * w.pixelsPerUnit();
     if (largest <= 0) return;
-    SDL_Texture* tex = picture(p.picture, largest);
+    SDL_Texture* tex = picture(p.picture, largest, largest);
     if (!tex) return;
     for (const Particles::Particle& q : p.particles()) {
         float t = q.life > 0 ? std::clamp(q.age / q.life, 0.0f, 1.0f) : 1.0f;
@@ -418,46 +578,113 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
 
 // ---- pictures
 
-SDL_Texture* Renderer::picture(const std::string& name, float screenPixels) {
-    if (failed_.count("picture:" + name)) return nullptr;
-    int bucket = sizeBucket(screenPixels);
-    auto& sizes = pictureCache_[name];
-    // Any cached size at least as large will do.
-    if (auto it = sizes.lower_bound(bucket); it != sizes.end()) return it->second;
-    return rasterise(name, bucket);
+float Renderer::outputScale() const {
+    // A window smaller than the game's pixel space draws everything smaller:
+    // pictures are made at the size they reach the screen.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl_, &sx, &sy);
+    float s = std::max(sx, sy);
+    return s > 0 ? s : 1;
 }
 
-SDL_Texture* Renderer::rasterise(const std::string& name, int bucket) {
+SDL_Texture* Renderer::picture(const std::string& name, float w, float h) {
+    float k = outputScale();
+    return ensure(name, std::abs(w) * k, std::abs(h) * k);
+}
+
+SDL_Texture* Renderer::ensure(const std::string& name, float w, float h) {
+    if (failed_.count("picture:" + name)) return nullptr;
+    auto it = made_.find(name);
+    if (it != made_.end() && it->second.texture &&
+        (it->second.flat || (it->second.w * SizeStep >= w && it->second.h * SizeStep >= h)))
+        return it->second.texture;
+    int bw = sizeBucket(w), bh = sizeBucket(h);
+    if (it != made_.end() && it->second.texture) {
+        // Never smaller than what it has: other boxes may need that side.
+        bw = std::max(bw, it->second.w);
+        bh = std::max(bh, it->second.h);
+    }
+    if (!makePicture(name, bw, bh)) return nullptr;
+    return made_[name].texture;
+}
+
+// Makes the picture's texture at w x h (or its tiny one, for a picture of one
+// colour): from the picture cache when it holds that size, else from the SVG.
+bool Renderer::makePicture(const std::string& name, int w, int h) {
     std::string key = "picture:" + name;
+    if (failed_.count(key)) return false;
     fs::path file = pictures_ / (name + ".svg");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
         fail(key, "picture \"" + name + "\" not found (" + file.string() + ")");
-        return nullptr;
+        return false;
     }
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        fail(key, "cannot open picture " + file.string() + ": " + SDL_GetError());
-        return nullptr;
+    bool readOk = false;
+    std::string svg = readFile(file, readOk);
+    if (!readOk) {
+        fail(key, "cannot read picture " + file.string());
+        return false;
     }
-    // Both sides at the bucket: the SVG keeps its aspect, its larger side fills the bucket.
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bucket, bucket);
-    SDL_RWclose(rw);
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        std::string why = surface ? "it has no size" : IMG_GetError();
-        if (surface) SDL_FreeSurface(surface);
+    Picture& pic = made_[name];
+    PictureCache* cache = PictureCache::active();
+    const std::uint64_t hash = contentHash(svg);
+    auto rasterise = [&](int rw, int rh, std::string& why) -> SDL_Surface* {
+        if (cache)
+            if (SDL_Surface* s = cache->load(hash, rw, rh)) {
+                ++frameCounts_.cacheReads;
+                return s;
+            }
+        std::string stretched = stretchedSvg(svg, rw, rh);
+        SDL_RWops* rw_ops = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
+        SDL_Surface* s = rw_ops ? IMG_LoadSizedSVG_RW(rw_ops, rw, rh) : nullptr;
+        if (rw_ops) SDL_RWclose(rw_ops);
+        ++frameCounts_.rasterisations;
+        if (!s || s->w <= 0 || s->h <= 0) {
+            why = s ? "it has no size" : IMG_GetError();
+            if (s) SDL_FreeSurface(s);
+            return nullptr;
+        }
+        if (cache) cache->store(hash, *s);
+        return s;
+    };
+    std::string why;
+    // A large picture is first looked at tiny: one colour all over (a dimming
+    // layer, a plain panel) needs no more than that.
+    if (!pic.flatKnown && static_cast<long>(w) * h > 64L * 64) {
+        SDL_Surface* tiny = rasterise(FlatPixels, FlatPixels, why);
+        if (!tiny) {
+            fail(key, "picture " + file.string() + " is not a readable SVG: " + why);
+            return false;
+        }
+        pic.flatKnown = true;
+        pic.flat = oneColour(*tiny);
+        SDL_FreeSurface(tiny);
+    }
+    if (pic.flat) w = h = FlatPixels;
+    SDL_Surface* surface = rasterise(w, h, why);
+    if (!surface) {
         fail(key, "picture " + file.string() + " is not a readable SVG: " + why);
-        return nullptr;
+        return false;
+    }
+    if (!pic.flatKnown) {
+        pic.flatKnown = true;
+        pic.flat = oneColour(*surface);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, surface);
+    ++frameCounts_.textureCreations;
+    int tw = surface->w, th = surface->h;
+    // The decoded pixels go as soon as they are a texture.
     SDL_FreeSurface(surface);
     if (!tex) {
         fail(key, "cannot make a texture of picture " + file.string() + ": " + SDL_GetError());
-        return nullptr;
+        return false;
     }
     setFiltering(tex);
-    pictureCache_[name][bucket] = tex;
-    return tex;
+    if (pic.texture) SDL_DestroyTexture(pic.texture);
+    pic.texture = tex;
+    pic.w = tw;
+    pic.h = th;
+    return true;
 }
 
 std::string checkPicture(const fs::path& file) {
@@ -521,6 +748,8 @@ const Renderer::TextTexture* Renderer::text(const Label& label, int px) {
         return &entry;
     }
     entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    ++frameCounts_.rasterisations;
+    ++frameCounts_.textureCreations;
     entry.w = surface->w;
     entry.h = surface->h;
     SDL_FreeSurface(surface);
@@ -592,6 +821,7 @@ std::string saveScreenshot(const World& w, const fs::path& pictures, const fs::p
     std::string error;
     {
         Renderer r(sdl, pictures, Renderer::findFont(false), Renderer::findFont(true));
+        r.setPrepareBudget(0);  // one frame: only what it shows
         r.draw(w);
         SDL_RenderFlush(sdl);
         error = r.lastError();

@@ -1,8 +1,17 @@
 #pragma once
 // Draws a World with SDL2: sprites from SVG pictures, text labels and
 // particles, far to near, then the engine's own notice (saves failing) on
-// top. Pictures are rasterised once per size bucket and text once per
-// (text, size), so steady scenes create no textures per frame.
+// top.
+//
+// Pictures are rasterised at the size and shape they are drawn (rounded up
+// to steps of a quarter octave per side), one texture per picture: a larger
+// need replaces the smaller texture. When a scene starts, every picture its
+// objects and the templates can show is readied at the size they show it,
+// spread over the scene's first frames (what the first frame shows at once),
+// from the picture cache when it is on (platform/PictureCache.h). Text is
+// drawn from glyph atlases made per font size, so changing numbers make no
+// new textures. A steady frame then rasterises nothing and creates no texture;
+// the counters below tell.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -54,7 +63,31 @@ public:
     std::vector<ScreenItem> screenItems(const World& w);
 
     size_t textureCount() const;
+    // The size of a picture's texture ({0, 0} when it has none).
+    std::pair<int, int> textureSize(const std::string& picture) const;
     std::string lastError() const { return lastError_; }
+
+    // Work done by draw(): SVG rasterisations, pictures read from the cache,
+    // texture creations (pictures, glyph atlases and text).
+    struct Counts {
+        long rasterisations = 0, cacheReads = 0, textureCreations = 0;
+        Counts& operator+=(const Counts& o) {
+            rasterisations += o.rasterisations;
+            cacheReads += o.cacheReads;
+            textureCreations += o.textureCreations;
+            return *this;
+        }
+    };
+    const Counts& lastFrame() const { return frameCounts_; }
+    const Counts& total() const { return total_; }
+    // Frames drawn since the running scene started (1 in its first frame).
+    long sceneFrames() const { return sceneFrames_; }
+    // A scene's first second: its readying is done by then.
+    static constexpr long SceneSettleFrames = 60;
+    // Pictures still to be readied for the running scene.
+    size_t pendingPictures() const { return pending_.size(); }
+    // Readying time allowed after each of a scene's first frames.
+    void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
 
 private:
     // Where a quad sits: centre, its local x and y axes in world units
@@ -106,8 +139,21 @@ private:
     void addQuad(const World& w, const Placement& at, Color color, FillMethod fill, float amount);
     void flush(SDL_Texture* tex);
 
-    SDL_Texture* picture(const std::string& name, float screenPixels);
-    SDL_Texture* rasterise(const std::string& name, int bucket);
+    // The picture's texture for a box of w x h output pixels (made when it has none
+    // that size, the only work a steady frame could do).
+    SDL_Texture* picture(const std::string& name, float w, float h);
+    SDL_Texture* ensure(const std::string& name, float w, float h);  // w x h output pixels
+    bool makePicture(const std::string& name, int w, int h);
+    // Readying of the scene's pictures.
+    void startScene(const World& w);
+    struct SpriteBox {
+        std::string picture;
+        float w, h;
+    };
+    void wantObject(const World& w, const GameObject& o, Vec3 scale, std::map<std::string, std::pair<int, int>>& want,
+                    std::vector<SpriteBox>& boxes);
+    void prepareSome(const World& w);
+    float outputScale() const;
     TTF_Font* font(int px, bool bold);
     const TextTexture* text(const Label& label, int px);
     void dropUnused();
@@ -118,8 +164,22 @@ private:
     std::string fontPath_, boldFontPath_;
     long frame_ = 0;
 
-    std::map<std::string, std::map<int, SDL_Texture*>> pictureCache_;  // name → size bucket → texture
-    std::map<std::pair<int, bool>, Font> fonts_;                       // (px, bold)
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;                      // the texture's size
+        bool flat = false, flatKnown = false;  // one colour all over: drawn from a tiny texture
+    };
+    std::map<std::string, Picture> made_;  // picture name → its texture
+    struct Job {
+        std::string picture;
+        int w, h;
+    };
+    std::vector<Job> pending_;
+    int scene_ = -1;
+    long sceneFrames_ = 0;
+    double prepareBudget_ = 0.006;
+    Counts frameCounts_, total_;
+    std::map<std::pair<int, bool>, Font> fonts_;  // (px, bold)
     std::map<TextKey, TextTexture> texts_;
     std::set<std::string> failed_;  // pictures / fonts that could not be loaded
     std::string lastError_;

@@ -46,7 +46,6 @@
     return true;
   }
   function sync() {
-    if (typeof document !== 'undefined' && document.visibilityState === 'hidden') keepCopy();
     if (syncing) {
       again = true;
       return;
@@ -63,7 +62,12 @@
       }
     });
   }
-  Module['tumboSyncPrefs'] = sync;
+  // The game wrote its progress: a write made while the page is hidden may be
+  // the last one, so it is copied too.
+  Module['tumboSyncPrefs'] = function () {
+    if (typeof document !== 'undefined' && document.visibilityState === 'hidden') keepCopy();
+    sync();
+  };
   // True while a sync runs or waits: the page's tests wait for it to settle.
   Module['tumboPrefsSyncing'] = function () { return syncing || again; };
   Module['preRun'] = [].concat(Module['preRun'] || []);
@@ -81,8 +85,9 @@
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') sync();
     });
+    // Leaving with a write still under way: the copy holds what it writes.
     window.addEventListener('pagehide', function () {
-      keepCopy();
+      if (syncing || again) keepCopy();
       sync();
     });
   }

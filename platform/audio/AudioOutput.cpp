@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 #include "platform/audio/Audio.h"
 
@@ -25,10 +26,10 @@ constexpr int DeviceFrames = 256;
 constexpr int MarginFrames = Mixer::SampleRate / 1000;          // 1 ms
 constexpr int MinTargetFrames = Mixer::SampleRate * 12 / 1000;  // 12 ms
 // After the queue runs dry, up to this many device buffers more, each given
-// back over SpareDecayPumps pumps (10 s at 60 a second) without another gap.
-constexpr int MaxSpareBuffers = 4;
-constexpr int SpareDecayPumps = 600;
-constexpr int MaxTargetFrames = Mixer::SampleRate * 50 / 1000;       // 50 ms
+// back over SpareDecayPumps pumps (5 s at 60 a second) without another gap.
+constexpr int MaxSpareBuffers = 2;
+constexpr int SpareDecayPumps = 300;
+constexpr int MaxTargetFrames = Mixer::SampleRate * 40 / 1000;       // 40 ms
 constexpr int LongestCoveredFrames = Mixer::SampleRate * 45 / 1000;  // 45 ms
 
 class SdlAudioOutput : public AudioOutput {
@@ -55,7 +56,10 @@ public:
         // How much the device took since the last pump: the wall time between
         // pumps, or more if the device runs fast. A stall longer than any
         // queue should cover (a scene load) is left out, so it does not hold
-        // the queue long for the next two seconds.
+        // the queue long for the next two seconds. A queue this short meets a
+        // press with its sound within about 40 ms, and cannot ride out a frame
+        // that comes 25 ms or more late: on a heavily loaded machine that
+        // costs a short gap now and then (see tools/measure/audio.sh).
         const Uint64 now = SDL_GetPerformanceCounter();
         if (last_ != 0) {
             const double seconds =
@@ -74,7 +78,11 @@ public:
             }
         }
         last_ = now;
-        const int most = *std::max_element(taken_.begin(), taken_.end());
+        // The third longest of the last two seconds: one or two hiccups of a
+        // busy machine may cost a gap, but they do not hold every sound late.
+        std::array<int, 120> sorted = taken_;
+        std::nth_element(sorted.begin(), sorted.begin() + 2, sorted.end(), std::greater<>());
+        const int most = sorted[2];
         const int target = std::clamp(most + deviceFrames_ + MarginFrames + spare_, MinTargetFrames, MaxTargetFrames);
         const int frames = target - queued;
         lastTopUp_ = std::max(queued, target);

@@ -714,6 +714,18 @@ TEST_F(PrefsFileTest, SavedFileKeepsItsLayout) {
   }
 }
 )");
+    // Keys come out in key order whatever order they went in.
+    {
+        Prefs many(dir / "many.json");
+        many.load();
+        for (int i = 19; i >= 0; --i) many.setInt("Key" + std::to_string(100 + i), i);
+        ASSERT_TRUE(many.flush());
+    }
+    const std::string text = readBytes(dir / "many.json");
+    for (int i = 0; i < 19; ++i)
+        EXPECT_LT(text.find("\"Key" + std::to_string(100 + i) + "\""),
+                  text.find("\"Key" + std::to_string(101 + i) + "\""))
+            << i;
     Prefs empty(dir / "empty.json");
     empty.load();
     empty.deleteAll();

@@ -503,22 +503,47 @@ TEST_F(RendererFrames, ScaleAnimationDoesNotGrowTheTextureCache) {
     EXPECT_EQ(renderer->lastError(), "");
 }
 
-TEST_F(RendererFrames, PictureIsRasterisedOncePerSizeAndGrowingSizeIsKept) {
-    GameObject* o = addSprite("White", {0, 0}, 2);  // 62.5 px: the 64 px size
-    renderer->draw(world);
-    o->localScale = {1.5f, 1.5f, 1};  // 94 px: needs 128
-    renderer->draw(world);
-    o->localScale = {0.5f, 0.5f, 1};  // 31 px: the 128 px one is reused
-    renderer->draw(world);
-    EXPECT_EQ(renderer->textureCount(), 2u);
+// A white ring on clear ground: not one colour, so drawn at its size.
+const char* const RingSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                            R"(<circle cx="32" cy="32" r="24" fill="none" stroke="#fff" stroke-width="8"/></svg>)";
 
-    // Cached sizes are never read from the file again.
-    fs::remove(dir / "White.svg");
+TEST_F(RendererFrames, PictureIsRasterisedOnceAndALargerSizeReplacesTheSmaller) {
+    write("Ring.svg", RingSvg);
+    GameObject* o = addSprite("Ring", {0, 0}, 2);  // 62.5 px
+    renderer->draw(world);
+    o->localScale = {1.5f, 1.5f, 1};  // 94 px: too large for the first texture
+    renderer->draw(world);
+    o->localScale = {0.5f, 0.5f, 1};  // 31 px: the larger one is drawn smaller
+    renderer->draw(world);
+    o->localScale = {1.6f, 1.6f, 1};  // within a size step of the larger one: drawn as it is
+    renderer->draw(world);
+    EXPECT_EQ(renderer->textureCount(), 1u) << "one texture per picture";
+    EXPECT_EQ(renderer->total().rasterisations, 2);
+    EXPECT_EQ(renderer->total().textureCreations, 2);
+
+    // A texture made is never read from the file again.
+    fs::remove(dir / "Ring.svg");
     for (float s : {1.0f, 0.7f, 1.4f}) {
         o->localScale = {s, s, 1};
         renderer->draw(world);
     }
     EXPECT_EQ(renderer->lastError(), "");
+}
+
+TEST_F(RendererFrames, PictureIsMadeAtTheShapeOfItsBoxAndOneColourAtATinySize) {
+    write("Ring.svg", RingSvg);
+    GameObject* wide = addSprite("Ring", {0, 0}, 2);
+    wide->sprite->width = 4;        // 125 x 62.5 px
+    addSprite("White", {0, 3}, 6);  // 187.5 px of one colour
+    renderer->draw(world);
+    auto [w, h] = renderer->textureSize("Ring");
+    EXPECT_GE(w, 125);
+    EXPECT_LE(w, 125 * 1.2);
+    EXPECT_GE(h, 62);
+    EXPECT_LE(h, 63 * 1.2);
+    EXPECT_EQ(renderer->textureSize("White"), std::make_pair(16, 16));
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(at({2.8f, 5.8f, 0}), White)) << "the one-colour picture still fills its box to the corner";
 }
 
 TEST_F(RendererFrames, ChangingTextDropsOldTextures) {

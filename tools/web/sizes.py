@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Prints the size of each file of the site, raw and as its .gz and .br copies,
-and the totals: what a first visit downloads (the page, its script, the wasm,
-the data and the page's other files; the service worker fetches them all).
-  sizes.py SITE [--max-brotli BYTES]   fails when the brotli total is larger
+and the totals: the whole site, and what a first visit downloads (the service
+worker's file list, which is what the page loads, and the worker itself; the
+PNG icons are fetched only when the page is added to a home screen).
+  sizes.py SITE [--max-brotli BYTES]   fails when the first visit's brotli total is larger
 """
 import argparse
 import pathlib
+import re
 import sys
 
 ap = argparse.ArgumentParser()
@@ -23,10 +25,19 @@ for f in sorted(site.rglob("*")):
     rows.append((str(f.relative_to(site)), size, gz.stat().st_size if gz.exists() else size,
                  br.stat().st_size if br.exists() else size))
 total = tuple(sum(r[i] for r in rows) for i in (1, 2, 3))
-width = max([len(r[0]) for r in rows] + [5])
+first = rows
+worker = site / "sw.js"
+if worker.exists():
+    m = re.search(r"const FILES = \[([^\]]*)\]", worker.read_text())
+    if m:
+        names = set(re.findall(r"'([^']+)'", m.group(1))) | {"sw.js"}
+        first = [r for r in rows if r[0] in names]
+first_total = tuple(sum(r[i] for r in first) for i in (1, 2, 3))
+width = max([len(r[0]) for r in rows] + [18])
 print(f"{'file':<{width}} {'raw':>10} {'gzip':>10} {'brotli':>10}")
-for name, raw, gz, br in rows + [("total", *total)]:
+for name, raw, gz, br in rows + [("total", *total), ("first visit", *first_total)]:
     print(f"{name:<{width}} {raw:>10} {gz:>10} {br:>10}")
-if args.max_brotli and total[2] > args.max_brotli:
-    print(f"sizes: the site is {total[2]} bytes with brotli, more than {args.max_brotli}", file=sys.stderr)
+if args.max_brotli and first_total[2] > args.max_brotli:
+    print(f"sizes: a first visit downloads {first_total[2]} bytes with brotli, more than {args.max_brotli}",
+          file=sys.stderr)
     sys.exit(1)

@@ -1,0 +1,57 @@
+#pragma once
+// Rasterised pictures kept between runs of the game, in the user's cache
+// folder ($XDG_CACHE_HOME/tumbo/pictures, or ~/.cache/tumbo/pictures).
+// An entry is keyed by the content of the SVG file and the pixel size it was
+// drawn at, so a changed picture gets new entries and the old ones are never
+// read again. A damaged or truncated entry is reported, ignored and made
+// again; a folder that cannot be written means no cache, nothing worse.
+//
+// Off unless the app turns it on (the window does; tests and scripts draw
+// from the SVG files every time).
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class PictureCache {
+public:
+    // $XDG_CACHE_HOME/tumbo, or ~/.cache/tumbo; empty when neither is known.
+    static std::filesystem::path userFolder();
+    // Turns the process-wide cache on in `folder`/pictures (made when missing),
+    // or off with an empty path.
+    static void use(const std::filesystem::path& folder);
+    static PictureCache* active();
+
+    explicit PictureCache(std::filesystem::path folder);
+
+    // The pixels stored for `svgHash` at w x h (RGBA32), or null when there are
+    // none or the entry is damaged (reported, then removed).
+    SDL_Surface* load(std::uint64_t svgHash, int w, int h);
+    // Stores RGBA32 pixels; failures turn the cache off quietly.
+    void store(std::uint64_t svgHash, const SDL_Surface& pixels);
+
+    // Whether a picture with this content has been read whole before (the
+    // start's check of every picture file skips those).
+    bool knownGood(std::uint64_t svgHash) const;
+    void markGood(std::uint64_t svgHash);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    bool writable() const { return writable_; }
+    long reads() const { return reads_; }
+    long writes() const { return writes_; }
+
+private:
+    std::filesystem::path entry(std::uint64_t svgHash, int w, int h) const;
+    bool writeFile(const std::filesystem::path& file, const void* head, size_t headBytes, const void* body,
+                   size_t bodyBytes);
+
+    std::filesystem::path folder_;
+    bool writable_ = true;
+    long reads_ = 0, writes_ = 0;
+};
+
+// A 64-bit hash of bytes (FNV-1a over 8-byte words, then mixed): the key of
+// a picture's content and the check of a cache entry's pixels.
+std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed = 0);
