@@ -54,7 +54,25 @@ function readStore(page) {
   }));
 }
 
-function writeFile(page, key, text) {
+// Writes a file into IndexedDB as another visit would have left it: from a
+// page of the same site without the game (the game's page, when it goes,
+// keeps its own files in a copy that the next start puts back), with no
+// such copy left behind.
+async function writeFile(page, url, key, text) {
+  await page.goto(url + 'manifest.webmanifest', { waitUntil: 'load' });
+  // A write the game's page began as it went may still land: wait until ours
+  // is the one that stays.
+  for (let tries = 0; ; ++tries) {
+    await page.evaluate(() => localStorage.clear());
+    await put(page, key, text);
+    await new Promise((r) => setTimeout(r, 300));
+    if ((await readStore(page))[key] === text) break;
+    if (tries === 20) throw new Error('IndexedDB does not keep ' + key);
+  }
+  await page.goto(url, { waitUntil: 'load' });
+}
+
+function put(page, key, text) {
   return page.evaluate((key, text) => new Promise((resolve, reject) => {
     const open = indexedDB.open('/libsdl');
     open.onsuccess = () => {
@@ -109,9 +127,8 @@ async function waitFor(what, check, seconds = 30) {
     check('DefaultTrail' in saved.ints, 'the game writes DefaultTrail at start');
     delete saved.ints.DefaultTrail;
     saved.ints.TumboCoins = 4321;
-    await writeFile(page, PrefsKey, JSON.stringify(saved));
     messages.length = 0;
-    await page.reload({ waitUntil: 'load' });
+    await writeFile(page, url, PrefsKey, JSON.stringify(saved));
     await waitFor('the game to start', started);
     const resaved = await waitFor('the start\'s save in IndexedDB', async () => {
       const text = (await readStore(page))[PrefsKey];
@@ -121,9 +138,8 @@ async function waitFor(what, check, seconds = 30) {
     check(!messages.some((m) => m.includes('damaged')), 'a sound file gives no message');
 
     // A damaged file: set aside beside it, with a message, and defaults saved.
-    await writeFile(page, PrefsKey, '{ "ints": { "TumboCoins": 12');
     messages.length = 0;
-    await page.reload({ waitUntil: 'load' });
+    await writeFile(page, url, PrefsKey, '{ "ints": { "TumboCoins": 12');
     const message = await waitFor('the damaged-file message', () => messages.find((m) => m.includes('is damaged')));
     check(message.includes(PrefsKey) && message.includes('kept as'), 'the message names the file and where it was kept: ' + message);
     await waitFor('the set-aside file in IndexedDB', async () =>
