@@ -202,9 +202,12 @@ for face in DejaVuSans DejaVuSans-Bold; do
 done
 mv "$chars.new" "$chars"
 
+# ---- the data, packed compactly for the page
+python3 tools/web/pack-data.py data "$WEB/data"
+
 # ---- the game: page and Node builds from the same sources
 t=$(date +%s)
-emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" \
+emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DTUMBO_WEB_DATA="$WEB/data" \
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DTUMBO_WEB_FONTS="$FONTS" -DTUMBO_WEB_NODE_PATH="$NODE_PATH" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTUMBO_WERROR="${TUMBO_WERROR:-OFF}" \
   -Wno-dev >"$WEB/game-configure.log" 2>&1 \
   || { cat "$WEB/game-configure.log" >&2; exit 1; }

@@ -13,6 +13,11 @@ file(WRITE ${TUMBO_WEB_FUNCS} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(TUMBO_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TUMBO_WEB_FUNCS}")
 
 # ---- the page
+# The data the page carries: tools/web.sh packs a compact copy of data/.
+set(TUMBO_WEB_DATA "" CACHE PATH "Copy of data/ for the page (tools/web/pack-data.py)")
+if(NOT TUMBO_WEB_DATA)
+  set(TUMBO_WEB_DATA ${PROJECT_SOURCE_DIR}/data)
+endif()
 set_target_properties(tumbo PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/site)
 if(EXISTS ${TUMBO_WEB_DIR}/index.html)
@@ -33,7 +38,7 @@ target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
   -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
   --shell-file ${TUMBO_WEB_SHELL}
   --pre-js ${TUMBO_WEB_DIR}/prefs-sync.js
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${TUMBO_WEB_DATA}@/data"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
   "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans.ttf@${TUMBO_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf@${TUMBO_FONT_DIR}/DejaVuSans-Bold.ttf")
