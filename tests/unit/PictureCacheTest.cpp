@@ -1,14 +1,14 @@
 // The picture cache: what it stores comes back as it was; a damaged or
 // truncated entry is ignored (and made again by the caller), never trusted;
 // a folder that cannot be written means no cache.
-#include "platform/PictureCache.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/PictureCache.h"
 
 namespace fs = std::filesystem;
 
