@@ -283,6 +283,11 @@ async function phone(browser, problems) {
   if (await pref(page, 'Sound') !== 1) await touchTap(page, 'SoundOff');
   await waitFor(page, () => !(window.Module.tumboPrefsSyncing && window.Module.tumboPrefsSyncing()), null, 'sync', 10000);
   const saved = await pref(page, 'Sound');
+
+  // From the round back to the title: the pause menu's "Menu" control.
+  await touchTap(page, 'PauseMenu');
+  check(await gameReady(page, 'title'), 'the pause menu\'s Menu control goes back to the title', await state(page));
+
   await page.reload({ waitUntil: 'load' });
   check(await gameReady(page, 'title') && await pref(page, 'Sound') === saved && saved === 1,
         'saved progress survives a reload', { saved, after: await pref(page, 'Sound') });
