@@ -2,6 +2,7 @@
 
 #include "menus/ControlClick.h"
 #include "menus/RegisterMenus.h"
+#include "menus/TitleScene.h"
 #include "platform/Builtins.h"
 #include "powerups/RegisterPowerUps.h"
 #include "round/Appear.h"
@@ -66,6 +67,11 @@ std::vector<std::string> GameHost::load() {
     DataLoader loader(*world_, roots_, &sounds_);
     auto e = loader.loadAll();
     errors.insert(errors.end(), e.begin(), e.end());
+    // The title names what its code spawns; the round spawns from any template
+    // (planets, storms, effects, the guided round's steps), so it has no list.
+    std::vector<std::string> titleSpawns{video_->cardTemplate};
+    for (const TemplateName* t : title::SpawnedByCode) titleSpawns.push_back(*t);
+    world_->setSpawnedByCode("title", std::move(titleSpawns));
     return errors;
 }
 

@@ -40,4 +40,13 @@ inline const TemplateName* const FlyingShips[] = {&tmpl::AstronautDude, &tmpl::S
 inline const TemplateName* const StillShips[] = {&tmpl::AstronautDudeFrozen, &tmpl::ShieldShipFrozen,
                                                  &tmpl::ExplodeShipFrozen, &tmpl::GoldShipFrozen};
 
+// Every template the title's code (its pages, shops and buttons) spawns by name,
+// so that the title readies their pictures as it starts and no more.
+inline const TemplateName* const SpawnedByCode[] = {
+    &tmpl::AstronautDude,       &tmpl::ShieldShip,         &tmpl::ExplodeShip,       &tmpl::GoldShip,
+    &tmpl::AstronautDudeFrozen, &tmpl::ShieldShipFrozen,   &tmpl::ExplodeShipFrozen, &tmpl::GoldShipFrozen,
+    &tmpl::ShieldShipUpgrade,   &tmpl::ExplodeShipUpgrade, &tmpl::GoldShipUpgrade,   &tmpl::StartBreakParticle,
+    &tmpl::ButtonClick,         &tmpl::SpaceShipSound,     &tmpl::SoundGold,         &tmpl::Coinpickup,
+    &tmpl::NotEnoughGoldTxt,    &tmpl::BuyCoinAnim,        &tmpl::BuyItemAnim};
+
 }  // namespace title

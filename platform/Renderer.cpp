@@ -266,7 +266,8 @@ void Renderer::draw(const World& w) {
 // ---- readying a scene's pictures
 
 // What the scene can show: its objects as they are and as the data has them,
-// every template, their particles, and the pictures their components' fields
+// the templates it can spawn (named by its objects' fields, or by its code),
+// their particles, and the pictures their components' fields
 // name (at the largest box of the object that holds the field), each at the
 // largest size it is drawn at scale. Pictures of the previous scene that this
 // one does not show are let go.
@@ -298,13 +299,22 @@ void Renderer::startScene(const World& w) {
         if (!o->parent()) noteTemplates(*o);
     if (const SceneData* sd = w.scene(scene_))
         for (auto& o : sd->objects) noteTemplates(*o);
+    // The code spawns templates by name too: those the scene's list names, or
+    // every template for a scene without a list.
+    const SceneData* running = w.scene(scene_);
+    const std::vector<std::string>* byCode = running ? w.spawnedByCode(running->name) : nullptr;
+    if (byCode) {
+        for (const std::string& t : *byCode)
+            if (seen.insert(t).second) spawnable.push_back(t);
+    } else {
+        for (auto& [name, t] : w.templates())
+            if (seen.insert(name).second) spawnable.push_back(name);
+    }
     for (size_t i = 0; i < spawnable.size(); ++i)
         if (const GameObject* t = w.findTemplate(spawnable[i])) {
             noteTemplates(*t);
             wantObject(w, *t, {1, 1, 1}, want, boxes);
         }
-    // The code spawns templates by name too, in any scene: every template is readied.
-    for (auto& [name, t] : w.templates()) wantObject(w, *t, {1, 1, 1}, want, boxes);
     for (auto it = made_.begin(); it != made_.end();) {
         if (want.count(it->first)) {
             ++it;

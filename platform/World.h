@@ -94,6 +94,16 @@ public:
     const SceneData* scene(int index) const;
     const SceneData* sceneByName(const std::string& name) const;
     const std::map<int, SceneData>& scenes() const { return scenes_; }
+    // The templates a scene's code spawns by name (the data's fields name the rest):
+    // set by the game for the scenes it knows; null for a scene without a list,
+    // which may spawn any template.
+    void setSpawnedByCode(const std::string& scene, std::vector<std::string> templates) {
+        spawnedByCode_[scene] = std::move(templates);
+    }
+    const std::vector<std::string>* spawnedByCode(const std::string& scene) const {
+        auto it = spawnedByCode_.find(scene);
+        return it == spawnedByCode_.end() ? nullptr : &it->second;
+    }
     int currentScene() const { return currentScene_; }
 
     // ---- objects
@@ -202,6 +212,7 @@ private:
     ObjectId nextId_ = 1;
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<int, SceneData> scenes_;
+    std::map<std::string, std::vector<std::string>> spawnedByCode_;
     int currentScene_ = -1;
     std::optional<int> pendingScene_;
     bool inFrame_ = false;

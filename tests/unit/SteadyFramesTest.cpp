@@ -1,10 +1,13 @@
-// A round played by the autoplay, drawn every frame into a software renderer:
-// once the game scene's first second is over, no frame rasterises a picture
-// or makes a texture of one; the scene readied them all as it started.
+// Scenes drawn every frame into a software renderer: once a scene's first
+// second is over, no frame rasterises a picture or makes a texture of one; the
+// scene readied them all as it started. A round is played by the autoplay; the
+// title's pages are opened and closed as a player would.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameHost.h"
@@ -12,28 +15,21 @@
 
 namespace {
 
-TEST(SteadyFrames, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
-    HostOptions o;
-    o.seed = 9;
-    o.width = 270;  // a small screen keeps the software drawing quick
-    o.height = 480;
-    GameHost host(o);
-    ASSERT_TRUE(host.load().empty());
-    host.prefs().setInt("TutorialCheck", 1);  // an ordinary round, not the guided one
-    ASSERT_TRUE(host.loadScene("game"));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+constexpr int Width = 270;  // a small screen keeps the software drawing quick
+constexpr int Height = 480;
+
+// Draws frames of `host` (each after `step`, which may stop them by returning
+// false) and checks the frames after the scene's first second.
+void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     {
         Renderer renderer(sdl, host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
-        Autoplay player;
         std::string firstLate;
         Renderer::Counts late;
-        for (long f = 0; f < 60 * 45 && player.gameSeconds() < 40; ++f) {
-            player.beforeFrame(host);
-            host.frame();
-            player.afterFrame(host, 0);
+        for (long f = 0; step(f); ++f) {
             renderer.draw(host.world());
             const Renderer::Counts& c = renderer.lastFrame();
             if (renderer.sceneFrames() <= Renderer::SceneSettleFrames) continue;
@@ -49,6 +45,64 @@ TEST(SteadyFrames, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+HostOptions smallScreen() {
+    HostOptions o;
+    o.seed = 9;
+    o.width = Width;
+    o.height = Height;
+    return o;
+}
+
+TEST(SteadyFrames, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
+    GameHost host(smallScreen());
+    ASSERT_TRUE(host.load().empty());
+    host.prefs().setInt("TutorialCheck", 1);  // an ordinary round, not the guided one
+    ASSERT_TRUE(host.loadScene("game"));
+    Autoplay player;
+    expectSteadyFrames(host, [&](long f) {
+        if (f > 0) player.afterFrame(host, 0);
+        if (f >= 60 * 45 || player.gameSeconds() >= 40) return false;
+        player.beforeFrame(host);
+        host.frame();
+        return true;
+    });
+}
+
+// The title's pages, panels and purchases, each press a second apart: what
+// they show and spawn was readied with the title.
+TEST(SteadyFrames, TheTitlesPagesDrawOnlyPicturesTheTitleReadied) {
+    GameHost host(smallScreen());
+    ASSERT_TRUE(host.load().empty());
+    host.prefs().setInt("TutorialCheck", 1);
+    host.prefs().setInt("ExplodeUnlocked", 1);
+    ASSERT_TRUE(host.loadScene("title"));
+    const std::vector<std::string> presses{
+        "SpaceShipsBtn", "FirstShieldBuyBtn", "ShieldUI Close", "ExplodeUseBtn", "ShipBackBtn",   "PowerupBtn",
+        "BombUIBuyBtn",  "BombUIClose",       "BackBtnItems",   "AboutBtn",      "AboutCloseBtn",
+    };
+    const int titleScene = host.world().currentScene();
+    constexpr long Gap = 60;
+    expectSteadyFrames(host, [&](long f) {
+        const long at = f / Gap - 1;  // the first press after the title's first second
+        if (at >= static_cast<long>(presses.size())) return false;
+        if (at >= 0 && f % Gap == 0) {
+            const std::string& name = presses[static_cast<size_t>(at)];
+            GameObject* o = host.world().find(name);
+            EXPECT_NE(o, nullptr) << "no " << name << " to press";
+            if (o) {
+                float x, y;
+                host.world().worldToScreen(o->position(), x, y);
+                host.world().pointerDown(x, y);
+                host.frame();
+                host.world().pointerUp(x, y);
+            }
+        }
+        host.frame();
+        EXPECT_EQ(host.world().currentScene(), titleScene);
+        return true;
+    });
 }
 
 }  // namespace
