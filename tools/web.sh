@@ -48,31 +48,7 @@ elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 t_all=$(date +%s)
 
 # ---- tools: Debian packages, then acorn for emcc's JS optimiser
-tools/deps.sh
-PACKAGES=(emscripten brotli fonttools dpkg-dev nodejs)
-[ "$browser" -eq 0 ] || PACKAGES+=(chromium)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# Node may come from elsewhere than Debian; any node on the path will do.
-if command -v node >/dev/null; then missing=("${missing[@]/nodejs}"); fi
-read -r -a missing <<<"${missing[*]}"
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "the web build needs these Debian packages: ${missing[*]}" >&2
-    echo "install them with:  sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  log "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
-fi
-if ! command -v npm >/dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "the web build needs npm: sudo apt-get install npm" >&2; exit 1; }
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends npm
-fi
+if [ "$browser" -eq 1 ]; then tools/deps.sh --web --browser; else tools/deps.sh --web; fi
 # In a folder of its own with its own package.json, or npm installs into a parent.
 NODE_DIR="$WEB/node"
 if [ ! -f "$NODE_DIR/node_modules/acorn/package.json" ]; then

@@ -11,10 +11,7 @@ SITE=${1:-$ROOT/build/web/site}
 PORT=${TUMBO_SMOKE_PORT:-8123}
 [ -f "$SITE/index.html" ] || { echo "tests/web/run.sh: no site in $SITE (run tools/web.sh --build-only)" >&2; exit 1; }
 
-if ! command -v chromium >/dev/null; then
-  [ "$(id -u)" -eq 0 ] || { echo "the smoke test needs Chromium: sudo apt-get install chromium" >&2; exit 1; }
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends chromium
-fi
+tools/deps.sh --browser
 # puppeteer-core in a folder of its own with its own package.json (else npm
 # installs into a parent folder), kept while tests/web/package.json is the same.
 NODE_DIR=$ROOT/build/web/smoke
