@@ -74,7 +74,9 @@ std::string benchJson(const BenchFigures& f) {
     return "{\"frames\":" + std::to_string(f.frames) + ",\"objects\":" + std::to_string(f.objects) +
            ",\"logic_ms\":" + statsJson(f.logic) + ",\"drawing_ms\":" + statsJson(f.drawing) +
            ",\"rasterisations_per_frame\":" + number(f.rasterisationsPerFrame) +
-           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) + ",\"start_phases_ms\":" + phases +
+           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) +
+           ",\"text_textures_per_frame\":" + number(f.textTexturesPerFrame) +
+           ",\"glyph_rasterisations_per_frame\":" + number(f.glyphsPerFrame) + ",\"start_phases_ms\":" + phases +
            ",\"peak_memory_mb\":" + number(f.peakMemoryMb) + "}\n";
 }
 
@@ -99,6 +101,11 @@ std::string benchText(const BenchFigures& f) {
     if (f.rasterisationsPerFrame || f.textureCreationsPerFrame) {
         std::snprintf(buf, sizeof buf, "  per frame: %s rasterisations, %s texture creations\n",
                       number(f.rasterisationsPerFrame).c_str(), number(f.textureCreationsPerFrame).c_str());
+        out += buf;
+    }
+    if (f.textTexturesPerFrame || f.glyphsPerFrame) {
+        std::snprintf(buf, sizeof buf, "  text per frame: %s textures made, %s glyphs rasterised\n",
+                      number(f.textTexturesPerFrame).c_str(), number(f.glyphsPerFrame).c_str());
         out += buf;
     }
     for (const auto& [name, t] : f.startPhasesMs) {
@@ -190,7 +197,8 @@ int runBenchReport(const char* argv0, bool json) {
             firstSecond += c;
         } else {
             steady += c;
-            if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
+            if (c.rasterisations + c.cacheReads + c.textureCreations + c.textTextures + c.glyphs > 0)
+                ++steadyFramesWithWork;
         }
     }
     BenchFigures fig;
@@ -202,6 +210,8 @@ int runBenchReport(const char* argv0, bool json) {
     const auto steadyFrames = static_cast<double>(frames - Renderer::SceneSettleFrames);
     fig.rasterisationsPerFrame = static_cast<double>(steady.rasterisations) / steadyFrames;
     fig.textureCreationsPerFrame = static_cast<double>(steady.textureCreations) / steadyFrames;
+    fig.textTexturesPerFrame = static_cast<double>(steady.textTextures) / steadyFrames;
+    fig.glyphsPerFrame = static_cast<double>(steady.glyphs) / steadyFrames;
     fig.peakMemoryMb = peakResidentMb();
     std::string out = json ? benchJson(fig) : benchText(fig);
     if (!json) {
