@@ -149,6 +149,8 @@ void keepBoardBusy(GameHost& host, long frame) {
             }
     store::setReal(keys::PlanetCount, 20);
     Appear::StopLerp = 0;
+    // The score counts up every frame, so its label shows a new text each frame.
+    Appear::Score = Appear::Score + 3;
 }
 
 int runBenchReport(const char* argv0, bool json) {

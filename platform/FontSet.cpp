@@ -34,26 +34,31 @@ int unitsPerEm(const std::string& path) {
 
 void FontSet::open(const std::string& regularPath, const std::string& boldPath) {
     error_.clear();
+    if (regularPath.empty()) {
+        error_ = "no font for labels (install fonts-dejavu-core or set TUMBO_FONT)";
+        return;
+    }
     auto openFace = [&](Face& f, const std::string& path) {
-        if (path.empty()) return;
-        const int upem = unitsPerEm(path);
-        if (upem) f.unitsPerEm = upem;
         f.sized = TTF_OpenFont(path.c_str(), 16);
-        if (f.sized) f.units = TTF_OpenFont(path.c_str(), f.unitsPerEm);
-        if (!f.sized || !f.units) {
+        if (!f.sized) {
             error_ = "cannot open font " + path + ": " + TTF_GetError();
             return;
         }
         f.size = 16;
     };
-    if (regularPath.empty()) {
-        error_ = "no font for labels (install fonts-dejavu-core or set TUMBO_FONT)";
-        return;
-    }
     openFace(regular_, regularPath);
     if (!boldPath.empty() && boldPath != regularPath && error_.empty()) openFace(bold_, boldPath);
-    // Setting a direction succeeds only where SDL_ttf lays text out with HarfBuzz.
-    if (regular_.sized) shaped_ = TTF_SetFontDirection(regular_.sized, TTF_DIRECTION_LTR) == 0;
+    if (!error_.empty()) return;
+    // Setting a direction succeeds only where SDL_ttf lays text out with HarfBuzz;
+    // only without it are pairs kerned, and the faces for kerning opened.
+    shaped_ = TTF_SetFontDirection(regular_.sized, TTF_DIRECTION_LTR) == 0;
+    if (shaped_) return;
+    for (auto [f, path] : {std::pair{&regular_, &regularPath}, std::pair{&bold_, &boldPath}}) {
+        if (!f->sized) continue;
+        if (const int upem = unitsPerEm(*path)) f->unitsPerEm = upem;
+        f->units = TTF_OpenFont(path->c_str(), f->unitsPerEm);
+        if (!f->units) error_ = "cannot open font " + *path + ": " + TTF_GetError();
+    }
 }
 
 FontSet::~FontSet() {

@@ -54,7 +54,7 @@ public:
 private:
     struct Face {
         TTF_Font* sized = nullptr;  // resized to the pixel size in use
-        TTF_Font* units = nullptr;  // at units-per-em: kerning in font units
+        TTF_Font* units = nullptr;  // at units-per-em: kerning in font units (only where pairs are kerned)
         int size = 0;
         int unitsPerEm = 2048;
     };

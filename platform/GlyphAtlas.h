@@ -1,6 +1,6 @@
 #pragma once
 // Glyphs rasterised once per font size (white with alpha, so a label's colour
-// tints them) and packed into shared textures: pages of 512 x 512 filled
+// tints them) and packed into shared textures: pages of 256 x 256 filled
 // shelf by shelf, a new page when one is full (a glyph too large for a page
 // gets a page of its own size). Labels are drawn from these pages, so a text
 // that changes (a score counting up) makes no texture and rasterises nothing
@@ -24,7 +24,7 @@ public:
         SDL_Rect src{};      // its pixels on the page
         int dx = 0, dy = 0;  // where they sit from the glyph's origin (pen, top of line)
     };
-    static constexpr int PageSize = 512;
+    static constexpr int PageSize = 256;
 
     GlyphAtlas(SDL_Renderer* sdl, FontSet& fonts) : sdl_(sdl), fonts_(fonts) {}
     ~GlyphAtlas();
