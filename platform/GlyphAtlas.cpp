@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr int Border = 1;  // transparent pixels around each glyph
+// Transparent pixels between glyphs, and along a page's top and left edges:
+// each glyph has a clear border that it shares with its neighbours.
+constexpr int Border = 1;
 // Transparent white, as SDL_ttf fills a text surface: linear filtering at a
 // glyph's edge then blends towards white, never towards a dark fringe.
 constexpr Uint32 Clear = 0x00FFFFFF;
@@ -55,13 +57,13 @@ bool GlyphAtlas::addPage(int w, int h) {
 }
 
 bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
-    if (w > PageSize || h > PageSize) {
+    if (w + Border > PageSize || h + Border > PageSize) {
         // A glyph larger than a page: a page of its own.
-        if (!addPage(w, h)) return false;
+        if (!addPage(w + Border, h + Border)) return false;
         Page& p = pages_.back();
         p.bottom = p.h;
         page = static_cast<int>(pages_.size()) - 1;
-        x = y = 0;
+        x = y = Border;
         return true;
     }
     // The lowest fitting shelf of any page (a shelf is at most a third taller
@@ -78,7 +80,7 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
     for (size_t i = 0; !best && i < pages_.size(); ++i) {
         Page& p = pages_[i];
         if (p.bottom + h > p.h || w > p.w) continue;
-        p.shelves.push_back({p.bottom, h, 0});
+        p.shelves.push_back({p.bottom, h, Border});
         p.bottom += h;
         best = &p.shelves.back();
         bestPage = static_cast<int>(i);
@@ -86,8 +88,8 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
     if (!best) {
         if (!addPage(PageSize, PageSize)) return false;
         Page& p = pages_.back();
-        p.shelves.push_back({0, h, 0});
-        p.bottom = h;
+        p.shelves.push_back({Border, h, Border});
+        p.bottom = Border + h;
         best = &p.shelves.back();
         bestPage = static_cast<int>(pages_.size()) - 1;
     }
@@ -124,9 +126,9 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int px, bool bold, std::uint32_t ch) 
         const int xStart = m.minX < 0 ? -m.minX : 0;
         const int yStart = line.ascent - m.maxY < 0 ? m.maxY - line.ascent : 0;
         int page = 0, x = 0, y = 0;
-        if (place(ink.w + 2 * Border, ink.h + 2 * Border, page, x, y)) {
+        if (place(ink.w + Border, ink.h + Border, page, x, y)) {
             g.page = page;
-            g.src = {x + Border, y + Border, ink.w, ink.h};
+            g.src = {x, y, ink.w, ink.h};
             g.dx = ink.x - xStart;
             g.dy = ink.y - yStart;
             const auto* from = static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(ink.y) * s->pitch +
