@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
@@ -83,6 +84,8 @@ int WindowLoop::open() {
         return 1;
     }
     sdlStarted_ = true;
+    StartPhases& start = StartPhases::process();
+    start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
     o.width = cl_.width;
@@ -93,13 +96,16 @@ int WindowLoop::open() {
     o.argv0 = argv0_;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
     const std::string firstScene = autoplay_ ? "game" : "title";
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
+    start.mark("data_loaded");
     if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    start.mark("audio_open");
     World& w = host_->world();
     if (recording) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
@@ -123,6 +129,7 @@ int WindowLoop::open() {
         std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
         return 1;
     }
+    start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
@@ -132,11 +139,14 @@ int WindowLoop::open() {
     }
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_, cl_.width, cl_.height);
+    start.mark("renderer");
     renderer_ =
         std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+    start.mark("fonts");
 
     if (recording) recorder_.begin(*host_, o.seed, firstScene);
     host_->loadScene(firstScene);
+    start.mark("first_scene");
     steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
     return 0;
@@ -207,7 +217,16 @@ void WindowLoop::runStep() {
 
 void WindowLoop::present() {
     renderer_->draw(host_->world());
+    if (presented_) {
+        renderer_->present();
+        return;
+    }
+    StartPhases& start = StartPhases::process();
+    start.mark("first_frame_drawn");
     renderer_->present();
+    start.mark("first_present");
+    presented_ = true;
+    if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
 }
 
 bool WindowLoop::step() {

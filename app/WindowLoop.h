@@ -80,6 +80,7 @@ private:
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
     Uint64 last_ = 0;
+    bool presented_ = false;  // the first frame has been presented
 };
 
 // The desktop's driver: opens the window, steps it until the app ends and
