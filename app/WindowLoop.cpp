@@ -226,7 +226,21 @@ void WindowLoop::present() {
     renderer_->present();
     start.mark("first_present");
     presented_ = true;
+    // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
+    pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
+    if (const auto pictures = PictureCache::userFolder(); !pictures.empty())
+        pruners_.emplace_back(pictures / "pictures", PictureCache::prunePolicy());
+    if (const auto sounds = SoundBank::defaultCacheFolder(); !sounds.empty())
+        pruners_.emplace_back(sounds, SoundBank::cachePrunePolicy());
     if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
+}
+
+void WindowLoop::pruneCaches() {
+    if (pruners_.empty() || SDL_GetTicks64() < pruneAt_) return;
+    CachePruner& p = pruners_.front();
+    if (p.step()) return;
+    if (!p.problem().empty()) std::fprintf(stderr, "tumbo: cache: %s\n", p.problem().c_str());
+    pruners_.erase(pruners_.begin());
 }
 
 bool WindowLoop::step() {
@@ -249,6 +263,7 @@ bool WindowLoop::step() {
     for (int i = 0; i < n && running_; ++i) runStep();
     if (n == 0) host_->pumpAudio();
     present();
+    pruneCaches();
     return running_;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppPresence.h"
 #include "app/Autoplay.h"
@@ -14,6 +15,7 @@
 #include "app/FrameTiming.h"
 #include "app/GameHost.h"
 #include "app/Recorder.h"
+#include "platform/CachePruner.h"
 #include "platform/Services.h"
 
 class Renderer;
@@ -58,6 +60,9 @@ private:
     void notePresence(PresenceChange c);
     void runStep();
     void present();
+    // One bounded piece of the caches' pruning, from a few seconds after the
+    // first present (off the start's path) until both folders are done.
+    void pruneCaches();
 
     CommandLine cl_;
     std::string argv0_;
@@ -81,6 +86,9 @@ private:
     bool redraw_ = false;  // while away: the window wants its picture again
     Uint64 last_ = 0;
     bool presented_ = false;  // the first frame has been presented
+    static constexpr Uint64 PruneDelayMs = 5000;
+    std::vector<CachePruner> pruners_;
+    Uint64 pruneAt_ = 0;
 };
 
 // The desktop's driver: opens the window, steps it until the app ends and
