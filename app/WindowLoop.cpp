@@ -84,6 +84,7 @@ int WindowLoop::open() {
         return 1;
     }
     sdlStarted_ = true;
+    openedAt_ = std::chrono::system_clock::now();
     StartPhases& start = StartPhases::process();
     start.mark("sdl_init");
     HostOptions o;
@@ -232,6 +233,9 @@ void WindowLoop::present() {
         pruners_.emplace_back(pictures / "pictures", PictureCache::prunePolicy());
     if (const auto sounds = SoundBank::defaultCacheFolder(); !sounds.empty())
         pruners_.emplace_back(sounds, SoundBank::cachePrunePolicy());
+    // What this run has read stays, even past the cap (the file system's
+    // clock is coarser than this one: a second's margin).
+    for (CachePruner& p : pruners_) p.keepUsedSince(openedAt_ - std::chrono::seconds(1));
     if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
 }
 

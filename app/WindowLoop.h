@@ -5,6 +5,7 @@
 // browser calls it from its own main loop once per animation frame.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     static constexpr Uint64 PruneDelayMs = 5000;
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
+    std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 
 // The desktop's driver: opens the window, steps it until the app ends and

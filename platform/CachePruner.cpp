@@ -9,6 +9,12 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// A removal counts as this many operations of a step: freeing a large file's
+// blocks costs several times a listing or a header read.
+constexpr int RemoveCost = 4;
+}  // namespace
+
 bool isHex(std::string_view s, size_t n) {
     return s.size() == n &&
            std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -96,7 +102,7 @@ void CachePruner::decide() {
     bool full = false;
     std::unordered_set<std::string> kept;
     for (File* f : entries) {
-        full = full || total + f->bytes > policy_.maxBytes;
+        full = full || (total + f->bytes > policy_.maxBytes && f->time < keepUsedSince_);
         if (full) {
             f->remove = true;
             continue;
@@ -117,7 +123,7 @@ void CachePruner::removeSome(int& budget) {
     for (; budget > 0 && next_ < files_.size(); ++next_) {
         File& f = files_[next_];
         if (!f.remove) continue;
-        --budget;
+        budget -= RemoveCost;
         const fs::path file = folder_ / f.name;
         // Still the plain file it was when listed: one used or rewritten since stays.
         std::uintmax_t bytes = 0;

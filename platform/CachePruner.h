@@ -64,6 +64,9 @@ public:
         }
     }
     bool done() const { return stage_ == Stage::Done; }
+    // Entries used at or after `t` (this run's) stay whatever the size cap:
+    // pruning them would only make them again at the next start.
+    void keepUsedSince(Time t) { keepUsedSince_ = t; }
 
     long removed() const { return removed_; }
     std::uintmax_t bytesRemoved() const { return bytesRemoved_; }
@@ -100,6 +103,7 @@ private:
     CachePolicy policy_;
     std::function<Time()> nowFn_;
     Time now_{};
+    Time keepUsedSince_ = Time::max();
     Stage stage_ = Stage::Open;
     std::filesystem::directory_iterator it_;
     std::vector<File> files_;

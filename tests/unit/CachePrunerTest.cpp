@@ -137,6 +137,21 @@ TEST_F(CachePrunerTest, TheSizeCapKeepsTheMostRecentlyUsed) {
     }
 }
 
+// What this run has used stays even past the cap; older entries go.
+TEST_F(CachePrunerTest, EntriesUsedInThisRunStayPastTheCap) {
+    make("a.e", 100, 1h);
+    make("b.e", 100, 2h);
+    make("c.e", 100, 3h);
+    make("d.e", 100, 4h);
+    auto p = pruner(policy(150));
+    p.keepUsedSince(now - 2h - 30min);
+    p.runToEnd();
+    EXPECT_TRUE(has("a.e"));
+    EXPECT_TRUE(has("b.e"));
+    EXPECT_FALSE(has("c.e"));
+    EXPECT_FALSE(has("d.e"));
+}
+
 TEST_F(CachePrunerTest, ForeignFilesLinksAndFoldersAreLeftAlone) {
     const fs::path outside = root / "precious.e";
     std::ofstream(outside) << "keep me";
