@@ -79,7 +79,10 @@ int WindowLoop::open() {
             std::fprintf(stderr, "tumbo: %s\n", e.c_str());
             return 2;
         }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    // Sound starts after the first frame is on screen: starting SDL's audio
+    // (probing the sound servers) takes tens of milliseconds that the first
+    // frame need not wait for.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
         return 1;
     }
@@ -105,8 +108,6 @@ int WindowLoop::open() {
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
     start.mark("data_loaded");
-    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
-    start.mark("audio_open");
     World& w = host_->world();
     if (recording) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
@@ -227,6 +228,9 @@ void WindowLoop::present() {
     renderer_->present();
     start.mark("first_present");
     presented_ = true;
+    // The sound output opens once the first frame is on screen (see open()).
+    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    start.mark("audio_open");
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
     if (const auto pictures = PictureCache::userFolder(); !pictures.empty())

@@ -86,7 +86,7 @@ private:
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
     Uint64 last_ = 0;
-    bool presented_ = false;  // the first frame has been presented
+    bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
