@@ -22,6 +22,15 @@ std::string number(double x) {
 #ifdef __linux__
 double seconds(const timespec& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9; }
 
+// The time this process has waited for a processor so far: the second field
+// of /proc/self/schedstat, in ns (0 where the kernel keeps no such count).
+double secondsWaitedToRun() {
+    std::ifstream in("/proc/self/schedstat");
+    unsigned long long ran = 0, waited = 0;
+    if (!(in >> ran >> waited)) return 0;
+    return static_cast<double>(waited) / 1e9;
+}
+
 // How long ago this process was created, or nothing where the kernel does not say.
 std::optional<double> secondsSinceCreation() {
     std::ifstream in("/proc/self/stat");
@@ -37,7 +46,7 @@ std::optional<double> secondsSinceCreation() {
     const double tick = 1.0 / static_cast<double>(perSecond);
     const double sinceTickStart = seconds(boot) - static_cast<double>(*ticks) * tick;
     if (sinceTickStart < 0 || sinceTickStart > 3600) return std::nullopt;  // not this process's start
-    return secondsSinceProcessStart(sinceTickStart, tick, seconds(cpu));
+    return secondsSinceProcessStart(sinceTickStart, tick, seconds(cpu) + secondsWaitedToRun());
 }
 #else
 std::optional<double> secondsSinceCreation() { return std::nullopt; }
@@ -62,10 +71,10 @@ std::optional<long long> startTicksFromStat(std::string_view line) {
     return field.empty() ? std::nullopt : std::optional<long long>(ticks);
 }
 
-double secondsSinceProcessStart(double sinceTickStart, double tick, double cpuSeconds) {
+double secondsSinceProcessStart(double sinceTickStart, double tick, double busySeconds) {
     const double earliest = sinceTickStart - tick;  // the start lies within this tick
-    if (cpuSeconds < earliest) return sinceTickStart - tick / 2;
-    return std::min(cpuSeconds, sinceTickStart);
+    if (busySeconds < earliest) return sinceTickStart - tick / 2;
+    return std::min(busySeconds, sinceTickStart);
 }
 
 StartPhases& StartPhases::process() {

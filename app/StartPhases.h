@@ -53,9 +53,10 @@ std::optional<long long> startTicksFromStat(std::string_view statLine);
 
 // How long ago the process started, in seconds, from what can be read now:
 // `sinceTickStart`, the time since the start as the kernel records it (cut down
-// to whole clock ticks, so at most `tick` seconds too long), and `cpuSeconds`,
-// the processor time it has used (never more than the time since its start).
-// Before main a process mostly runs, so its processor time is the sharper
-// figure when it falls within the one tick the kernel's start leaves open;
-// below it (the process waited), the middle of that tick.
-double secondsSinceProcessStart(double sinceTickStart, double tick, double cpuSeconds);
+// to whole clock ticks, so at most `tick` seconds too long), and `busySeconds`,
+// the time the process has run or waited for a processor (never more than the
+// time since its start). Before main a process mostly runs or waits its turn,
+// so that is the sharper figure when it falls within the one tick the kernel's
+// start leaves open; below it (the process also slept, reading from disk), the
+// middle of that tick.
+double secondsSinceProcessStart(double sinceTickStart, double tick, double busySeconds);

@@ -247,7 +247,11 @@ void WindowLoop::pruneCaches() {
     if (pruners_.empty() || SDL_GetTicks64() < pruneAt_) return;
     CachePruner& p = pruners_.front();
     if (p.step()) return;
-    if (!p.problem().empty()) std::fprintf(stderr, "tumbo: cache: %s\n", p.problem().c_str());
+    // One line at most, however many folders could not be pruned.
+    if (!p.problem().empty() && !pruneProblemSaid_) {
+        std::fprintf(stderr, "tumbo: cache: %s\n", p.problem().c_str());
+        pruneProblemSaid_ = true;
+    }
     pruners_.erase(pruners_.begin());
 }
 

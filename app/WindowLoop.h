@@ -90,6 +90,7 @@ private:
     static constexpr Uint64 PruneDelayMs = 5000;
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
+    bool pruneProblemSaid_ = false;
     std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 

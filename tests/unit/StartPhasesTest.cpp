@@ -1,5 +1,5 @@
 // The start's phases: the process's start read from the kernel's record, the
-// processor time sharpening it, and the phases kept in order, once each.
+// time run and waited sharpening it, and the phases kept in order, once each.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -26,20 +26,21 @@ TEST(StartPhases, StartTicksAreTheTwentySecondFieldWhateverTheCommandName) {
     for (const Case& c : cases) EXPECT_EQ(startTicksFromStat(c.line), c.ticks) << c.what;
 }
 
-TEST(StartPhases, ProcessorTimeSharpensTheKernelsTick) {
+// The time run or waited for a processor sharpens the kernel's tick.
+TEST(StartPhases, BusyTimeSharpensTheKernelsTick) {
     struct Case {
         const char* what;
-        double sinceTickStart, cpu, expected;
+        double sinceTickStart, busy, expected;
     };
     // Ticks of 10 ms: the start lies between 0.10 and 0.11 s ago.
     const Case cases[] = {
-        {"processor time within the tick", 0.11, 0.104, 0.104},
+        {"busy time within the tick", 0.11, 0.104, 0.104},
         {"at the tick's near end", 0.11, 0.11, 0.11},
         {"more than the kernel's figure (clocks read apart)", 0.11, 0.12, 0.11},
-        {"the process waited: the middle of the tick", 0.11, 0.03, 0.105},
+        {"the process also slept: the middle of the tick", 0.11, 0.03, 0.105},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(secondsSinceProcessStart(c.sinceTickStart, 0.01, c.cpu), c.expected, 1e-9) << c.what;
+        EXPECT_NEAR(secondsSinceProcessStart(c.sinceTickStart, 0.01, c.busy), c.expected, 1e-9) << c.what;
 }
 
 TEST(StartPhases, PhasesKeepTheirOrderAndTheirFirstTime) {

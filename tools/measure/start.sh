@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start to first frame and peak memory, paired: a bare SDL2 window (bench/BareWindow.cpp),
 # the baseline binary and the new one, in a 540x960 window under Xvfb, then under SDL's
-# offscreen driver. Each run is timed from the moment before exec to the first
+# offscreen driver. Each run is timed from the moment before its process is forked to the first
 # SDL_RenderPresent and ends 5 s later (SECONDS_ON_TITLE), reading VmHWM: a preloaded shim
 # (tools/measure/startshim.c) does both, so the baseline needs no change. The runs of the
 # three programs alternate (RUNS rounds, 7 by default); medians are printed. The new
@@ -56,11 +56,13 @@ run() {
         cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report); rm -rf "$WORK/cache" ;;
     esac
     rm -f "$out" "$out.game"
+    # The clock is read before the fork: the process's creation, where the game's own figures start.
+    local t0=$EPOCHREALTIME
     (
         cd "$WORK"
         export DISPLAY=:$DISP SDL_VIDEODRIVER=$driver XDG_CACHE_HOME=$WORK/cache
         export SHIM_OUT=$out SHIM_EXIT_AFTER=$HOLD SHIM_DETAIL=$detail SHIM_MAX_SECONDS=$((HOLD + 30))
-        export LD_PRELOAD=$WORK/shim.so SHIM_T0=$EPOCHREALTIME
+        export LD_PRELOAD=$WORK/shim.so SHIM_T0=$t0
         exec "$bin" "${args[@]}"
     ) >/dev/null 2>"$out.game" || true
     [ -s "$out" ] || echo "  ($name under $driver wrote no report)" >&2
