@@ -968,8 +968,7 @@ const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
     if (layout.w == 0) return &block;
     for (const TextLayout::Glyph& g : layout.glyphs) {
         const GlyphAtlas::Glyph* a = atlas_.glyph(px, label.bold, g.ch);
-        if (!a) continue;
-        if (a->page < 0) continue;
+        if (!a || a->page < 0) continue;  // nothing to draw (a space)
         block.quads.push_back({a->page, a->src, g.x + a->dx, g.y + a->dy});
     }
     if (!atlas_.error().empty()) lastError_ = atlas_.error();

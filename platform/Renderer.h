@@ -8,10 +8,11 @@
 // need replaces the smaller texture. When a scene starts, every picture its
 // objects and the templates can show is readied at the size they show it,
 // spread over the scene's first frames (what the first frame shows at once),
-// from the picture cache when it is on (platform/PictureCache.h). Text is
-// drawn from glyph atlases made per font size, so changing numbers make no
-// new textures. A steady frame then rasterises nothing and creates no texture;
-// the counters below tell.
+// from the picture cache when it is on (platform/PictureCache.h). Labels are
+// drawn glyph by glyph from shared glyph pages (platform/GlyphAtlas.h), each
+// text laid out once (platform/TextLayout.h), and a scene's glyphs are readied
+// with its pictures, so changing numbers make no new textures. A steady frame
+// then rasterises nothing and creates no texture; the counters below tell.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

@@ -1,13 +1,16 @@
 // Labels laid out glyph by glyph land where SDL_ttf puts them when it draws
-// the whole text: the same box (kerning and ligatures included) for one line,
-// the same box and line placement for several, at many sizes.
+// the whole text: the same box for one line, the same box and line placement
+// for several, at many sizes; drawn from the glyph atlas they give SDL_ttf's
+// very pixels.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/FontSet.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/Renderer.h"
 #include "platform/TextLayout.h"
 
@@ -116,6 +119,50 @@ TEST_F(TextLayoutTest, LinesShareTheBoxAndTheAlignment) {
     EXPECT_EQ(centre.glyphs[0].x, centre.w / 2 - ab.w / 2);
     TTF_SetFontSize(ttf, 20);
     EXPECT_EQ(left.glyphs[2].y - left.glyphs[0].y, TTF_FontLineSkip(ttf));
+}
+
+// Glyphs drawn from the atlas where the layout puts them give the very pixels
+// SDL_ttf draws for the whole text (white, the same coverage), one line or several.
+TEST_F(TextLayoutTest, GlyphsFromTheAtlasMakeTheTextSdlTtfDraws) {
+    const std::vector<std::string> texts{"Score: 12345", "Best: 9876", "Mission Complete!", "Buy 8000",
+                                         "Drag the block halves\ntogether"};
+    for (int px : {11, 24, 61})
+        for (bool isBold : {false, true})
+            for (const std::string& text : texts) {
+                SDL_Surface* expected = whole(text, px, isBold, TextAlign::Center);
+                ASSERT_NE(expected, nullptr);
+                TextLayout l = layoutText(fonts, text, px, isBold, TextAlign::Center);
+                ASSERT_EQ(l.w, expected->w);
+                ASSERT_EQ(l.h, expected->h);
+                SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, l.w, l.h, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_FillRect(drawn, nullptr, 0);
+                SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(drawn);
+                {
+                    GlyphAtlas atlas(sdl, fonts);
+                    for (const TextLayout::Glyph& g : l.glyphs) {
+                        const GlyphAtlas::Glyph* a = atlas.glyph(px, isBold, g.ch);
+                        ASSERT_NE(a, nullptr);
+                        if (a->page < 0) continue;
+                        SDL_Rect dst{g.x + a->dx, g.y + a->dy, a->src.w, a->src.h};
+                        SDL_RenderCopy(sdl, atlas.page(a->page), &a->src, &dst);
+                    }
+                    SDL_RenderFlush(sdl);
+                }
+                SDL_DestroyRenderer(sdl);
+                SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ARGB8888, 0);
+                long differing = 0;
+                for (int y = 0; y < l.h; ++y)
+                    for (int x = 0; x < l.w; ++x) {
+                        auto alpha = [&](SDL_Surface* s) {
+                            return static_cast<int>(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24);
+                        };
+                        if (std::abs(alpha(drawn) - alpha(want)) > 2) ++differing;
+                    }
+                EXPECT_EQ(differing, 0) << '"' << text << "\" at " << px << (isBold ? " bold" : "");
+                SDL_FreeSurface(want);
+                SDL_FreeSurface(drawn);
+                SDL_FreeSurface(expected);
+            }
 }
 
 TEST_F(TextLayoutTest, NothingToDrawHasNoGlyphs) {
