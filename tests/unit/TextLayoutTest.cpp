@@ -19,7 +19,9 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TTF_WasInit()) ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        if (!TTF_WasInit()) {
+            ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        }
         regular = Renderer::findFont(false);
         bold = Renderer::findFont(true);
         if (regular.empty()) GTEST_SKIP() << "no font installed";
