@@ -266,10 +266,21 @@ void Renderer::draw(const World& w) {
         startText(w);
     }
     ++sceneFrames_;
+    const std::vector<Item> items = drawOrder(w);
+    // Texts are laid out before anything is drawn: a glyph new to the atlas
+    // goes into a page that drawing commands already queued in this frame
+    // would otherwise have to be flushed for, one flush per glyph.
+    for (const Item& it : items)
+        if (it.object && it.object->label) {
+            const Label& label = *it.object->label;
+            if (label.text.empty() || label.color.a <= 0) continue;
+            float wanted = 0;
+            if (const int px = labelPixels(w, label.size, it.object->worldScale().y, wanted); px > 0) text(label, px);
+        }
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
-    for (const Item& it : drawOrder(w)) {
+    for (const Item& it : items) {
         if (it.particles) {
             drawParticles(w, *it.particles);
             continue;
