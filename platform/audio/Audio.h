@@ -234,8 +234,12 @@ class MixAhead {
 public:
     static constexpr int SnapFrames = 256;
     static constexpr int MarginFrames = Mixer::SampleRate / 1000;  // 1 ms past the device's next buffer
+    static constexpr int ShrinkPerPump = 8;  // a longer ring comes back 200 ms in about 20 s at 60 pumps a second
 
-    MixAhead(int deviceFrames, int aheadFrames);
+    // The ring reaches `aheadFrames` past the device; after the game thread
+    // has stalled for most of that (a busy machine), up to `mostAheadFrames`,
+    // coming back down over about 20 s.
+    MixAhead(int deviceFrames, int aheadFrames, int mostAheadFrames = 0);
     MixAhead(const MixAhead&) = delete;
     MixAhead& operator=(const MixAhead&) = delete;
 
@@ -251,7 +255,7 @@ public:
     std::uint64_t rewritePoint() const { return at_; }      // where the last pump's changes took effect
     std::uint64_t rewritesMoved() const { return moved_; }  // rewrites moved on past a device's claim
     int deviceFrames() const { return deviceFrames_; }
-    int aheadFrames() const { return aheadFrames_; }
+    int aheadFrames() const { return aheadFrames_; }  // how far ahead the ring is kept now
 
 private:
     struct Snap {
@@ -271,13 +275,15 @@ private:
     void mixInto(Mixer& from, std::uint64_t at, std::uint64_t to, Snaps& snaps);
     void store(std::uint64_t at, const float* frames, std::uint64_t count);
 
-    int deviceFrames_, aheadFrames_;
+    int deviceFrames_, leastAhead_, mostAhead_, aheadFrames_;
     std::uint64_t mask_;
     std::vector<std::atomic<float>> ring_;   // interleaved L R; atomic, so a meeting read and write is no race
     std::atomic<std::uint64_t> read_{0};     // frames the device has read
     std::atomic<std::uint64_t> claimed_{0};  // frames the device has read or is reading
     std::atomic<std::uint64_t> written_{0};  // frames the ring holds from the start
     std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<std::uint64_t> asked_{0};  // frames the device asked for, read or silent
+    std::uint64_t askedAtPump_ = 0;
     bool started_ = false;
     std::uint64_t moved_ = 0;
     std::uint64_t at_ = 0;    // the rewrite point: where committed_ is

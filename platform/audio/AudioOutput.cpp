@@ -2,10 +2,11 @@
 // callback copies from a ring the frame loop mixes ahead into (MixAhead).
 //
 // The ring reaches 150 ms past what the device has read, so the frame loop can
-// stall that long before the device runs dry. A sound started in a frame does
-// not wait behind all of that: the frame's changes take effect one device
-// buffer and a millisecond past the device's read position, where the ring is
-// mixed again. The device buffer is small (256 frames, 5.8 ms).
+// stall that long before the device runs dry; once it has stalled for most of
+// that, up to 350 ms for a while. A sound started in a frame does not wait
+// behind all of that: the frame's changes take effect one device buffer and a
+// millisecond past the device's read position, where the ring is mixed again.
+// The device buffer is small (256 frames, 5.8 ms).
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int FramesPerGameFrame = Mixer::SampleRate / 60;  // 735
 constexpr int DeviceFrames = 256;
-constexpr int AheadFrames = Mixer::SampleRate * 150 / 1000;  // 150 ms
+constexpr int AheadFrames = Mixer::SampleRate * 150 / 1000;      // 150 ms
+constexpr int MostAheadFrames = Mixer::SampleRate * 350 / 1000;  // 350 ms
 
 // The callback's link to the ring, made before the device opens (it takes the
 // pointer) and given its ring once the device's buffer size is known, before
@@ -86,6 +88,6 @@ std::unique_ptr<AudioOutput> openSdlAudioOutput() {
         if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    feed->ring = std::make_unique<MixAhead>(std::max<int>(have.samples, 1), AheadFrames);
+    feed->ring = std::make_unique<MixAhead>(std::max<int>(have.samples, 1), AheadFrames, MostAheadFrames);
     return std::make_unique<SdlAudioOutput>(device, std::move(feed), ownsSubsystem);
 }

@@ -16,12 +16,14 @@ void MixAhead::Snaps::add(std::uint64_t at, const Mixer& m) {
     ++count;
 }
 
-MixAhead::MixAhead(int deviceFrames, int aheadFrames)
+MixAhead::MixAhead(int deviceFrames, int aheadFrames, int mostAheadFrames)
     : deviceFrames_(std::max(deviceFrames, 1)),
       // The ring must reach past the device's next buffer, the margin and a
       // frame of the game, or every frame would rewrite what is playing.
-      aheadFrames_(std::max(aheadFrames, 2 * deviceFrames_ + MarginFrames + Mixer::SampleRate / 30)) {
-    const auto frames = std::bit_ceil(static_cast<std::uint64_t>(aheadFrames_) +
+      leastAhead_(std::max(aheadFrames, 2 * deviceFrames_ + MarginFrames + Mixer::SampleRate / 30)),
+      mostAhead_(std::max(mostAheadFrames, leastAhead_)),
+      aheadFrames_(leastAhead_) {
+    const auto frames = std::bit_ceil(static_cast<std::uint64_t>(mostAhead_) +
                                       2 * static_cast<std::uint64_t>(deviceFrames_) + SnapFrames);
     mask_ = frames - 1;
     ring_ = std::vector<std::atomic<float>>(2 * frames);
@@ -45,6 +47,7 @@ void MixAhead::read(float* out, int frames) {
     }
     std::fill(out + 2 * n, out + 2 * static_cast<std::uint64_t>(frames), 0.0f);
     if (n < static_cast<std::uint64_t>(frames) && written > 0) underruns_.fetch_add(1, std::memory_order_relaxed);
+    asked_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     read_.store(from + n, std::memory_order_release);
 }
 
@@ -95,8 +98,21 @@ void MixAhead::pump(Mixer& game) {
         ahead_ = game;
         snaps_.clear();
         snaps_.add(0, game);
+        askedAtPump_ = asked_.load(std::memory_order_relaxed);  // before the first pump is no stall
     }
     const std::uint64_t read = read_.load(std::memory_order_acquire);
+    // How long the device played since the last pump. A stall that took most
+    // of the ring (a frame held up on a busy machine) makes the ring longer,
+    // to half as much again as the stall; it comes back down by a little each
+    // pump. A stall past the longest ring (a scene load) cannot be covered and
+    // is left out.
+    const std::uint64_t asked = asked_.load(std::memory_order_relaxed);
+    const std::uint64_t stall = asked - askedAtPump_;
+    askedAtPump_ = asked;
+    if (stall * 4 > static_cast<std::uint64_t>(aheadFrames_) * 3 && stall < static_cast<std::uint64_t>(mostAhead_))
+        aheadFrames_ = std::min(mostAhead_, std::max(aheadFrames_, static_cast<int>(stall + stall / 2)));
+    else
+        aheadFrames_ = std::max(leastAhead_, aheadFrames_ - ShrinkPerPump);
     const std::uint64_t target = read + static_cast<std::uint64_t>(aheadFrames_);
     // The device may be reading its next buffer already; the one after starts
     // a device buffer on. A ring that ran dry is rewritten from its end.

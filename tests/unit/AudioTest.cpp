@@ -972,7 +972,7 @@ protected:
 };
 
 TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
-    MixAhead ring(256, Rate * 150 / 1000);
+    MixAhead ring(256, Rate * 150 / 1000, Rate * 350 / 1000);  // the stalls below lengthen it
     Mixer game;
     Mixer straight;
     std::vector<float> heard, expected;  // interleaved, from the ring's start
@@ -1020,6 +1020,46 @@ TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
         loudest = std::max(loudest, std::abs(heard[i]));
     }
     EXPECT_GT(loudest, 0.5f) << "the mix is not silence";
+}
+
+// A frame held up for most of the ring makes the ring longer, so the next
+// stall like it plays through; the ring comes back down by itself later. A
+// stall past the longest ring is left out.
+TEST(MixAhead, AStallLengthensTheRingForAWhile) {
+    const int least = Rate * 150 / 1000, most = Rate * 350 / 1000;
+    MixAhead ring(256, least, most);
+    const SoundClip c{"c", std::vector<float>(1000, 0.2f)};
+    Mixer game;
+    game.play(&c, 1, 1, true);
+    std::vector<float> block(2 * 256);
+    auto deviceTakes = [&](int frames) {
+        for (int left = frames; left > 0; left -= 256) ring.read(block.data(), 256);
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ring.pump(game);
+            deviceTakes(768);
+        }
+    };
+    frames(60);
+    EXPECT_EQ(ring.aheadFrames(), least) << "a steady loop keeps the shortest ring";
+    EXPECT_EQ(ring.underruns(), 0u);
+
+    deviceTakes(4864);  // 130 ms since the last pump: the ring nearly ran dry
+    ring.pump(game);
+    EXPECT_EQ(ring.underruns(), 0u);
+    EXPECT_EQ(ring.aheadFrames(), (768 + 4864) * 3 / 2);
+    EXPECT_EQ(ring.framesWritten() - ring.framesRead(), std::uint64_t(ring.aheadFrames()));
+    deviceTakes(7680);  // longer than the first ring held
+    ring.pump(game);
+    EXPECT_EQ(ring.underruns(), 0u) << "a like stall now plays through";
+
+    frames(2000);
+    EXPECT_EQ(ring.aheadFrames(), least) << "back to the shortest ring after a quiet while";
+    deviceTakes(2 * most);  // a scene load
+    ring.pump(game);
+    EXPECT_GT(ring.underruns(), 0u);
+    EXPECT_EQ(ring.aheadFrames(), least) << "a stall no ring could cover leaves it as it was";
 }
 
 // The same with the device reading on its own thread, as SDL's callback does,
