@@ -19,6 +19,7 @@ struct BenchFigures {
     FrameStats logic, drawing;
     std::optional<double> rasterisationsPerFrame, textureCreationsPerFrame;
     std::vector<std::pair<std::string, double>> startPhasesMs;  // in the order they run
+    std::string startOrigin;                                    // what they count from
     std::optional<double> peakMemoryMb;                         // resident set, highest
 };
 
@@ -32,4 +33,7 @@ int runBenchReport(const char* argv0, bool json);
 // A busy round to measure, shared by the report and the Google benchmarks.
 class GameHost;
 void fillBusyBoard(GameHost& host);
+// The same in two steps: the round started, then the board filled.
+void startBusyRound(GameHost& host);
+void fillStartedRound(GameHost& host);
 void keepBoardBusy(GameHost& host, long frame);

@@ -16,6 +16,7 @@ TEST(BenchReport, JsonHoldsEveryFigure) {
     f.drawing = {4, 6.5, 4.25};
     f.peakMemoryMb = 96.5;
     f.startPhasesMs = {{"sounds", 12.5}, {"odd \"name\"", 1}};
+    f.startOrigin = "process creation";
     std::string text = benchJson(f);
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
     auto j = nlohmann::json::parse(text);
@@ -30,6 +31,7 @@ TEST(BenchReport, JsonHoldsEveryFigure) {
     EXPECT_DOUBLE_EQ(j["peak_memory_mb"].get<double>(), 96.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["sounds"].get<double>(), 12.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["odd \"name\""].get<double>(), 1);
+    EXPECT_EQ(j["start_origin"], "process creation");
 }
 
 TEST(BenchReport, StatsOfKnownTimes) {
