@@ -259,7 +259,6 @@ public:
     std::uint64_t framesWritten() const { return written_.load(std::memory_order_acquire); }
     std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
     std::uint64_t rewritePoint() const { return at_; }      // where the last pump's changes took effect
-    std::uint64_t rewritesMoved() const { return moved_; }  // rewrites moved on past a device's claim
     int deviceFrames() const { return deviceFrames_; }
     int aheadFrames() const { return aheadFrames_; }  // how far ahead the ring is kept now
 
@@ -291,7 +290,6 @@ private:
     std::atomic<std::uint64_t> asked_{0};  // frames the device asked for, read or silent
     std::uint64_t askedAtPump_ = 0;
     bool started_ = false;
-    std::uint64_t moved_ = 0;
     std::uint64_t at_ = 0;    // the rewrite point: where committed_ is
     std::uint64_t head_ = 0;  // where ahead_ is: the end of what was mixed
     Mixer committed_, ahead_, dry_;

@@ -145,7 +145,6 @@ void MixAhead::pump(Mixer& game) {
         if (claimed > g && g < oldHead) {
             written_.store(oldHead, std::memory_order_seq_cst);
             g = std::min(claimed, oldHead);
-            ++moved_;
             continue;
         }
         store(g, scratch_.data(), target - g);
