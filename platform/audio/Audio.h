@@ -258,7 +258,7 @@ public:
     std::uint64_t framesRead() const { return read_.load(std::memory_order_acquire); }
     std::uint64_t framesWritten() const { return written_.load(std::memory_order_acquire); }
     std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
-    std::uint64_t rewritePoint() const { return at_; }      // where the last pump's changes took effect
+    std::uint64_t rewritePoint() const { return at_; }  // where the last pump's changes took effect
     int deviceFrames() const { return deviceFrames_; }
     int aheadFrames() const { return aheadFrames_; }  // how far ahead the ring is kept now
 
