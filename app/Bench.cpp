@@ -65,7 +65,9 @@ std::string benchJson(const BenchFigures& f) {
     return "{\"frames\":" + std::to_string(f.frames) + ",\"objects\":" + std::to_string(f.objects) +
            ",\"logic_ms\":" + statsJson(f.logic) + ",\"drawing_ms\":" + statsJson(f.drawing) +
            ",\"rasterisations_per_frame\":" + number(f.rasterisationsPerFrame) +
-           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) + ",\"start_phases_ms\":" + phases +
+           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) +
+           ",\"text_textures_per_frame\":" + number(f.textTexturesPerFrame) +
+           ",\"glyph_rasterisations_per_frame\":" + number(f.glyphsPerFrame) + ",\"start_phases_ms\":" + phases +
            (f.startOrigin.empty() ? "" : ",\"start_origin\":\"" + f.startOrigin + "\"") +
            ",\"peak_memory_mb\":" + number(f.peakMemoryMb) + "}\n";
 }
@@ -91,6 +93,11 @@ std::string benchText(const BenchFigures& f) {
     if (f.rasterisationsPerFrame || f.textureCreationsPerFrame) {
         std::snprintf(buf, sizeof buf, "  per frame: %s rasterisations, %s texture creations\n",
                       number(f.rasterisationsPerFrame).c_str(), number(f.textureCreationsPerFrame).c_str());
+        out += buf;
+    }
+    if (f.textTexturesPerFrame || f.glyphsPerFrame) {
+        std::snprintf(buf, sizeof buf, "  text per frame: %s textures made, %s glyphs rasterised\n",
+                      number(f.textTexturesPerFrame).c_str(), number(f.glyphsPerFrame).c_str());
         out += buf;
     }
     for (const auto& [name, t] : f.startPhasesMs) {
@@ -142,6 +149,8 @@ void keepBoardBusy(GameHost& host, long frame) {
             }
     store::setReal(keys::PlanetCount, 20);
     Appear::StopLerp = 0;
+    // The score counts up every frame, so its label shows a new text each frame.
+    Appear::Score = Appear::Score + 3;
 }
 
 namespace {
@@ -171,7 +180,8 @@ void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, boo
             firstSecond += c;
         } else {
             steady += c;
-            if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
+            if (c.rasterisations + c.cacheReads + c.textureCreations + c.textTextures + c.glyphs > 0)
+                ++steadyFramesWithWork;
         }
     }
     fig.frames = static_cast<long>(logic.size());
@@ -182,6 +192,8 @@ void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, boo
     const auto steadyFrames = static_cast<double>(frames - Renderer::SceneSettleFrames);
     fig.rasterisationsPerFrame = static_cast<double>(steady.rasterisations) / steadyFrames;
     fig.textureCreationsPerFrame = static_cast<double>(steady.textureCreations) / steadyFrames;
+    fig.textTexturesPerFrame = static_cast<double>(steady.textTextures) / steadyFrames;
+    fig.glyphsPerFrame = static_cast<double>(steady.glyphs) / steadyFrames;
     fig.peakMemoryMb = peakResidentMb();
     std::string out = json ? benchJson(fig) : benchText(fig);
     if (!json) {

@@ -18,6 +18,8 @@ struct BenchFigures {
     size_t objects = 0;  // most objects alive at once
     FrameStats logic, drawing;
     std::optional<double> rasterisationsPerFrame, textureCreationsPerFrame;
+    // Text: textures made for labels, and glyphs rasterised (this build draws labels from glyph pages).
+    std::optional<double> textTexturesPerFrame, glyphsPerFrame;
     std::vector<std::pair<std::string, double>> startPhasesMs;  // in the order they run
     std::string startOrigin;                                    // what they count from
     std::optional<double> peakMemoryMb;                         // resident set, highest

@@ -28,6 +28,8 @@ TEST(BenchReport, JsonHoldsEveryFigure) {
     EXPECT_DOUBLE_EQ(j["drawing_ms"]["p99"].get<double>(), 6.5);
     EXPECT_TRUE(j["rasterisations_per_frame"].is_null());
     EXPECT_TRUE(j["texture_creations_per_frame"].is_null());
+    EXPECT_TRUE(j["text_textures_per_frame"].is_null());
+    EXPECT_TRUE(j["glyph_rasterisations_per_frame"].is_null());
     EXPECT_DOUBLE_EQ(j["peak_memory_mb"].get<double>(), 96.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["sounds"].get<double>(), 12.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["odd \"name\""].get<double>(), 1);
