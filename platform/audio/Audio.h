@@ -1,8 +1,10 @@
 #pragma once
 // Audio: sound clips synthesised from small definitions, and a mixer of our
 // own with per-voice volume and pitch (SDL_mixer has no pitch control).
-// Everything runs on the game thread: the output is fed with SDL_QueueAudio from
-// the frame loop, never from an audio callback.
+// The mixer runs on the game thread: each frame it mixes ahead into a ring of
+// samples, and SDL's audio callback only copies from that ring.
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -118,14 +120,15 @@ public:
 
 private:
     float dcX_ = 0, dcY_ = 0, dcR_;
-    std::vector<float> delay_;  // the last LookAhead input samples
-    std::vector<float> need_;   // the gain each of them needs
-    std::vector<float> env_;    // the last LookAhead envelope values, averaged
+    std::array<float, LookAhead> delay_{};  // the last LookAhead input samples
+    std::array<float, LookAhead> need_{};   // the gain each of them needs
+    std::array<float, LookAhead> env_{};    // the last LookAhead envelope values, averaged
     double envSum_ = 0;
     float envelope_ = 1;
     float release_;
     int at_ = 0;
     int sinceResum_ = 0;
+    int limited_ = 0;  // samples in the window that need the gain below 1
 };
 
 class Mixer {
@@ -144,6 +147,17 @@ public:
     // Copies of one clip that may sound at once unless the clip sets its own cap.
     static constexpr int DefaultMaxCopies = 4;
 
+    // What the game changed since the mixer last took its changes: the output
+    // that mixes ahead replays them on its own copy of the mixer, at the moment
+    // they are to be heard. Only changes that change something are noted.
+    struct Change {
+        enum Kind : std::uint8_t { Play, Stop, Volume, Pitch, Master, Pause, StopAll } kind;
+        VoiceId voice;
+        const SoundClip* clip;
+        float value, pitch;
+        bool flag;  // Play: loop; Pause: paused
+    };
+
     explicit Mixer(bool masterBus = true) : useBus_(masterBus) {}
     VoiceId play(const SoundClip* clip, float volume, float pitch, bool loop);
     void stop(VoiceId v);
@@ -153,10 +167,22 @@ public:
     float pitch(VoiceId v) const;           // the voice's pitch; 0 when it is not playing
     void setMasterVolume(float v);
     float masterVolume() const { return master_; }
-    void setPaused(bool p) { paused_ = p; }  // app in the background: fade to silence, keep positions
+    void setPaused(bool p);  // app in the background: fade to silence, keep positions
     bool paused() const { return paused_; }
     // Mixes `frames` stereo frames (interleaved L R) into out, overwriting it.
+    // Voices waiting for their long clip start here once it is rendered; the
+    // changes noted so far are dropped (nobody replays them).
     void mix(float* out, int frames);
+    // Mixes as mix() does, but only from the mixer's state: waiting voices
+    // keep waiting and the noted changes stay. Two copies of a mixer render
+    // the same samples, whatever the pieces they render in.
+    void render(float* out, int frames);
+    // Starts the voices whose long clip has been rendered since they began to
+    // wait. Returns true when it started any.
+    bool releaseReady();
+    // The changes noted since the last take (or mix), and clears them.
+    void takeChanges(std::vector<Change>& into);
+    void apply(const Change& c);
     // Moves every voice on by `frames` as mix() would, without making sound:
     // for outputs that discard it (headless runs), at a fraction of the cost.
     void advance(int frames);
@@ -172,6 +198,7 @@ private:
         float gain;           // where the volume glide is
         float fade;           // 0..1: fade-in, or fade-out of a tail
         bool loop;
+        bool waiting;  // silent at its start until releaseReady() finds its long clip rendered
         bool stopping() const { return id == 0; }
     };
     static bool mixVoice(Voice& v, float* out, int frames);
@@ -179,14 +206,96 @@ private:
     void retire(std::size_t index);  // fades a voice out as a tail
     int pauseFramesLeft() const;
     void mixVoices(float* mono, int frames);
+    void renderPiece(float* out, int frames);
     std::vector<Voice> voices_;
-    std::vector<float> mono_;
+    std::vector<Change> changes_;
     MasterBus bus_;
     bool useBus_;
     VoiceId next_ = 1;
     float master_ = 1, masterNow_ = 1;
     float pauseGain_ = 1;  // 1 playing, 0 paused, between while fading
     bool paused_ = false;
+};
+
+// The game's mixer played through a ring of samples that a device reads on
+// its own thread, mixed far enough ahead that a late frame leaves no gap, yet
+// a sound started in a frame is heard about a device buffer later, not behind
+// everything already mixed.
+//
+// The game thread (pump) keeps the ring filled to `aheadFrames` past what the
+// device has read, and keeps the mixer's state at the rewrite point G (what
+// the device has read, plus a device buffer and a margin): that state, with
+// the frame's changes applied, is the game's mixer for the next frame. When a
+// frame changed something, the ring is mixed again from G; a frame that
+// changed nothing only adds to the end of the ring. The state at G is found
+// from copies of the mixer taken every SnapFrames while it mixed, so it is
+// exactly the state that mixed what the ring holds before G: the rewrite
+// joins the old samples without a seam.
+//
+// The device side (read) only copies, never waits and never allocates. The
+// two sides share the ring, the count of frames read and the count written;
+// each frame the device reads it first claims, so the game thread never
+// rewrites a sample the device may be reading (it rewrites later instead).
+class MixAhead {
+public:
+    static constexpr int SnapFrames = 256;
+    static constexpr int MarginFrames = Mixer::SampleRate / 1000;  // 1 ms past the device's next buffer
+    static constexpr int ShrinkPerPump = 8;  // a longer ring comes back 200 ms in about 20 s at 60 pumps a second
+
+    // The ring reaches `aheadFrames` past the device; after the game thread
+    // has stalled for most of that (a busy machine), up to `mostAheadFrames`,
+    // coming back down over about 20 s.
+    MixAhead(int deviceFrames, int aheadFrames, int mostAheadFrames = 0);
+    MixAhead(const MixAhead&) = delete;
+    MixAhead& operator=(const MixAhead&) = delete;
+
+    // Game thread, once a frame: takes the mixer's changes, mixes, and leaves
+    // in `game` the state at the new rewrite point.
+    void pump(Mixer& game);
+    // Device side: fills `frames` stereo frames; what the ring lacks is silence.
+    void read(float* out, int frames);
+
+    std::uint64_t framesRead() const { return read_.load(std::memory_order_acquire); }
+    std::uint64_t framesWritten() const { return written_.load(std::memory_order_acquire); }
+    std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+    std::uint64_t rewritePoint() const { return at_; }  // where the last pump's changes took effect
+    int deviceFrames() const { return deviceFrames_; }
+    int aheadFrames() const { return aheadFrames_; }  // how far ahead the ring is kept now
+
+private:
+    struct Snap {
+        std::uint64_t at;
+        Mixer state;
+    };
+    struct Snaps {
+        std::vector<Snap> items;
+        std::size_t count = 0;
+        void clear() { count = 0; }
+        void add(std::uint64_t at, const Mixer& m);
+    };
+    // The state at `at` (between the first snapshot and the head), into `out`;
+    // forgets the snapshots before the one it starts from.
+    void stateAt(std::uint64_t at, Mixer& out);
+    // Mixes `from` on from `at` to `to` into scratch_, taking snapshots into `snaps`.
+    void mixInto(Mixer& from, std::uint64_t at, std::uint64_t to, Snaps& snaps);
+    void store(std::uint64_t at, const float* frames, std::uint64_t count);
+
+    int deviceFrames_, leastAhead_, mostAhead_, aheadFrames_;
+    std::uint64_t mask_;
+    std::vector<std::atomic<float>> ring_;   // interleaved L R; atomic, so a meeting read and write is no race
+    std::atomic<std::uint64_t> read_{0};     // frames the device has read
+    std::atomic<std::uint64_t> claimed_{0};  // frames the device has read or is reading
+    std::atomic<std::uint64_t> written_{0};  // frames the ring holds from the start
+    std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<std::uint64_t> asked_{0};  // frames the device asked for, read or silent
+    std::uint64_t askedAtPump_ = 0;
+    bool started_ = false;
+    std::uint64_t at_ = 0;    // the rewrite point: where committed_ is
+    std::uint64_t head_ = 0;  // where ahead_ is: the end of what was mixed
+    Mixer committed_, ahead_, dry_;
+    Snaps snaps_, fresh_;
+    std::vector<Mixer::Change> changes_, replayed_;
+    std::vector<float> scratch_;
 };
 
 // Where mixed sound goes. pump() is called once per frame on the game thread.
@@ -206,7 +315,6 @@ public:
     void pump(Mixer& mixer) override;
 };
 
-// SDL audio device fed with SDL_QueueAudio, kept a little ahead: just enough
-// to cover the longest recent gap between pumps plus one device buffer.
+// SDL audio device whose callback copies from a MixAhead ring.
 // Returns null (with a message on stderr) when no device can be opened.
 std::unique_ptr<AudioOutput> openSdlAudioOutput();

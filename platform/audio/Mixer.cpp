@@ -8,6 +8,7 @@
 // Every start, stop, steal, clear and pause is a short fade, so no voice ever
 // jumps from or to silence.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -20,6 +21,8 @@ constexpr float MinPitch = 1.0f / 16, MaxPitch = 16;
 // Tails of stopped voices kept fading at once; past this the oldest is cut
 // (by then it is one of dozens and cannot be heard on its own).
 constexpr std::size_t MaxTails = 48;
+// render() mixes in pieces of at most this many frames, on the stack.
+constexpr int RenderPiece = 512;
 
 float safeVolume(float v) { return v > 0 ? std::min(v, 4.0f) : 0; }  // also turns NaN into 0
 float safePitch(float p) { return p > MinPitch ? std::min(p, MaxPitch) : MinPitch; }
@@ -46,13 +49,14 @@ MasterBus::MasterBus()
 
 void MasterBus::reset() {
     dcX_ = dcY_ = 0;
-    delay_.assign(LookAhead, 0.0f);
-    need_.assign(LookAhead, 1.0f);
-    env_.assign(LookAhead, 1.0f);
+    delay_.fill(0.0f);
+    need_.fill(1.0f);
+    env_.fill(1.0f);
     envSum_ = LookAhead;
     envelope_ = 1;
     at_ = 0;
     sinceResum_ = 0;
+    limited_ = 0;
 }
 
 // For each sample: remove DC, note the gain it needs to stay under the
@@ -73,9 +77,12 @@ void MasterBus::process(float* samples, int frames) {
 
         const float a = std::abs(y);
         delay_[at_] = y;
-        need_[at_] = a > Ceiling ? Ceiling / a : 1.0f;
+        const float need = a > Ceiling ? Ceiling / a : 1.0f;
+        limited_ += int(need < 1) - int(need_[at_] < 1);
+        need_[at_] = need;
         float held = 1;
-        for (float n : need_) held = std::min(held, n);
+        if (limited_ > 0)  // most of the time nothing in the window needs the gain down
+            for (float n : need_) held = std::min(held, n);
         envelope_ = std::min(held, envelope_ + (1 - envelope_) * release_);
         envSum_ += envelope_ - env_[at_];
         env_[at_] = envelope_;
@@ -178,30 +185,47 @@ VoiceId Mixer::play(const SoundClip* clip, float volume, float pitch, bool loop)
     const VoiceId id = next_++;
     if (next_ == 0) next_ = 1;  // 0 means "no voice"
     const float vol = safeVolume(volume);
-    voices_.push_back({id, clip, 0.0, vol, safePitch(pitch), vol, 0.0f, loop});
+    // A long clip not yet rendered is made between frames; its voice waits.
+    const bool waiting = clip->isLong() && !clip->rendered();
+    if (waiting) clip->markWanted();
+    voices_.push_back({id, clip, 0.0, vol, safePitch(pitch), vol, 0.0f, loop, waiting});
+    changes_.push_back({Change::Play, id, clip, volume, pitch, loop});
     return id;
 }
 
 void Mixer::stop(VoiceId v) {
     if (v == 0) return;
     for (std::size_t i = 0; i < voices_.size(); ++i)
-        if (voices_[i].id == v) return retire(i);
+        if (voices_[i].id == v) {
+            changes_.push_back({Change::Stop, v, nullptr, 0, 0, false});
+            return retire(i);
+        }
 }
 
 bool Mixer::playing(VoiceId v) const {
     return v != 0 && std::any_of(voices_.begin(), voices_.end(), [v](const Voice& voice) { return voice.id == v; });
 }
 
+// The sound sources set their volume and pitch every frame: only a value that
+// differs is a change.
 void Mixer::setVolume(VoiceId v, float volume) {
     if (v == 0) return;
+    const float to = safeVolume(volume);
     for (Voice& voice : voices_)
-        if (voice.id == v) voice.volume = safeVolume(volume);
+        if (voice.id == v && voice.volume != to) {
+            voice.volume = to;
+            changes_.push_back({Change::Volume, v, nullptr, to, 0, false});
+        }
 }
 
 void Mixer::setPitch(VoiceId v, float pitch) {
     if (v == 0) return;
+    const float to = safePitch(pitch);
     for (Voice& voice : voices_)
-        if (voice.id == v) voice.pitch = safePitch(pitch);
+        if (voice.id == v && voice.pitch != to) {
+            voice.pitch = to;
+            changes_.push_back({Change::Pitch, v, nullptr, 0, to, false});
+        }
 }
 
 float Mixer::pitch(VoiceId v) const {
@@ -211,7 +235,18 @@ float Mixer::pitch(VoiceId v) const {
     return 0;
 }
 
-void Mixer::setMasterVolume(float v) { master_ = safeVolume(v); }
+void Mixer::setMasterVolume(float v) {
+    const float to = safeVolume(v);
+    if (to == master_) return;
+    master_ = to;
+    changes_.push_back({Change::Master, 0, nullptr, to, 0, false});
+}
+
+void Mixer::setPaused(bool p) {
+    if (p == paused_) return;
+    paused_ = p;
+    changes_.push_back({Change::Pause, 0, nullptr, 0, 0, p});
+}
 
 int Mixer::activeVoices() const {
     return static_cast<int>(
@@ -219,8 +254,50 @@ int Mixer::activeVoices() const {
 }
 
 void Mixer::stopAll() {
+    if (activeVoices() == 0) return;
+    changes_.push_back({Change::StopAll, 0, nullptr, 0, 0, false});
     for (std::size_t i = voices_.size(); i-- > 0;)
         if (!voices_[i].stopping()) retire(i);
+}
+
+void Mixer::takeChanges(std::vector<Change>& into) {
+    into.swap(changes_);
+    changes_.clear();
+}
+
+// Replays a change on this mixer. A play is given the same voice as on the
+// game's mixer: both hand out ids from the same count.
+void Mixer::apply(const Change& c) {
+    switch (c.kind) {
+        case Change::Play:
+            play(c.clip, c.value, c.pitch, c.flag);
+            break;
+        case Change::Stop:
+            stop(c.voice);
+            break;
+        case Change::Volume:
+            setVolume(c.voice, c.value);
+            break;
+        case Change::Pitch:
+            setPitch(c.voice, c.pitch);
+            break;
+        case Change::Master:
+            setMasterVolume(c.value);
+            break;
+        case Change::Pause:
+            setPaused(c.flag);
+            break;
+        case Change::StopAll:
+            stopAll();
+            break;
+    }
+}
+
+bool Mixer::releaseReady() {
+    bool any = false;
+    for (Voice& v : voices_)
+        if (v.waiting && v.clip->rendered()) v.waiting = false, any = true;
+    return any;
 }
 
 // ---------------------------------------------------------------------------
@@ -232,8 +309,7 @@ int Mixer::pauseFramesLeft() const { return static_cast<int>(std::ceil(pauseGain
 void Mixer::mixVoices(float* mono, int frames) {
     std::fill(mono, mono + frames, 0.0f);
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (it->clip->isLong() && !it->clip->rendered()) {  // waits, silent, for its clip
-            it->clip->markWanted();
+        if (it->waiting) {  // silent at its start until its clip is ready
             ++it;
             continue;
         }
@@ -245,9 +321,22 @@ void Mixer::mixVoices(float* mono, int frames) {
 }
 
 void Mixer::mix(float* out, int frames) {
-    if (frames <= 0) return;
-    mono_.resize(static_cast<std::size_t>(frames));
-    float* mono = mono_.data();
+    releaseReady();
+    changes_.clear();
+    render(out, frames);
+}
+
+// Renders in pieces of at most RenderPiece frames (the state carries from sample to
+// sample, so the pieces do not change a sample).
+void Mixer::render(float* out, int frames) {
+    constexpr std::ptrdiff_t PieceSamples = std::ptrdiff_t{2} * RenderPiece;
+    for (; frames > RenderPiece; frames -= RenderPiece, out += PieceSamples) renderPiece(out, RenderPiece);
+    if (frames > 0) renderPiece(out, frames);
+}
+
+void Mixer::renderPiece(float* out, int frames) {
+    std::array<float, RenderPiece> buffer;
+    float* mono = buffer.data();
 
     // While paused the voices run only to the end of the fade, then hold.
     const int running = paused_ ? std::min(frames, pauseFramesLeft()) : frames;
@@ -267,6 +356,7 @@ void Mixer::mix(float* out, int frames) {
 }
 
 void Mixer::advance(int frames) {
+    changes_.clear();
     if (frames <= 0) return;
     int running = frames;
     if (paused_) {

@@ -5,15 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -891,6 +896,212 @@ TEST(MixerAdvance, MovesVoicesAsMixingDoes) {
 }
 
 // ---------------------------------------------------------------------------
+// Mixing ahead
+
+// A game that plays, stops and changes sounds at random frames, pumping a
+// MixAhead; the device reads it at random moments. Every change is noted with
+// the point where the pump put it, and a second mixer, given the same changes
+// at the same points in one straight run, must make the very samples the
+// device read: the rewrites join the ring without a seam.
+class MixAheadTest : public testing::Test {
+protected:
+    MixAheadTest() : rng_(12345) {
+        for (int k = 0; k < 5; ++k) {
+            std::vector<float> s(size_t(300 + 700 * k));
+            for (size_t i = 0; i < s.size(); ++i)
+                s[i] = float(std::sin(0.002 * double((k + 1) * 37) * double(i)) + 0.3 * std::sin(0.9 * double(i)));
+            clips_.emplace_back("c" + std::to_string(k), std::move(s), 0.3f + 0.2f * float(k), k == 0 ? 8 : 0);
+        }
+        // Loud enough, several at once, for the limiter to act: its state must
+        // carry across the rewrites too.
+        clips_.emplace_back("loud", std::vector<float>(2000, 1.0f), 1.0f, 16);
+        // A long loop made on demand: its voice waits until it is rendered.
+        long_ = std::make_unique<SoundClip>(
+            "long", SoundClip::LongFrames + 10,
+            [] {
+                std::vector<float> s(SoundClip::LongFrames + 10);
+                for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * float(std::sin(0.05 * double(i)));
+                return s;
+            },
+            0.5f, 1);
+    }
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    float level() { return std::uniform_real_distribution<float>(0, 1.5f)(rng_); }
+
+    // One frame's changes, made on `m` and remembered for the second mixer.
+    void act(Mixer& m) {
+        frameSteps_.clear();
+        const int n = pick(6) < 3 ? 0 : 1 + pick(4);  // half the frames change nothing
+        for (int i = 0; i < n; ++i) {
+            const VoiceId v = voices_.empty() ? 0 : voices_[size_t(pick(int(voices_.size())))];
+            const int kind = pick(20), clip = pick(int(clips_.size()));
+            const float a = level();
+            const bool flag = pick(2) == 0;
+            std::function<VoiceId(Mixer&)> f;
+            if (kind < 8) {
+                const SoundClip* c = &clips_[size_t(clip)];
+                f = [c, pitch = 0.5f + a, loop = flag && clip < 2](Mixer& x) { return x.play(c, 0.7f, pitch, loop); };
+            } else if (kind < 11) {
+                f = [v](Mixer& x) { return x.stop(v), VoiceId{0}; };
+            } else if (kind < 14) {
+                f = [v, a](Mixer& x) { return x.setVolume(v, a), VoiceId{0}; };
+            } else if (kind < 17) {
+                f = [v, a](Mixer& x) { return x.setPitch(v, 0.5f + a), VoiceId{0}; };
+            } else if (kind == 17) {
+                f = [a](Mixer& x) { return x.setMasterVolume(a), VoiceId{0}; };
+            } else if (kind == 18) {
+                f = [flag](Mixer& x) { return x.setPaused(flag && !x.paused()), VoiceId{0}; };
+            } else {
+                f = [](Mixer& x) { return x.stopAll(), VoiceId{0}; };
+            }
+            frameSteps_.push_back(f);
+        }
+        if (frame_ == 40)  // the long loop's first play
+            frameSteps_.emplace_back([this](Mixer& x) { return x.play(long_.get(), 0.8f, 1, true); });
+        for (auto& f : frameSteps_)
+            if (const VoiceId v = f(m)) voices_.push_back(v);
+    }
+
+    std::mt19937 rng_;
+    std::vector<SoundClip> clips_;
+    std::unique_ptr<SoundClip> long_;
+    std::vector<VoiceId> voices_;
+    std::vector<std::function<VoiceId(Mixer&)>> frameSteps_;
+    int frame_ = 0;
+};
+
+TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
+    MixAhead ring(256, Rate * 150 / 1000, Rate * 350 / 1000);  // the stalls below lengthen it
+    Mixer game;
+    Mixer straight;
+    std::vector<float> heard, expected;  // interleaved, from the ring's start
+    std::vector<float> block(2 * 4096);
+    std::uint64_t straightAt = 0;
+    int rewrites = 0, stalls = 0;
+    for (frame_ = 0; frame_ < 600; ++frame_) {
+        act(game);
+        if (frame_ == 45) long_->samples();  // rendered between frames, as SoundBank::prepareNext does
+        ring.pump(game);
+        // The same changes, at the point the pump put them.
+        const std::uint64_t g = ring.rewritePoint();
+        ASSERT_GE(g, straightAt);
+        expected.resize(2 * g);
+        straight.render(expected.data() + 2 * straightAt, int(g - straightAt));
+        straightAt = g;
+        if (straight.releaseReady()) ++rewrites;
+        for (auto& f : frameSteps_) f(straight);
+        rewrites += !frameSteps_.empty();
+        // The game's mixer answers for the rewrite point.
+        for (VoiceId v : voices_) ASSERT_EQ(game.playing(v), straight.playing(v)) << "voice " << v;
+        ASSERT_EQ(game.paused(), straight.paused());
+        // The device reads between none and five of its buffers; now and then
+        // it runs on while the game stalls, past the end of the ring.
+        int reads = pick(6);
+        if (pick(50) == 0) reads = 40, ++stalls;
+        for (int r = 0; r < reads; ++r) {
+            const std::uint64_t from = ring.framesRead();
+            ring.read(block.data(), 256);
+            const std::uint64_t n = ring.framesRead() - from;
+            heard.insert(heard.end(), block.begin(), block.begin() + std::ptrdiff_t(2 * n));
+            for (std::uint64_t i = n; i < 256; ++i) ASSERT_EQ(block[2 * i], 0.0f) << "past the ring: silence";
+        }
+        ASSERT_EQ(heard.size(), 2 * ring.framesRead());
+    }
+    EXPECT_GT(rewrites, 200);
+    EXPECT_GT(stalls, 3);
+    EXPECT_GT(ring.underruns(), 0u);
+    expected.resize(std::max(expected.size(), heard.size()));
+    straight.render(expected.data() + 2 * straightAt, int(expected.size() / 2 - straightAt));
+    ASSERT_GT(heard.size(), size_t(Rate * 2));
+    float loudest = 0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], expected[i]) << "frame " << i / 2;
+        loudest = std::max(loudest, std::abs(heard[i]));
+    }
+    EXPECT_GT(loudest, 0.5f) << "the mix is not silence";
+}
+
+// A frame held up for most of the ring makes the ring longer, so the next
+// stall like it plays through; the ring comes back down by itself later. A
+// stall past the longest ring is left out.
+TEST(MixAhead, AStallLengthensTheRingForAWhile) {
+    const int least = Rate * 150 / 1000, most = Rate * 350 / 1000;
+    MixAhead ring(256, least, most);
+    const SoundClip c{"c", std::vector<float>(1000, 0.2f)};
+    Mixer game;
+    game.play(&c, 1, 1, true);
+    std::vector<float> block(2 * 256);
+    auto deviceTakes = [&](int frames) {
+        for (int left = frames; left > 0; left -= 256) ring.read(block.data(), 256);
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ring.pump(game);
+            deviceTakes(768);
+        }
+    };
+    frames(60);
+    EXPECT_EQ(ring.aheadFrames(), least) << "a steady loop keeps the shortest ring";
+    EXPECT_EQ(ring.underruns(), 0u);
+
+    deviceTakes(4864);  // 130 ms since the last pump: the ring nearly ran dry
+    ring.pump(game);
+    EXPECT_EQ(ring.underruns(), 0u);
+    EXPECT_EQ(ring.aheadFrames(), (768 + 4864) * 3 / 2);
+    EXPECT_EQ(ring.framesWritten() - ring.framesRead(), std::uint64_t(ring.aheadFrames()));
+    deviceTakes(7680);  // longer than the first ring held
+    ring.pump(game);
+    EXPECT_EQ(ring.underruns(), 0u) << "a like stall now plays through";
+
+    frames(2000);
+    EXPECT_EQ(ring.aheadFrames(), least) << "back to the shortest ring after a quiet while";
+    deviceTakes(2 * most);  // a scene load
+    ring.pump(game);
+    EXPECT_GT(ring.underruns(), 0u);
+    EXPECT_EQ(ring.aheadFrames(), least) << "a stall no ring could cover leaves it as it was";
+}
+
+// The same with the device reading on its own thread, as SDL's callback does,
+// much faster than real time so that reads and rewrites meet.
+TEST_F(MixAheadTest, ADeviceReadingMeanwhileHearsTheSameStraightMix) {
+    MixAhead ring(256, Rate * 150 / 1000);
+    Mixer game, straight;
+    std::vector<float> heard, expected;
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> block(2 * 256);
+        std::minstd_rand r(7);
+        while (!done.load()) {
+            const std::uint64_t from = ring.framesRead();
+            ring.read(block.data(), 256);
+            const std::uint64_t n = ring.framesRead() - from;
+            heard.insert(heard.end(), block.begin(), block.begin() + std::ptrdiff_t(2 * n));
+            if (r() % 4 == 0) std::this_thread::sleep_for(std::chrono::microseconds(r() % 200));
+        }
+    });
+    std::uint64_t straightAt = 0;
+    for (frame_ = 0; frame_ < 1000; ++frame_) {
+        act(game);
+        if (frame_ == 45) long_->samples();
+        ring.pump(game);
+        const std::uint64_t g = ring.rewritePoint();
+        expected.resize(2 * g);
+        straight.render(expected.data() + 2 * straightAt, int(g - straightAt));
+        straightAt = g;
+        straight.releaseReady();
+        for (auto& f : frameSteps_) f(straight);
+        if (pick(3) == 0) std::this_thread::sleep_for(std::chrono::microseconds(pick(300)));
+    }
+    done = true;
+    device.join();
+    expected.resize(std::max(expected.size(), heard.size()));
+    straight.render(expected.data() + 2 * straightAt, int(expected.size() / 2 - straightAt));
+    ASSERT_GT(heard.size(), size_t(Rate * 2));
+    for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], expected[i]) << "frame " << i / 2;
+}
+
+// ---------------------------------------------------------------------------
 // Outputs
 
 TEST(NullAudioOutput, AdvancesVoicesBySixtiethOfASecondPerPump) {
@@ -926,8 +1137,14 @@ TEST(SdlAudioOutput, OpensAndFeedsTheDevice) {
         const SoundClip c{"c", std::vector<float>(size_t(Rate / 100), 0.5f)};
         const VoiceId v = mixer.play(&c, 1, 1, false);
         out->pump(mixer);
-        EXPECT_FALSE(mixer.playing(v)) << "the first pump fills the queue ahead, past a 10 ms clip";
-        out->pump(mixer);
+        EXPECT_TRUE(mixer.playing(v)) << "the mixer answers for where the device is, not for the end of the ring";
+        // The device reads on its own thread; once it has read past the 10 ms
+        // clip, the next pump finds it over.
+        for (int i = 0; i < 400 && mixer.playing(v); ++i) {
+            SDL_Delay(5);
+            out->pump(mixer);
+        }
+        EXPECT_FALSE(mixer.playing(v));
     });
 }
 

@@ -3,7 +3,8 @@
 #
 # Paired figures of the game's sound output, for two builds of the game.
 #
-# 1. Sound peaks. Each binary plays the autoplay in a window (Xvfb display :91)
+# 1. Sound peaks. Each binary plays the autoplay in a window (Xvfb display :91,
+#    or $AUDIO_DISPLAY)
 #    with the music on for SECONDS (default 180) of game time, with a fresh
 #    preferences file and an empty cache folder, and SDL's disk audio driver
 #    recording exactly what the device was given (SDL_AUDIODRIVER=disk). The
