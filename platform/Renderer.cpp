@@ -339,15 +339,16 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
     // A hidden object (scale 0) is shown later at a scale only the code knows,
     // often 1: its pictures are readied that way, but small (a larger need is
     // made when it shows), so a menu's large panels cost no memory until opened.
-    // An object with animation clips is drawn at the largest scale they set
-    // (a pulse, a pop-in from nothing), so that is the size readied for it.
+    // An object with animation clips is drawn up to the largest scale they set
+    // (a pulse, a pop-in from nothing): it is readied large enough to serve that
+    // (a texture serves boxes up to SizeStep larger than itself).
     Vec3 animated{0, 0, 0};
     for (auto& c : o.components())
         if (auto* a = dynamic_cast<const Animator*>(c.get()))
             for (auto& [clipName, clip] : a->clips)
                 for (const AnimationClip::Key3& k : clip.scale) {
-                    animated.x = std::max(animated.x, std::abs(k.v.x));
-                    animated.y = std::max(animated.y, std::abs(k.v.y));
+                    animated.x = std::max(animated.x, std::abs(k.v.x) / SizeStep);
+                    animated.y = std::max(animated.y, std::abs(k.v.y) / SizeStep);
                 }
     auto nominal = [&](float v, float clipLargest) {
         if (v != 0 || clipLargest != 0) return std::max(std::abs(v), clipLargest);
