@@ -281,6 +281,9 @@ void Renderer::startScene(const World& w) {
     if (prepareBudget_ <= 0) return;
     std::map<std::string, std::pair<int, int>> want;
     std::vector<SpriteBox> boxes;
+    // The scene's own objects, with what its code tells of the hidden ones.
+    const SceneData* starting = w.scene(scene_);
+    shownByCode_ = starting ? w.shownByCode(starting->name) : nullptr;
     for (const GameObject* o : w.objects())
         if (!o->parent() && !o->destroyed()) wantObject(w, *o, {1, 1, 1}, want, boxes);
     if (const SceneData* sd = w.scene(scene_))
@@ -305,6 +308,7 @@ void Renderer::startScene(const World& w) {
     // The code spawns templates by name too: those the scene's list names, or
     // every template for a scene without a list.
     const SceneData* running = w.scene(scene_);
+    shownByCode_ = nullptr;
     const std::vector<std::string>* byCode = running ? w.spawnedByCode(running->name) : nullptr;
     if (byCode) {
         for (const std::string& t : *byCode)
@@ -350,6 +354,12 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
                     animated.x = std::max(animated.x, std::abs(k.v.x) / SizeStep);
                     animated.y = std::max(animated.y, std::abs(k.v.y) / SizeStep);
                 }
+    // A hidden object that the scene's code shows at a scale it names is readied at that scale.
+    if (shownByCode_ && o.localScale.x == 0 && o.localScale.y == 0)
+        if (auto it = shownByCode_->find(o.name); it != shownByCode_->end()) {
+            animated.x = std::max(animated.x, std::abs(it->second.x));
+            animated.y = std::max(animated.y, std::abs(it->second.y));
+        }
     auto nominal = [&](float v, float clipLargest) {
         if (v != 0 || clipLargest != 0) return std::max(std::abs(v), clipLargest);
         hidden = true;

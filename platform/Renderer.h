@@ -182,6 +182,7 @@ private:
         int w, h;
     };
     std::vector<Job> pending_;
+    const std::map<std::string, Vec3>* shownByCode_ = nullptr;  // of the scene being readied
     int scene_ = -1;
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;
