@@ -78,7 +78,10 @@ int WindowLoop::open() {
             std::fprintf(stderr, "tumbo: %s\n", e.c_str());
             return 2;
         }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    // Sound starts after the first frame is on screen: starting SDL's audio
+    // (probing the sound servers) takes tens of milliseconds that the first
+    // frame need not wait for.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
         return 1;
     }
@@ -99,7 +102,6 @@ int WindowLoop::open() {
     PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
-    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
     World& w = host_->world();
     if (recording) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
@@ -208,6 +210,10 @@ void WindowLoop::runStep() {
 void WindowLoop::present() {
     renderer_->draw(host_->world());
     renderer_->present();
+    if (!audioOpened_) {
+        audioOpened_ = true;
+        if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    }
 }
 
 bool WindowLoop::step() {

@@ -78,7 +78,8 @@ private:
     std::unique_ptr<FixedSteps> steps_;
     bool running_ = true;
     bool closed_ = false;
-    bool redraw_ = false;  // while away: the window wants its picture again
+    bool redraw_ = false;       // while away: the window wants its picture again
+    bool audioOpened_ = false;  // the sound output opens once the first frame is shown
     Uint64 last_ = 0;
 };
 
