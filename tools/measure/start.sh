@@ -9,6 +9,9 @@
 # programs alternate (RUNS rounds, 7 by default); medians are printed. The new
 # binary's picture cache lives in a folder of its own here: its first run fills it
 # ("cold"), the later ones read it ("warm"); a "new, cold" row empties it before each run.
+# Mesa keeps its compiled shaders in the same cache folder (mesa_shader_cache) for every
+# program here: the cold row leaves that alone, as a player's machine has it (a run after
+# it is emptied compiles its shaders again, some 4 MB more at the peak).
 # Then one slower run of each with memory read around every wrapped call gives the breakdown.
 #
 #   tools/measure/start.sh BASE_BIN NEW_BIN
@@ -58,7 +61,7 @@ run() {
         before) bin=$BEFORE; args=("${GARGS[@]}" --prefs "$WORK/prefs-before.json") ;;
         base) bin=$BASE; args=("${GARGS[@]}" --prefs "$WORK/prefs-base.json") ;;
         new) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json") ;;
-        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json"); rm -rf "$WORK/cache" ;;
+        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json"); rm -rf "$WORK/cache/tumbo" ;;
     esac
     rm -f "$out"
     (
