@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameHost.h"
+#include "app/StartPhases.h"
 #include "platform/Renderer.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
@@ -60,21 +61,14 @@ FrameStats frameStats(std::vector<double> v) {
 }
 
 std::string benchJson(const BenchFigures& f) {
-    std::string phases = "{";
-    for (const auto& [name, t] : f.startPhasesMs) {
-        if (phases.size() > 1) phases += ",";
-        std::string key;
-        for (char c : name) {
-            if (c == '"' || c == '\\') key += '\\';
-            key += c;
-        }
-        phases += "\"" + key + "\":" + number(t);
-    }
-    phases += "}";
+    const std::string phases = startPhasesJson(f.startPhasesMs);
     return "{\"frames\":" + std::to_string(f.frames) + ",\"objects\":" + std::to_string(f.objects) +
            ",\"logic_ms\":" + statsJson(f.logic) + ",\"drawing_ms\":" + statsJson(f.drawing) +
            ",\"rasterisations_per_frame\":" + number(f.rasterisationsPerFrame) +
-           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) + ",\"start_phases_ms\":" + phases +
+           ",\"texture_creations_per_frame\":" + number(f.textureCreationsPerFrame) +
+           ",\"text_textures_per_frame\":" + number(f.textTexturesPerFrame) +
+           ",\"glyph_rasterisations_per_frame\":" + number(f.glyphsPerFrame) + ",\"start_phases_ms\":" + phases +
+           (f.startOrigin.empty() ? "" : ",\"start_origin\":\"" + f.startOrigin + "\"") +
            ",\"peak_memory_mb\":" + number(f.peakMemoryMb) + "}\n";
 }
 
@@ -101,6 +95,11 @@ std::string benchText(const BenchFigures& f) {
                       number(f.rasterisationsPerFrame).c_str(), number(f.textureCreationsPerFrame).c_str());
         out += buf;
     }
+    if (f.textTexturesPerFrame || f.glyphsPerFrame) {
+        std::snprintf(buf, sizeof buf, "  text per frame: %s textures made, %s glyphs rasterised\n",
+                      number(f.textTexturesPerFrame).c_str(), number(f.glyphsPerFrame).c_str());
+        out += buf;
+    }
     for (const auto& [name, t] : f.startPhasesMs) {
         std::snprintf(buf, sizeof buf, "  start, %s: %.1f ms\n", name.c_str(), t);
         out += buf;
@@ -112,10 +111,18 @@ std::string benchText(const BenchFigures& f) {
     return out;
 }
 
-void fillBusyBoard(GameHost& host) {
-    World& w = host.world();
+void startBusyRound(GameHost& host) {
     host.prefs().setInt("TutorialCheck", 1);
     host.loadScene("game");
+}
+
+void fillBusyBoard(GameHost& host) {
+    startBusyRound(host);
+    fillStartedRound(host);
+}
+
+void fillStartedRound(GameHost& host) {
+    World& w = host.world();
     for (int i = 0; i < 150; ++i) host.frame();  // past the opening
     // The spawner stays quiet at the cap; the board is kept full by hand.
     store::setReal(keys::PlanetCount, 20);
@@ -142,31 +149,14 @@ void keepBoardBusy(GameHost& host, long frame) {
             }
     store::setReal(keys::PlanetCount, 20);
     Appear::StopLerp = 0;
+    // The score counts up every frame, so its label shows a new text each frame.
+    Appear::Score = Appear::Score + 3;
 }
 
-int runBenchReport(const char* argv0, bool json) {
-    HostOptions o;
-    o.argv0 = argv0;
-    o.seed = 12;
-    GameHost host(o);
-    if (auto e = host.load(); !e.empty()) {
-        for (auto& m : e) std::fprintf(stderr, "%s\n", m.c_str());
-        return 2;
-    }
-    if (!host.world().sceneByName("game")) {
-        std::fprintf(stderr, "tumbo: there is no scene \"game\" to measure\n");
-        return 2;
-    }
-    fillBusyBoard(host);
+namespace {
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!sdl) {
-        std::fprintf(stderr, "tumbo: no offscreen renderer: %s\n", SDL_GetError());
-        return 1;
-    }
-    Renderer renderer(sdl, host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
-
+// The frames the report measures, on a board kept busy.
+void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, bool json) {
     const long frames = 1200;
     std::vector<double> logic, drawing;
     size_t most = 0;
@@ -190,10 +180,10 @@ int runBenchReport(const char* argv0, bool json) {
             firstSecond += c;
         } else {
             steady += c;
-            if (c.rasterisations + c.cacheReads + c.textureCreations > 0) ++steadyFramesWithWork;
+            if (c.rasterisations + c.cacheReads + c.textureCreations + c.textTextures + c.glyphs > 0)
+                ++steadyFramesWithWork;
         }
     }
-    BenchFigures fig;
     fig.frames = static_cast<long>(logic.size());
     fig.objects = most;
     fig.logic = frameStats(std::move(logic));
@@ -202,6 +192,8 @@ int runBenchReport(const char* argv0, bool json) {
     const auto steadyFrames = static_cast<double>(frames - Renderer::SceneSettleFrames);
     fig.rasterisationsPerFrame = static_cast<double>(steady.rasterisations) / steadyFrames;
     fig.textureCreationsPerFrame = static_cast<double>(steady.textureCreations) / steadyFrames;
+    fig.textTexturesPerFrame = static_cast<double>(steady.textTextures) / steadyFrames;
+    fig.glyphsPerFrame = static_cast<double>(steady.glyphs) / steadyFrames;
     fig.peakMemoryMb = peakResidentMb();
     std::string out = json ? benchJson(fig) : benchText(fig);
     if (!json) {
@@ -214,6 +206,50 @@ int runBenchReport(const char* argv0, bool json) {
         out += buf;
     }
     std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+int runBenchReport(const char* argv0, bool json) {
+    // The report's start phases are this run's own: headless, drawing into memory.
+    StartPhases& start = StartPhases::process();
+    HostOptions o;
+    o.argv0 = argv0;
+    o.seed = 12;
+    GameHost host(o);
+    if (auto e = host.load(); !e.empty()) {
+        for (auto& m : e) std::fprintf(stderr, "%s\n", m.c_str());
+        return 2;
+    }
+    start.mark("data_loaded");
+    if (!host.world().sceneByName("game")) {
+        std::fprintf(stderr, "tumbo: there is no scene \"game\" to measure\n");
+        return 2;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        std::fprintf(stderr, "tumbo: no offscreen renderer: %s\n", SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return 1;
+    }
+    start.mark("renderer");
+    BenchFigures fig;
+    {
+        Renderer renderer(sdl, host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+        start.mark("fonts");
+        startBusyRound(host);
+        start.mark("first_scene");
+        host.frame();
+        renderer.draw(host.world());
+        start.mark("first_frame_drawn");
+        renderer.present();
+        start.mark("first_present");
+        fig.startPhasesMs = start.phases();
+        fig.startOrigin = startOrigin(start);
+        fillStartedRound(host);
+        measureBusyRound(host, renderer, fig, json);
+    }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
     return 0;

@@ -18,7 +18,10 @@ struct BenchFigures {
     size_t objects = 0;  // most objects alive at once
     FrameStats logic, drawing;
     std::optional<double> rasterisationsPerFrame, textureCreationsPerFrame;
+    // Text: textures made for labels, and glyphs rasterised (this build draws labels from glyph pages).
+    std::optional<double> textTexturesPerFrame, glyphsPerFrame;
     std::vector<std::pair<std::string, double>> startPhasesMs;  // in the order they run
+    std::string startOrigin;                                    // what they count from
     std::optional<double> peakMemoryMb;                         // resident set, highest
 };
 
@@ -32,4 +35,7 @@ int runBenchReport(const char* argv0, bool json);
 // A busy round to measure, shared by the report and the Google benchmarks.
 class GameHost;
 void fillBusyBoard(GameHost& host);
+// The same in two steps: the round started, then the board filled.
+void startBusyRound(GameHost& host);
+void fillStartedRound(GameHost& host);
 void keepBoardBusy(GameHost& host, long frame);

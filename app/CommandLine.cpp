@@ -43,6 +43,8 @@ const char* usageText() {
            "                                          script that --headless --script replays and checks\n"
            "  tumbo --bench [--json]                  frame-cost report (logic and drawing) on a busy round;\n"
            "                                          --json prints it as one JSON object\n"
+           "  tumbo --start-report ...                with a window: once the first frame is presented, print\n"
+           "                                          the start's phases to stderr as one JSON object\n"
            "  tumbo --help                            this text\n";
 }
 
@@ -97,6 +99,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             bench = true;
         } else if (a == "--json") {
             c.json = true;
+        } else if (a == "--start-report") {
+            c.startReport = true;
         } else if (a == "--screenshot") {
             const char* v = value("an output PNG path");
             if (!v) return std::nullopt;
@@ -151,6 +155,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     if (c.json && !bench) {
         error = "--json goes with --bench";
+        return std::nullopt;
+    }
+    if (c.startReport && (c.headless || modes > (autoplay ? 1 : 0))) {
+        error = "--start-report times the start of a window: tumbo --start-report or tumbo --autoplay --start-report";
         return std::nullopt;
     }
     if (!c.rects.empty() && !shot) {

@@ -19,8 +19,9 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
-    std::string record;  // window play written as a scenario script to this file
-    bool json = false;   // with --bench: the report as one JSON object
+    std::string record;        // window play written as a scenario script to this file
+    bool json = false;         // with --bench: the report as one JSON object
+    bool startReport = false;  // window: the start's phases on stderr after the first present
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

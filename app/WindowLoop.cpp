@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
@@ -86,6 +87,9 @@ int WindowLoop::open() {
         return 1;
     }
     sdlStarted_ = true;
+    openedAt_ = std::chrono::system_clock::now();
+    StartPhases& start = StartPhases::process();
+    start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
     o.width = cl_.width;
@@ -96,12 +100,14 @@ int WindowLoop::open() {
     o.argv0 = argv0_;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
     const std::string firstScene = autoplay_ ? "game" : "title";
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
+    start.mark("data_loaded");
     World& w = host_->world();
     if (recording) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
@@ -125,6 +131,7 @@ int WindowLoop::open() {
         std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
         return 1;
     }
+    start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
@@ -134,11 +141,14 @@ int WindowLoop::open() {
     }
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_, cl_.width, cl_.height);
+    start.mark("renderer");
     renderer_ =
         std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+    start.mark("fonts");
 
     if (recording) recorder_.begin(*host_, o.seed, firstScene);
     host_->loadScene(firstScene);
+    start.mark("first_scene");
     steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
     return 0;
@@ -209,11 +219,40 @@ void WindowLoop::runStep() {
 
 void WindowLoop::present() {
     renderer_->draw(host_->world());
-    renderer_->present();
-    if (!audioOpened_) {
-        audioOpened_ = true;
-        if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    if (presented_) {
+        renderer_->present();
+        return;
     }
+    StartPhases& start = StartPhases::process();
+    start.mark("first_frame_drawn");
+    renderer_->present();
+    start.mark("first_present");
+    presented_ = true;
+    // The sound output opens once the first frame is on screen (see open()).
+    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+    start.mark("audio_open");
+    // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
+    pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
+    if (const auto pictures = PictureCache::userFolder(); !pictures.empty())
+        pruners_.emplace_back(pictures / "pictures", PictureCache::prunePolicy());
+    if (const auto sounds = SoundBank::defaultCacheFolder(); !sounds.empty())
+        pruners_.emplace_back(sounds, SoundBank::cachePrunePolicy());
+    // What this run has read stays, even past the cap (the file system's
+    // clock is coarser than this one: a second's margin).
+    for (CachePruner& p : pruners_) p.keepUsedSince(openedAt_ - std::chrono::seconds(1));
+    if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
+}
+
+void WindowLoop::pruneCaches() {
+    if (pruners_.empty() || SDL_GetTicks64() < pruneAt_) return;
+    CachePruner& p = pruners_.front();
+    if (p.step()) return;
+    // One line at most, however many folders could not be pruned.
+    if (!p.problem().empty() && !pruneProblemSaid_) {
+        std::fprintf(stderr, "tumbo: cache: %s\n", p.problem().c_str());
+        pruneProblemSaid_ = true;
+    }
+    pruners_.erase(pruners_.begin());
 }
 
 bool WindowLoop::step() {
@@ -236,6 +275,7 @@ bool WindowLoop::step() {
     for (int i = 0; i < n && running_; ++i) runStep();
     if (n == 0) host_->pumpAudio();
     present();
+    pruneCaches();
     return running_;
 }
 

@@ -5,8 +5,10 @@
 // browser calls it from its own main loop once per animation frame.
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppPresence.h"
 #include "app/Autoplay.h"
@@ -14,6 +16,7 @@
 #include "app/FrameTiming.h"
 #include "app/GameHost.h"
 #include "app/Recorder.h"
+#include "platform/CachePruner.h"
 #include "platform/Services.h"
 
 class Renderer;
@@ -58,6 +61,9 @@ private:
     void notePresence(PresenceChange c);
     void runStep();
     void present();
+    // One bounded piece of the caches' pruning, from a few seconds after the
+    // first present (off the start's path) until both folders are done.
+    void pruneCaches();
 
     CommandLine cl_;
     std::string argv0_;
@@ -78,9 +84,14 @@ private:
     std::unique_ptr<FixedSteps> steps_;
     bool running_ = true;
     bool closed_ = false;
-    bool redraw_ = false;       // while away: the window wants its picture again
-    bool audioOpened_ = false;  // the sound output opens once the first frame is shown
+    bool redraw_ = false;  // while away: the window wants its picture again
     Uint64 last_ = 0;
+    bool presented_ = false;  // the first frame has been presented (then the sound output opens)
+    static constexpr Uint64 PruneDelayMs = 5000;
+    std::vector<CachePruner> pruners_;
+    Uint64 pruneAt_ = 0;
+    bool pruneProblemSaid_ = false;
+    std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 
 // The desktop's driver: opens the window, steps it until the app ends and

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/ScriptRunner.h"
+#include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "app/WindowLoop.h"
 #include "platform/Renderer.h"
@@ -88,6 +89,7 @@ int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartPhases::beginProcess();
     keepLargeBlocksMapped();
     std::string error;
     auto cl = parseCommandLine(argc, argv, error);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     std::fclose(f);
     if (why.empty()) {
         ++reads_;
+        uses_.mark(file);
         return s;
     }
     if (s) SDL_FreeSurface(s);
@@ -138,6 +140,46 @@ void PictureCache::store(std::uint64_t svgHash, const SDL_Surface& pixels) {
     head.svgHash = svgHash;
     head.pixelHash = contentHash(std::string_view(static_cast<const char*>(pixels.pixels), bytes), svgHash);
     if (writeFile(entry(svgHash, pixels.w, pixels.h), &head, sizeof head, pixels.pixels, bytes)) ++writes_;
+}
+
+namespace {
+
+// "<16 hex digits>-<w>x<h>.px": an entry.
+bool isPictureEntry(std::string_view name) {
+    if (name.size() < 23 || !isHex(name.substr(0, 16), 16) || name[16] != '-' || !name.ends_with(".px")) return false;
+    const std::string_view size = name.substr(17, name.size() - 17 - 3);
+    const size_t x = size.find('x');
+    auto digits = [](std::string_view d) {
+        return !d.empty() && std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return x != std::string_view::npos && digits(size.substr(0, x)) && digits(size.substr(x + 1));
+}
+bool isPictureMarker(std::string_view name) {
+    return name.size() == 19 && isHex(name.substr(0, 16), 16) && name.ends_with(".ok");
+}
+
+}  // namespace
+
+CachePolicy PictureCache::prunePolicy() {
+    CachePolicy p;
+    p.kind = [](std::string_view name) {
+        if (isPictureEntry(name)) return CachePolicy::Kind::Entry;
+        if (isPictureMarker(name)) return CachePolicy::Kind::Marker;
+        if (isTemporaryOf(name, [](std::string_view n) { return isPictureEntry(n) || isPictureMarker(n); }))
+            return CachePolicy::Kind::Temporary;
+        return CachePolicy::Kind::Foreign;
+    };
+    p.group = [](std::string_view name) { return std::string(name.substr(0, 16)); };
+    p.current = [](std::string_view header) {
+        Header head{};
+        if (header.size() < sizeof head) return false;  // damaged: the cache would not read it either
+        std::memcpy(&head, header.data(), sizeof head);
+        return std::memcmp(head.magic, Magic, sizeof Magic) == 0 && head.version == Version;
+    };
+    p.headerBytes = sizeof(Header);
+    p.maxBytes = std::uintmax_t{64} << 20;
+    p.maxUnused = std::chrono::hours(24 * 30);
+    return p;
 }
 
 bool PictureCache::knownGood(std::uint64_t svgHash) const {

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CachePruner.h"
+
 class PictureCache {
 public:
     // $XDG_CACHE_HOME/tumbo, or ~/.cache/tumbo; empty when neither is known.
@@ -37,6 +39,11 @@ public:
     bool knownGood(std::uint64_t svgHash) const;
     void markGood(std::uint64_t svgHash);
 
+    // How the window prunes the folder: entries of another format version,
+    // unused for 30 days or past 64 MB (least recently used first); a
+    // content's ".ok" marker goes with the last of its entries.
+    static CachePolicy prunePolicy();
+
     const std::filesystem::path& folder() const { return folder_; }
     bool writable() const { return writable_; }
     long reads() const { return reads_; }
@@ -49,6 +56,7 @@ private:
 
     std::filesystem::path folder_;
     bool writable_ = true;
+    CacheUse uses_;  // entries read in this run, their times refreshed
     long reads_ = 0, writes_ = 0;
 };
 

@@ -9,10 +9,11 @@
 // the largest scale they reach. When a scene starts, every picture its
 // objects and the templates can show is readied at the size they show it,
 // spread over the scene's first frames (what the first frame shows at once),
-// from the picture cache when it is on (platform/PictureCache.h). Text is
-// drawn from glyph atlases made per font size, so changing numbers make no
-// new textures. A steady frame then rasterises nothing and creates no texture;
-// the counters below tell.
+// from the picture cache when it is on (platform/PictureCache.h). Labels are
+// drawn glyph by glyph from shared glyph pages (platform/GlyphAtlas.h), each
+// text laid out once (platform/TextLayout.h), and a scene's glyphs are readied
+// with its pictures, so changing numbers make no new textures. A steady frame
+// then rasterises nothing and creates no texture; the counters below tell.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -23,6 +24,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/FontSet.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/Math.h"
 #include "platform/Presentation.h"
 
@@ -73,15 +76,16 @@ public:
     std::string lastError() const { return lastError_; }
 
     // Work done by draw(): SVG rasterisations, pictures read from the cache,
-    // textures made of pictures, and labels drawn into new textures (a label
-    // whose text changes makes one).
+    // textures made of pictures, textures made for text (glyph pages) and
+    // glyphs rasterised into them.
     struct Counts {
-        long rasterisations = 0, cacheReads = 0, textureCreations = 0, textTextures = 0;
+        long rasterisations = 0, cacheReads = 0, textureCreations = 0, textTextures = 0, glyphs = 0;
         Counts& operator+=(const Counts& o) {
             rasterisations += o.rasterisations;
             cacheReads += o.cacheReads;
             textureCreations += o.textureCreations;
             textTextures += o.textTextures;
+            glyphs += o.glyphs;
             return *this;
         }
     };
@@ -93,6 +97,10 @@ public:
     static constexpr long SceneSettleFrames = 60;
     // Pictures still to be readied for the running scene.
     size_t pendingPictures() const { return pending_.size(); }
+    // Glyphs still to be readied for the running scene.
+    size_t pendingGlyphs() const { return pendingGlyphs_.size(); }
+    // Glyph pages the labels are drawn from.
+    size_t glyphPages() const { return atlas_.pageCount(); }
     // Readying time allowed after each of a scene's first frames.
     void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
 
@@ -118,13 +126,17 @@ private:
             return std::tie(text, px, bold, align) == std::tie(o.text, o.px, o.bold, o.align);
         }
     };
-    struct TextTexture {
-        SDL_Texture* texture = nullptr;
+    // A text laid out once: its box at the font's pixel size and, for each
+    // glyph with pixels, where they are on their page and where they go in the box.
+    struct TextBlock {
+        int px = 0;  // the font size it is laid out at
         int w = 0, h = 0;
-        long lastUsed = 0;
-    };
-    struct Font {
-        TTF_Font* font = nullptr;
+        struct Quad {
+            int page;
+            SDL_Rect src;
+            int x, y;
+        };
+        std::vector<Quad> quads;
         long lastUsed = 0;
     };
 
@@ -161,8 +173,16 @@ private:
                     std::vector<SpriteBox>& boxes, bool hidden = false);
     void prepareSome(const World& w);
     float outputScale() const;
-    TTF_Font* font(int px, bool bold);
-    const TextTexture* text(const Label& label, int px);
+    const TextBlock* text(const Label& label, int px);
+    // The font's pixel size for a label of cap height `size` world units at
+    // `scaleY`, and the exact size it is drawn at (0 when too small to read).
+    int labelPixels(const World& w, float size, float scaleY, float& wanted) const;
+    // Draws a text block with its top-left corner at screen point (x, y),
+    // `k` screen pixels per block pixel, unturned.
+    void drawBlock(const TextBlock& b, float x, float y, float k, SDL_Color color);
+    // Readying of the glyphs a scene's labels show.
+    void startText(const World& w);
+    void prepareGlyphs();
     void dropUnused();
     void fail(const std::string& key, const std::string& message);
 
@@ -189,8 +209,19 @@ private:
     Counts frameCounts_, total_;
     bool finishChecked_ = false;
     void (*glFinish_)() = nullptr;
-    std::map<std::pair<int, bool>, Font> fonts_;  // (px, bold)
-    std::map<TextKey, TextTexture> texts_;
+    FontSet fonts_;
+    GlyphAtlas atlas_;
+    std::map<TextKey, TextBlock> texts_;
+    struct GlyphJob {
+        int px;
+        bool bold;
+        std::uint32_t ch;
+    };
+    std::vector<GlyphJob> pendingGlyphs_;
+    std::set<std::pair<bool, int>> textSizes_;  // (bold, px) of the sizes readied for the scene
+    // The readied size a label of `px` is drawn from (`px` itself when it is one,
+    // or when none is near enough).
+    int textSize(const Label& label, int px);
     std::set<std::string> failed_;  // pictures / fonts that could not be loaded
     std::string lastError_;
     std::vector<SDL_Vertex> vertices_;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CachePruner.h"
+
 // A mono clip of 32-bit float samples at Mixer::SampleRate, with the level the
 // mixer plays it at and how many copies of it may sound at once. A clip loaded
 // from the sound data knows its length at once and renders its samples the
@@ -82,6 +84,9 @@ public:
     // The user's folder for the sound cache: $XDG_CACHE_HOME/tumbo/sounds or
     // ~/.cache/tumbo/sounds; empty when neither is set.
     static std::filesystem::path defaultCacheFolder();
+    // How the window prunes that folder: clips of another synthesis version,
+    // unused for 30 days or past 32 MB (least recently used first).
+    static CachePolicy cachePrunePolicy();
 
 private:
     std::vector<float> renderCached(const std::string& name, const std::string& key,
@@ -92,6 +97,7 @@ private:
     std::filesystem::path cacheFolder_;
     std::vector<std::string> cacheMessages_;
     bool cacheWriteFailed_ = false;
+    CacheUse cacheUses_;  // clips read from the cache in this run, their times refreshed
 };
 
 using VoiceId = std::uint32_t;  // 0 is never a voice

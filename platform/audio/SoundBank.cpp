@@ -846,7 +846,10 @@ std::vector<float> SoundBank::renderCached(const std::string& name, const std::s
     if (std::filesystem::exists(path, ec)) {
         std::vector<float> samples;
         const std::string problem = readCacheFile(path, key, frames, samples);
-        if (problem.empty()) return samples;
+        if (problem.empty()) {
+            cacheUses_.mark(path);
+            return samples;
+        }
         cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
                                  "; synthesising the sound again");
         std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
@@ -891,6 +894,33 @@ std::filesystem::path SoundBank::defaultCacheFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".cache" / "tumbo" / "sounds";
     return {};
+}
+
+namespace {
+// "<16 hex digits>.pcm": a clip.
+bool isSoundEntry(std::string_view name) {
+    return name.size() == 20 && isHex(name.substr(0, 16), 16) && name.ends_with(".pcm");
+}
+}  // namespace
+
+CachePolicy SoundBank::cachePrunePolicy() {
+    CachePolicy p;
+    p.kind = [](std::string_view name) {
+        if (isSoundEntry(name)) return CachePolicy::Kind::Entry;
+        if (isTemporaryOf(name, isSoundEntry)) return CachePolicy::Kind::Temporary;
+        return CachePolicy::Kind::Foreign;
+    };
+    p.current = [](std::string_view header) {
+        CacheHeader h{};
+        if (header.size() < sizeof h) return false;  // damaged: the bank would not read it either
+        std::memcpy(&h, header.data(), sizeof h);
+        return std::memcmp(h.magic, CacheMagic, sizeof CacheMagic) == 0 && h.byteOrder == ByteOrderMark &&
+               h.version == SynthesisVersion;
+    };
+    p.headerBytes = sizeof(CacheHeader);
+    p.maxBytes = std::uintmax_t{32} << 20;
+    p.maxUnused = std::chrono::hours(24 * 30);
+    return p;
 }
 
 std::string SoundBank::loadFile(const std::string& path) {

@@ -16,6 +16,7 @@ TEST(BenchReport, JsonHoldsEveryFigure) {
     f.drawing = {4, 6.5, 4.25};
     f.peakMemoryMb = 96.5;
     f.startPhasesMs = {{"sounds", 12.5}, {"odd \"name\"", 1}};
+    f.startOrigin = "process creation";
     std::string text = benchJson(f);
     EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
     auto j = nlohmann::json::parse(text);
@@ -27,9 +28,12 @@ TEST(BenchReport, JsonHoldsEveryFigure) {
     EXPECT_DOUBLE_EQ(j["drawing_ms"]["p99"].get<double>(), 6.5);
     EXPECT_TRUE(j["rasterisations_per_frame"].is_null());
     EXPECT_TRUE(j["texture_creations_per_frame"].is_null());
+    EXPECT_TRUE(j["text_textures_per_frame"].is_null());
+    EXPECT_TRUE(j["glyph_rasterisations_per_frame"].is_null());
     EXPECT_DOUBLE_EQ(j["peak_memory_mb"].get<double>(), 96.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["sounds"].get<double>(), 12.5);
     EXPECT_DOUBLE_EQ(j["start_phases_ms"]["odd \"name\""].get<double>(), 1);
+    EXPECT_EQ(j["start_origin"], "process creation");
 }
 
 TEST(BenchReport, StatsOfKnownTimes) {

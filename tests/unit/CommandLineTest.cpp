@@ -89,4 +89,21 @@ TEST(CommandLine, JsonGoesWithBench) {
     EXPECT_NE(error.find("--json goes with --bench"), std::string::npos) << error;
 }
 
+// --start-report times the start of a window, with or without the autoplay.
+TEST(CommandLine, StartReportGoesWithAWindow) {
+    std::string error;
+    for (std::vector<std::string> ok :
+         {std::vector<std::string>{"--start-report"}, std::vector<std::string>{"--autoplay", "--start-report"}}) {
+        auto cl = parse(ok, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(cl->startReport);
+    }
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--headless", "--autoplay", "--start-report"},
+                                         std::vector<std::string>{"--bench", "--start-report"},
+                                         std::vector<std::string>{"--screenshot", "a.png", "--start-report"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--start-report times the start of a window"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Scenes drawn every frame into a software renderer: once a scene's first
-// second is over, no frame rasterises a picture or makes a texture of one; the
-// scene readied them all as it started. A round is played by the autoplay; the
-// title's pages are opened and closed as a player would.
+// second is over, no frame rasterises a picture or a glyph or makes a texture;
+// the scene readied them all as it started, and labels whose text changes (the
+// score counting up, the round's timers) are drawn from the glyphs readied.
+// A round is played by the autoplay; the title's pages are opened and closed
+// as a player would.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/GameHost.h"
 #include "platform/Renderer.h"
+#include "round/Appear.h"
 
 namespace {
 
@@ -33,14 +36,17 @@ void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step, i
             renderer.draw(host.world());
             const Renderer::Counts& c = renderer.lastFrame();
             if (renderer.sceneFrames() <= Renderer::SceneSettleFrames) continue;
-            if ((c.rasterisations || c.textureCreations) && firstLate.empty())
+            if ((c.rasterisations || c.textureCreations || c.textTextures || c.glyphs) && firstLate.empty())
                 firstLate = "frame " + std::to_string(renderer.sceneFrames()) + " of scene " +
                             std::to_string(host.world().currentScene());
             late += c;
         }
         EXPECT_EQ(late.rasterisations, 0) << "first at " << firstLate;
         EXPECT_EQ(late.textureCreations, 0) << "first at " << firstLate;
+        EXPECT_EQ(late.textTextures, 0) << "first at " << firstLate;
+        EXPECT_EQ(late.glyphs, 0) << "first at " << firstLate;
         EXPECT_EQ(renderer.pendingPictures(), 0u);
+        EXPECT_EQ(renderer.pendingGlyphs(), 0u);
         EXPECT_EQ(renderer.lastError(), "");
     }
     SDL_DestroyRenderer(sdl);
@@ -65,9 +71,16 @@ TEST(SteadyFrames, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
         if (f > 0) player.afterFrame(host, 0);
         if (f >= 60 * 45 || player.gameSeconds() >= 40) return false;
         player.beforeFrame(host);
+        // A score that counts up every frame: the score label shows a new text each frame.
+        Appear::Score = Appear::Score + 7;
         host.frame();
         return true;
     });
+    EXPECT_GT(Appear::Score, 7 * 60 * 30);
+    const GameObject* score = host.world().find("ScoreText");
+    ASSERT_NE(score, nullptr);
+    ASSERT_TRUE(score->label);
+    EXPECT_EQ(score->label->text, std::to_string(Appear::Score));
 }
 
 // The title's pages, panels and purchases, each press a second apart: what

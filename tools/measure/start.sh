@@ -2,8 +2,9 @@
 # Start to first frame and peak memory, paired: a bare SDL2 window (bench/BareWindow.cpp),
 # the same window drawing one textured rectangle a frame ("bare drawing": a GL driver
 # compiles its texturing shaders only then, so this is the floor for anything that draws),
-# the baseline binary, an optional second reference (BEFORE_BIN) and the new one, in a 540x960 window under Xvfb, then under SDL's
-# offscreen driver. Each run is timed from the moment before exec to the first
+# the baseline binary, an optional second reference (BEFORE_BIN) and the new one, in a
+# 540x960 window under Xvfb, then under SDL's offscreen driver. Each run is timed from the
+# moment before its process is forked to the first
 # SDL_RenderPresent and ends 5 s later (SECONDS_ON_TITLE), reading VmHWM: a preloaded shim
 # (tools/measure/startshim.c) does both, so the baseline needs no change. The runs of the
 # programs alternate (RUNS rounds, 7 by default); medians are printed. The new
@@ -13,6 +14,8 @@
 # program here: the cold row leaves that alone, as a player's machine has it (a run after
 # it is emptied compiles its shaders again, some 4 MB more at the peak).
 # Then one slower run of each with memory read around every wrapped call gives the breakdown.
+# The new binary also times its own start (--start-report, from the process's creation on
+# the steady clock); the last table sets its first present beside the shim's, run by run.
 #
 #   tools/measure/start.sh BASE_BIN NEW_BIN
 # Environment: RUNS (7), SECONDS_ON_TITLE (5), MEASURE_DISPLAY (93: an Xvfb is started
@@ -60,17 +63,19 @@ run() {
         drawing) bin=$WORK/bare_window; args=(--draw) ;;
         before) bin=$BEFORE; args=("${GARGS[@]}" --prefs "$WORK/prefs-before.json") ;;
         base) bin=$BASE; args=("${GARGS[@]}" --prefs "$WORK/prefs-base.json") ;;
-        new) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json") ;;
-        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json"); rm -rf "$WORK/cache/tumbo" ;;
+        new) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report) ;;
+        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report); rm -rf "$WORK/cache/tumbo" ;;
     esac
-    rm -f "$out"
+    rm -f "$out" "$out.game"
+    # The clock is read before the fork: the process's creation, where the game's own figures start.
+    local t0=$EPOCHREALTIME
     (
         cd "$WORK"
         export DISPLAY=:$DISP SDL_VIDEODRIVER=$driver XDG_CACHE_HOME=$WORK/cache
         export SHIM_OUT=$out SHIM_EXIT_AFTER=$HOLD SHIM_DETAIL=$detail SHIM_MAX_SECONDS=$((HOLD + 30))
-        export LD_PRELOAD=$WORK/shim.so SHIM_T0=$EPOCHREALTIME
+        export LD_PRELOAD=$WORK/shim.so SHIM_T0=$t0
         exec "$bin" "${args[@]}"
-    ) >/dev/null 2>&1 || true
+    ) >/dev/null 2>"$out.game" || true
     [ -s "$out" ] || echo "  ($name under $driver wrote no report)" >&2
 }
 
@@ -135,3 +140,19 @@ for p in bare drawing base new; do
     awk '$1 == "cat" && $6 > 0 { printf "  %-10s %4d calls before the first frame, %7.1f ms, +%6.1f MB resident, %5.2f Mpixel made\n", $2, $6, $4, $8 / 1024, $10 }' "$WORK/detail-$p.txt"
     awk '$1 == "hwm_kb" { printf "  peak %.1f MB\n", $2 / 1024 }' "$WORK/detail-$p.txt"
 done
+
+echo
+echo "start to first present: the shim's figure and the game's own (to_first_present_ms), ms"
+for driver in x11 offscreen; do
+    for p in new cold; do
+        printf '  %-9s %-5s' "$driver" "$p"
+        for i in $(seq "$RUNS"); do
+            f=$WORK/$driver-$p-$i.txt
+            own=$(grep -o '"to_first_present_ms":[0-9.]*' "$f.game" 2>/dev/null | cut -d: -f2)
+            printf ' %s/%s' "$(field first_present_ms "$f")" "${own:--}"
+        done
+        echo
+    done
+done
+own=$(grep -h '"start_phases_ms"' "$WORK/detail-new.txt.game" 2>/dev/null || true)
+[ -n "$own" ] && echo "the new binary's own phases (detail run): $own"

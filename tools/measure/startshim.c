@@ -1,5 +1,5 @@
 /* Preloaded into a program by tools/measure/start.sh: reports when the first
- * frame was presented (time since SHIM_T0, the moment before exec), the peak
+ * frame was presented (time since SHIM_T0, read before the process was forked), the peak
  * resident memory (VmHWM), and what the start spent in the SDL, SDL_image and
  * SDL_ttf calls it wraps, plus when the first file of each kind was opened.
  * SHIM_EXIT_AFTER seconds after the first present it writes its report to
