@@ -72,6 +72,7 @@ std::vector<std::string> GameHost::load() {
     std::vector<std::string> titleSpawns{video_->cardTemplate};
     for (const TemplateName* t : title::SpawnedByCode) titleSpawns.push_back(*t);
     world_->setSpawnedByCode("title", std::move(titleSpawns));
+    world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
     return errors;
 }
 

@@ -16,7 +16,21 @@
 #include "app/WindowLoop.h"
 #include "platform/Renderer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Large blocks (decoded pictures, the GL driver's textures, sound buffers) are
+// mapped on their own and handed back whole when freed. glibc otherwise raises
+// its threshold after the first large free, and later large blocks then come
+// from the heap, where the holes they leave keep the peak resident size up.
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 // A headless run of the app: the store in memory unless --prefs names a file.
 HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
@@ -76,6 +90,7 @@ int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
 
 int main(int argc, char** argv) {
     StartPhases::beginProcess();
+    keepLargeBlocksMapped();
     std::string error;
     auto cl = parseCommandLine(argc, argv, error);
     if (!cl) {

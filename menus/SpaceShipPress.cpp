@@ -18,7 +18,6 @@ constexpr Vec3 TrailsShown{3.656846f, -0.2519877f, -1.027344f};
 constexpr Vec3 PageHidden{50, 0, 1};
 
 constexpr Vec3 SwitchScale{3.195099f, 3.562066f, 1};
-constexpr Vec3 StartScale{0.6325788f, 0.532698f, 1};
 constexpr Vec3 DefaultCheckScale{0.64821f, 0.53073f, 0};
 constexpr Vec3 UpgradeRowScaleTall{0.469469f, 0.44f, 1};
 
@@ -62,7 +61,7 @@ void SpaceShipPress::Break() {
     scene::hide(obj::Start);
     // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
     if (ScreenSizeTitle::aspect > TallAspect) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
-    scene::show(obj::Start_Broken, StartScale);
+    scene::show(obj::Start_Broken, title::StartBrokenScale);
     if (anyFlyingShip()) {
         world().instantiate(tmpl::StartBreakParticle);
     } else {

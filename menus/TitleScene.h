@@ -40,6 +40,10 @@ inline const TemplateName* const FlyingShips[] = {&tmpl::AstronautDude, &tmpl::S
 inline const TemplateName* const StillShips[] = {&tmpl::AstronautDudeFrozen, &tmpl::ShieldShipFrozen,
                                                  &tmpl::ExplodeShipFrozen, &tmpl::GoldShipFrozen};
 
+// The scale the broken start button is shown at when the ship bumps it, a
+// moment after the title starts.
+inline constexpr Vec3 StartBrokenScale{0.6325788f, 0.532698f, 1};
+
 // Every template the title's code (its pages, shops and buttons) spawns by name,
 // so that the title readies their pictures as it starts and no more.
 inline const TemplateName* const SpawnedByCode[] = {

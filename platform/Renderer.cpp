@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/PictureCache.h"
@@ -26,13 +27,13 @@ namespace {
 // DejaVu's capital letters are about this fraction of the font's pixel size.
 constexpr float CapHeightPerPixel = 0.72f;
 constexpr int MaxFontPixels = 512;  // larger text is drawn scaled up
-constexpr int MinBucket = 16, MaxBucket = 2048;
-// Picture sizes go up in quarter octaves (19 % a step), so a texture is at most
-// that much larger than its box on each side; one step short is drawn as it is.
+constexpr int MinBucket = 4, MaxBucket = 2048, SidePixels = 4;
+// A texture serves boxes up to this much larger than itself on each side
+// (drawn a little enlarged), so a scale animation does not make a texture for
+// each size it passes through; a larger box makes a larger texture.
 constexpr float SizeStep = 1.18920712f;
-constexpr int FlatPixels = 16;
-constexpr int HiddenPixels = 128;  // the most a hidden object's picture is readied at          // a picture of one
-                                   // colour is drawn from a texture this size
+constexpr int FlatPixels = 16;     // a picture of one colour is drawn from a texture this size
+constexpr int HiddenPixels = 128;  // the most a hidden object's picture is readied at
 // A hidden label's characters are readied down to this fraction of its size.
 constexpr int HiddenTextRange = 3;
 // The largest a hidden label's text is readied at, as a fraction of the
@@ -69,11 +70,13 @@ void initLibraries(std::string& error) {
     }
 }
 
-// The step at or above `pixels`, kept within the bucket range.
+// The texture side for a box side of `pixels`: the box rounded up to whole
+// steps of SidePixels, kept within the size range. Pictures are made at the
+// size they are drawn; the step only keeps near-equal sizes (a box a fraction
+// of a pixel larger) from making textures of their own.
 int sizeBucket(float pixels) {
-    float b = MinBucket;
-    while (b < MaxBucket && b + 0.5f < pixels) b *= SizeStep;
-    return std::min(MaxBucket, static_cast<int>(std::lround(b)));
+    int side = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / SidePixels - 0.01f)) * SidePixels;
+    return std::clamp(side, MinBucket, MaxBucket);
 }
 
 std::string readFile(const fs::path& file, bool& ok) {
@@ -313,6 +316,9 @@ void Renderer::startScene(const World& w) {
     if (prepareBudget_ <= 0) return;
     std::map<std::string, std::pair<int, int>> want;
     std::vector<SpriteBox> boxes;
+    // The scene's own objects, with what its code tells of the hidden ones.
+    const SceneData* starting = w.scene(scene_);
+    shownByCode_ = starting ? w.shownByCode(starting->name) : nullptr;
     for (const GameObject* o : w.objects())
         if (!o->parent() && !o->destroyed()) wantObject(w, *o, {1, 1, 1}, want, boxes);
     if (const SceneData* sd = w.scene(scene_))
@@ -337,6 +343,7 @@ void Renderer::startScene(const World& w) {
     // The code spawns templates by name too: those the scene's list names, or
     // every template for a scene without a list.
     const SceneData* running = w.scene(scene_);
+    shownByCode_ = nullptr;
     const std::vector<std::string>* byCode = running ? w.spawnedByCode(running->name) : nullptr;
     if (byCode) {
         for (const std::string& t : *byCode)
@@ -371,12 +378,29 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
     // A hidden object (scale 0) is shown later at a scale only the code knows,
     // often 1: its pictures are readied that way, but small (a larger need is
     // made when it shows), so a menu's large panels cost no memory until opened.
-    auto nominal = [&](float v) {
-        if (v != 0) return std::abs(v);
+    // An object with animation clips is drawn up to the largest scale they set
+    // (a pulse, a pop-in from nothing): it is readied large enough to serve that
+    // (a texture serves boxes up to SizeStep larger than itself).
+    Vec3 animated{0, 0, 0};
+    for (auto& c : o.components())
+        if (auto* a = dynamic_cast<const Animator*>(c.get()))
+            for (auto& [clipName, clip] : a->clips)
+                for (const AnimationClip::Key3& k : clip.scale) {
+                    animated.x = std::max(animated.x, std::abs(k.v.x) / SizeStep);
+                    animated.y = std::max(animated.y, std::abs(k.v.y) / SizeStep);
+                }
+    // A hidden object that the scene's code shows at a scale it names is readied at that scale.
+    if (shownByCode_ && o.localScale.x == 0 && o.localScale.y == 0)
+        if (auto it = shownByCode_->find(o.name); it != shownByCode_->end()) {
+            animated.x = std::max(animated.x, std::abs(it->second.x));
+            animated.y = std::max(animated.y, std::abs(it->second.y));
+        }
+    auto nominal = [&](float v, float clipLargest) {
+        if (v != 0 || clipLargest != 0) return std::max(std::abs(v), clipLargest);
         hidden = true;
         return 1.0f;
     };
-    scale = {scale.x * nominal(o.localScale.x), scale.y * nominal(o.localScale.y), 1};
+    scale = {scale.x * nominal(o.localScale.x, animated.x), scale.y * nominal(o.localScale.y, animated.y), 1};
     const float ppu = w.pixelsPerUnit() * outputScale();
     // A box larger than the screen is drawn no sharper than the screen.
     const int largest =

@@ -4,8 +4,9 @@
 // top.
 //
 // Pictures are rasterised at the size and shape they are drawn (rounded up
-// to steps of a quarter octave per side), one texture per picture: a larger
-// need replaces the smaller texture. When a scene starts, every picture its
+// to a few pixels per side), one texture per picture: a larger need replaces
+// the smaller texture. An object's animation clips count: it is readied at
+// the largest scale they reach. When a scene starts, every picture its
 // objects and the templates can show is readied at the size they show it,
 // spread over the scene's first frames (what the first frame shows at once),
 // from the picture cache when it is on (platform/PictureCache.h). Labels are
@@ -201,6 +202,7 @@ private:
         int w, h;
     };
     std::vector<Job> pending_;
+    const std::map<std::string, Vec3>* shownByCode_ = nullptr;  // of the scene being readied
     int scene_ = -1;
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;

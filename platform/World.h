@@ -104,6 +104,15 @@ public:
         auto it = spawnedByCode_.find(scene);
         return it == spawnedByCode_.end() ? nullptr : &it->second;
     }
+    // Hidden objects of a scene that its code shows at a scale it knows (by
+    // object name): their pictures are readied at that size as the scene starts.
+    void setShownByCode(const std::string& scene, std::map<std::string, Vec3> scales) {
+        shownByCode_[scene] = std::move(scales);
+    }
+    const std::map<std::string, Vec3>* shownByCode(const std::string& scene) const {
+        auto it = shownByCode_.find(scene);
+        return it == shownByCode_.end() ? nullptr : &it->second;
+    }
     int currentScene() const { return currentScene_; }
 
     // ---- objects
@@ -213,6 +222,7 @@ private:
     std::map<std::string, std::unique_ptr<GameObject>> templates_;
     std::map<int, SceneData> scenes_;
     std::map<std::string, std::vector<std::string>> spawnedByCode_;
+    std::map<std::string, std::map<std::string, Vec3>> shownByCode_;
     int currentScene_ = -1;
     std::optional<int> pendingScene_;
     bool inFrame_ = false;

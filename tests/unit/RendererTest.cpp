@@ -533,14 +533,17 @@ TEST_F(RendererFrames, PictureIsRasterisedOnceAndALargerSizeReplacesTheSmaller) 
 TEST_F(RendererFrames, PictureIsMadeAtTheShapeOfItsBoxAndOneColourAtATinySize) {
     write("Ring.svg", RingSvg);
     GameObject* wide = addSprite("Ring", {0, 0}, 2);
-    wide->sprite->width = 4;        // 125 x 62.5 px
-    addSprite("White", {0, 3}, 6);  // 187.5 px of one colour
+    wide->sprite->width = 4;        // 4 x 2 units
+    addSprite("White", {0, 3}, 6);  // of one colour
     renderer->draw(world);
+    // Made at the size of its box, give or take the few pixels of rounding up:
+    // every pixel more is memory spent on nothing.
+    const float boxW = 4 * world.pixelsPerUnit(), boxH = 2 * world.pixelsPerUnit();
     auto [w, h] = renderer->textureSize("Ring");
-    EXPECT_GE(w, 125);
-    EXPECT_LE(w, 125 * 1.2);
-    EXPECT_GE(h, 62);
-    EXPECT_LE(h, 63 * 1.2);
+    EXPECT_GE(w, boxW);
+    EXPECT_LE(w, boxW + 4);
+    EXPECT_GE(h, boxH);
+    EXPECT_LE(h, boxH + 4);
     EXPECT_EQ(renderer->textureSize("White"), std::make_pair(16, 16));
     ASSERT_EQ(shoot(), "");
     EXPECT_TRUE(near(at({2.8f, 5.8f, 0}), White)) << "the one-colour picture still fills its box to the corner";

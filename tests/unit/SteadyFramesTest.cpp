@@ -23,8 +23,8 @@ constexpr int Height = 480;
 
 // Draws frames of `host` (each after `step`, which may stop them by returning
 // false) and checks the frames after the scene's first second.
-void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
+void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step, int width = Width, int height = Height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(surface, nullptr);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
@@ -53,11 +53,11 @@ void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step) {
     SDL_FreeSurface(surface);
 }
 
-HostOptions smallScreen() {
+HostOptions smallScreen(int width = Width, int height = Height) {
     HostOptions o;
     o.seed = 9;
-    o.width = Width;
-    o.height = Height;
+    o.width = width;
+    o.height = height;
     return o;
 }
 
@@ -116,6 +116,28 @@ TEST(SteadyFrames, TheTitlesPagesDrawOnlyPicturesTheTitleReadied) {
         EXPECT_EQ(host.world().currentScene(), titleScene);
         return true;
     });
+}
+
+// The title's own show in its first seconds (the ship bumps the start button,
+// which breaks), on a screen large enough that the broken button is drawn wider
+// than a hidden object's pictures are readied at.
+TEST(SteadyFrames, TheTitlesOpeningDrawsOnlyPicturesTheTitleReadied) {
+    constexpr int W = 540, H = 960;
+    GameHost host(smallScreen(W, H));
+    ASSERT_TRUE(host.load().empty());
+    host.prefs().setInt("TutorialCheck", 1);
+    ASSERT_TRUE(host.loadScene("title"));
+    expectSteadyFrames(
+        host,
+        [&](long f) {
+            if (f >= 60 * 3) return false;
+            host.frame();
+            return true;
+        },
+        W, H);
+    GameObject* broken = host.world().find("Start Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_NE(broken->localScale.x, 0) << "the start button broke in these seconds";
 }
 
 }  // namespace

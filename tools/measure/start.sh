@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Start to first frame and peak memory, paired: a bare SDL2 window (bench/BareWindow.cpp),
-# the baseline binary and the new one, in a 540x960 window under Xvfb, then under SDL's
-# offscreen driver. Each run is timed from the moment before its process is forked to the first
+# the same window drawing one textured rectangle a frame ("bare drawing": a GL driver
+# compiles its texturing shaders only then, so this is the floor for anything that draws),
+# the baseline binary, an optional second reference (BEFORE_BIN) and the new one, in a
+# 540x960 window under Xvfb, then under SDL's offscreen driver. Each run is timed from the
+# moment before its process is forked to the first
 # SDL_RenderPresent and ends 5 s later (SECONDS_ON_TITLE), reading VmHWM: a preloaded shim
 # (tools/measure/startshim.c) does both, so the baseline needs no change. The runs of the
-# three programs alternate (RUNS rounds, 7 by default); medians are printed. The new
+# programs alternate (RUNS rounds, 7 by default); medians are printed. The new
 # binary's picture cache lives in a folder of its own here: its first run fills it
 # ("cold"), the later ones read it ("warm"); a "new, cold" row empties it before each run.
+# Mesa keeps its compiled shaders in the same cache folder (mesa_shader_cache) for every
+# program here: the cold row leaves that alone, as a player's machine has it (a run after
+# it is emptied compiles its shaders again, some 4 MB more at the peak).
 # Then one slower run of each with memory read around every wrapped call gives the breakdown.
 # The new binary also times its own start (--start-report, from the process's creation on
 # the steady clock); the last table sets its first present beside the shim's, run by run.
 #
 #   tools/measure/start.sh BASE_BIN NEW_BIN
 # Environment: RUNS (7), SECONDS_ON_TITLE (5), MEASURE_DISPLAY (93: an Xvfb is started
-# there if none runs), GAME_ARGS (--size 540x960).
+# there if none runs), GAME_ARGS (--size 540x960), BEFORE_BIN (a third game binary, shown
+# as "before"), QUICK=1 (no cold row and no breakdown: the peak memory figures only).
 set -euo pipefail
 if [ $# -ne 2 ]; then
     echo "usage: $0 BASE_BIN NEW_BIN" >&2
@@ -21,6 +28,7 @@ if [ $# -ne 2 ]; then
 fi
 BASE=$(realpath "$1")
 NEW=$(realpath "$2")
+BEFORE=${BEFORE_BIN:+$(realpath "$BEFORE_BIN")}
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 RUNS=${RUNS:-7}
@@ -46,14 +54,17 @@ if ! DISPLAY=:$DISP xdpyinfo >/dev/null 2>&1; then
     for _ in $(seq 50); do DISPLAY=:$DISP xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 
-# run NAME DRIVER OUTFILE [detail]: one start of program NAME (bare, base, new, cold).
+# run NAME DRIVER OUTFILE [detail]: one start of program NAME (bare, drawing, base, before,
+# new, cold).
 run() {
     local name=$1 driver=$2 out=$3 detail=${4:-0} bin args=()
     case $name in
         bare) bin=$WORK/bare_window ;;
+        drawing) bin=$WORK/bare_window; args=(--draw) ;;
+        before) bin=$BEFORE; args=("${GARGS[@]}" --prefs "$WORK/prefs-before.json") ;;
         base) bin=$BASE; args=("${GARGS[@]}" --prefs "$WORK/prefs-base.json") ;;
         new) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report) ;;
-        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report); rm -rf "$WORK/cache" ;;
+        cold) bin=$NEW; args=("${GARGS[@]}" --prefs "$WORK/prefs-new.json" --start-report); rm -rf "$WORK/cache/tumbo" ;;
     esac
     rm -f "$out" "$out.game"
     # The clock is read before the fork: the process's creation, where the game's own figures start.
@@ -71,18 +82,26 @@ run() {
 field() { awk -v k="$1" '$1 == k { print $2 }' "$2" 2>/dev/null; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-PROGRAMS=(bare base new cold)
+PROGRAMS=(bare drawing base)
+[ -n "$BEFORE" ] && PROGRAMS+=(before)
+PROGRAMS+=(new)
+[ "${QUICK:-0}" = 1 ] || PROGRAMS+=(cold)
+REVERSED=()
+for ((k = ${#PROGRAMS[@]} - 1; k >= 0; k--)); do REVERSED+=("${PROGRAMS[k]}"); done
 for driver in x11 offscreen; do
     # One warm-up start of the new binary fills its picture cache.
     run new "$driver" "$WORK/warmup.txt"
     for i in $(seq "$RUNS"); do
         # Alternate the order from round to round.
-        if [ $((i % 2)) -eq 1 ]; then order=("${PROGRAMS[@]}"); else order=(cold new base bare); fi
+        if [ $((i % 2)) -eq 1 ]; then order=("${PROGRAMS[@]}"); else order=("${REVERSED[@]}"); fi
         for p in "${order[@]}"; do run "$p" "$driver" "$WORK/$driver-$p-$i.txt"; done
     done
 done
 
-printf '\n%-28s %12s %12s %12s %12s\n' "medians of $RUNS paired runs" "bare window" "baseline" "new (warm)" "new (cold)"
+declare -A TITLE=([bare]="bare window" [drawing]="bare drawing" [base]="baseline" [before]="before" [new]="new (warm)" [cold]="new (cold)")
+printf '\n%-28s' "medians of $RUNS paired runs"
+for p in "${PROGRAMS[@]}"; do printf ' %12s' "${TITLE[$p]}"; done
+echo
 for driver in x11 offscreen; do
     for what in first_present_ms hwm_kb; do
         row=()
@@ -93,7 +112,9 @@ for driver in x11 offscreen; do
             row+=("$m")
         done
         label="$driver $( [ "$what" = hwm_kb ] && echo "peak memory" || echo "start to first frame")"
-        printf '%-28s %12s %12s %12s %12s\n' "$label" "${row[@]}"
+        printf '%-28s' "$label"
+        printf ' %12s' "${row[@]}"
+        echo
     done
 done
 echo
@@ -109,9 +130,10 @@ for driver in x11 offscreen; do
     done
 done
 
+[ "${QUICK:-0}" = 1 ] && exit 0
 echo
 echo "breakdown (one run each under x11, memory read around every call: slower than the runs above)"
-for p in bare base new; do
+for p in bare drawing base new; do
     run "$p" x11 "$WORK/detail-$p.txt" 1
     echo "== $p"
     awk '$1 == "event" { printf "  %8.1f ms  %7.1f MB  %s\n", $2, $3 / 1024, substr($0, index($0, $5)) }' "$WORK/detail-$p.txt"
