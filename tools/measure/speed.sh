@@ -32,7 +32,9 @@ field() { sed -n "s/.*\"$1\": *{\"median\": *\([0-9.]*\), *\"p99\": *\([0-9.]*\)
 
 autoplay() {  # autoplay WHICH BIN
   local which=$1 bin=$2
-  /usr/bin/time -f "%e %U %S" -o "$work/time" "$bin" --headless --autoplay --seconds "$play" --seed 1 --report \
+  # Each run starts from a first start's store of its own, not the user's.
+  rm -f "$work/prefs.json"
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$bin" --headless --autoplay --seconds "$play" --seed 1 --report --prefs "$work/prefs.json" \
     >"$work/report" 2>"$work/err" || { echo "$bin failed:" >&2; cat "$work/err" >&2; exit 1; }
   read -r wall user sys <"$work/time"
   echo "$wall" >>"$work/$which.wall"
@@ -89,7 +91,8 @@ for s in $seeds; do
   for which in base new; do
     bin=$base
     [ $which = new ] && bin=$new
-    "$bin" --headless --autoplay --seconds "$play" --seed "$s" --report 2>/dev/null |
+    rm -f "$work/prefs.json"
+    "$bin" --headless --autoplay --seconds "$play" --seed "$s" --report --prefs "$work/prefs.json" 2>/dev/null |
       sed 's/"logicMsPerFrame": *{[^}]*}, *//' >"$work/$which.seed"
   done
   if ! cmp -s "$work/base.seed" "$work/new.seed"; then
