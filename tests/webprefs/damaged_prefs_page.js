@@ -87,6 +87,16 @@ function put(page, key, text) {
   }), key, text);
 }
 
+// True for the text of a whole store the game wrote (and false for a damaged
+// or half-synced one, rather than throwing).
+function parsesAsPrefs(text) {
+  try {
+    return !!text && JSON.parse(text).format === 'tumbo-prefs';
+  } catch (e) {
+    return false;
+  }
+}
+
 async function waitFor(what, check, seconds = 30) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
@@ -118,8 +128,10 @@ async function waitFor(what, check, seconds = 30) {
     const started = () => page.evaluate(() => typeof Module !== 'undefined' && Module.calledRun === true);
     await waitFor('the game to start', started);
     // The game saves its first keys at start; the save reaches IndexedDB.
-    const first = await waitFor('the first save in IndexedDB', async () => (await readStore(page))[PrefsKey]);
-    check(JSON.parse(first).format === 'tumbo-prefs', 'the game\'s save reached IndexedDB');
+    const first = await waitFor('the first save in IndexedDB', async () => {
+      const text = (await readStore(page))[PrefsKey];
+      return parsesAsPrefs(text) && text;
+    });
 
     // Progress of a player's own, without the key the game writes at start:
     // the game writes that key again, and keeps the coins only if it read them.
@@ -132,7 +144,7 @@ async function waitFor(what, check, seconds = 30) {
     await waitFor('the game to start', started);
     const resaved = await waitFor('the start\'s save in IndexedDB', async () => {
       const text = (await readStore(page))[PrefsKey];
-      return text && 'DefaultTrail' in JSON.parse(text).ints && JSON.parse(text);
+      return parsesAsPrefs(text) && 'DefaultTrail' in JSON.parse(text).ints && JSON.parse(text);
     });
     check(resaved.ints.TumboCoins === 4321, 'saved progress was read back after the reload');
     check(!messages.some((m) => m.includes('damaged')), 'a sound file gives no message');
@@ -142,17 +154,23 @@ async function waitFor(what, check, seconds = 30) {
     await writeFile(page, url, PrefsKey, '{ "ints": { "TumboCoins": 12');
     const message = await waitFor('the damaged-file message', () => messages.find((m) => m.includes('is damaged')));
     check(message.includes(PrefsKey) && message.includes('kept as'), 'the message names the file and where it was kept: ' + message);
-    await waitFor('the set-aside file in IndexedDB', async () =>
-      Object.keys(await readStore(page)).some((k) => k.startsWith(PrefsKey + '.damaged-')));
-    const store = await readStore(page);
+    // The set-aside copy and the defaults reach IndexedDB in syncs of their
+    // own, in either order on a busy machine: wait for the store that holds
+    // both, then look at it.
+    const store = await waitFor('the set-aside file and sound defaults in IndexedDB', async () => {
+      const s = await readStore(page);
+      return Object.keys(s).some((k) => k.startsWith(PrefsKey + '.damaged-')) && parsesAsPrefs(s[PrefsKey]) && s;
+    });
     const aside = Object.keys(store).find((k) => k.startsWith(PrefsKey + '.damaged-'));
     check(store[aside] === '{ "ints": { "TumboCoins": 12', 'the damaged file was kept as it was');
-    check(!store[PrefsKey] || JSON.parse(store[PrefsKey]).format === 'tumbo-prefs', 'prefs.json is sound again');
+    check((JSON.parse(store[PrefsKey]).ints.TumboCoins || 0) === 0, 'prefs.json holds the defaults, not the damaged coins');
 
     messages.length = 0;
     await page.reload({ waitUntil: 'load' });
     await waitFor('the game to start', started);
-    await new Promise((r) => setTimeout(r, 500));
+    // The store is read before the game's main runs; once its first saves have
+    // settled in IndexedDB, any message about the store has been printed.
+    await waitFor('the start\'s saves to settle', () => page.evaluate(() => !Module.tumboPrefsSyncing()));
     check(!messages.some((m) => m.includes('is damaged')), 'the next start finds nothing damaged');
     check(!messages.some((m) => m.startsWith('page error')), 'no page errors: ' + messages.filter((m) => m.startsWith('page error')).join('; '));
   } finally {
