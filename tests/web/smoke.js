@@ -108,9 +108,15 @@ function coversAll(cov) {
 async function pointOf(page, name) {
   return page.evaluate((n) => window.tumbo.pointOf(n), name);
 }
-// The title's start control: whole at first, cracked ("Start Broken") after 1.5 s.
+// The title's start control: whole at first, cracked ("Start Broken") 1.5 s
+// into the title. Picking the whole one could race the break (it hides
+// "Start" between the look and the tap), so the tap waits for the cracked one.
 async function startControl(page) {
-  return (await pointOf(page, 'Start')) ? 'Start' : 'Start Broken';
+  if (!await waitFor(page, () => {
+    const o = window.tumbo.object('Start Broken');
+    return o.found && o.shown;
+  }, null, 'the cracked start control', 30000)) throw new Error('Start Broken is not shown');
+  return 'Start Broken';
 }
 async function state(page) {
   return page.evaluate(() => window.tumbo.state());
@@ -129,15 +135,32 @@ async function frames(page, n) {
   await waitFor(page, (f) => window.tumbo.state().frames >= f, f0 + n, `${n} frames`, 10000);
 }
 
+// A control that has just shown takes no press for a moment (a tap meant for
+// what was there before must not land on it), as a player's finger would not:
+// the tap waits until the control has been on screen for 24 frames (0.4 s).
+async function settled(page, name) {
+  const since = await page.evaluate((n) => {
+    const o = window.tumbo.object(n);
+    return o.found && o.shown ? window.tumbo.state().frames : null;
+  }, name);
+  if (since === null) throw new Error(`${name} is not shown`);
+  await waitFor(page, ([n, f]) => {
+    const o = window.tumbo.object(n);
+    return !(o.found && o.shown) || window.tumbo.state().frames >= f;
+  }, [name, since + 24], `${name} on screen for 24 frames`, 10000);
+}
+
 // Touches, the mouse and the pen as the browser's own input (Chromium's
 // DevTools input), at the named control's place.
 async function touchTap(page, name) {
+  await settled(page, name);
   const p = await pointOf(page, name);
   if (!p) throw new Error(`${name} is not shown`);
   await page.touchscreen.tap(p.x, p.y);
   await frames(page, 3);
 }
 async function mouseTap(page, name, pointerType = 'mouse') {
+  await settled(page, name);
   const p = await pointOf(page, name);
   if (!p) throw new Error(`${name} is not shown`);
   const cdp = await page.createCDPSession();
@@ -150,6 +173,8 @@ async function mouseTap(page, name, pointerType = 'mouse') {
 }
 // Two fingers down together, up together.
 async function twoFingerTap(page, first, second) {
+  await settled(page, first);
+  await settled(page, second);
   const a = await pointOf(page, first), b = await pointOf(page, second);
   const cdp = await page.createCDPSession();
   await cdp.send('Input.dispatchTouchEvent', {
