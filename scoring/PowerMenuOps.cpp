@@ -70,7 +70,8 @@ void Appear::ItemsCheck() {
     // The guided round's menu offers its bomb whatever the stock and coins.
     const bool lessonMenu = scene::exists(tmpl::TutPowerUI.clone());
     for (const auto& p : powerUps) {
-        bool available = store::getInt(p.stock) > 0 || TumboCoins >= p.price || (lessonMenu && &p.stock == &keys::Bombs);
+        bool available =
+            store::getInt(p.stock) > 0 || TumboCoins >= p.price || (lessonMenu && &p.stock == &keys::Bombs);
         colourButtons(p, available ? 255 : 75);
     }
 }

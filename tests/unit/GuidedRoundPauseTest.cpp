@@ -25,12 +25,12 @@ TEST_F(GuidedRoundPause, EveryLessonPartLiesBehindThePauseShade) {
     World& w = host.world();
     // What the guided round can have on screen while the pause button shows (its
     // power-up menu hides that button).
-    const char* lesson[] = {"TutPlanet1",  "TutPlanet2",   "TutPlanet3", "Taptheplanets", "GreenArrow",   "FlyingTxt",
-                            "NextTrail",   "TutTrail2",    "TutTrail3",  "TutTrail",      "TutPlanet4",   "MakeSure",
-                            "GreenArrow2", "TutPlanet5",   "ComboTutTxt", "TapSpace",     "TutPlanet6",   "TutPlanet7",
-                            "Tutredx",     "Tutredx1",     "Tutredx2",   "TutGoldPlanet", "TutGoldTxt",   "TutPlanet8",
-                            "TutPlanet9",  "TutPlanet10",  "TutPlanet11", "PowerArrow",   "TutPower",     "TutExplode",
-                            "TutMissions", "MissionsArrow", "TutNext",   "TutorialText"};
+    const char* lesson[] = {"TutPlanet1",  "TutPlanet2",    "TutPlanet3",  "Taptheplanets", "GreenArrow", "FlyingTxt",
+                            "NextTrail",   "TutTrail2",     "TutTrail3",   "TutTrail",      "TutPlanet4", "MakeSure",
+                            "GreenArrow2", "TutPlanet5",    "ComboTutTxt", "TapSpace",      "TutPlanet6", "TutPlanet7",
+                            "Tutredx",     "Tutredx1",      "Tutredx2",    "TutGoldPlanet", "TutGoldTxt", "TutPlanet8",
+                            "TutPlanet9",  "TutPlanet10",   "TutPlanet11", "PowerArrow",    "TutPower",   "TutExplode",
+                            "TutMissions", "MissionsArrow", "TutNext",     "TutorialText"};
     std::vector<GameObject*> made;
     for (const char* t : lesson) {
         GameObject* o = w.instantiate(t);
