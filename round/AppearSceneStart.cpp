@@ -40,7 +40,10 @@ void Appear::onSceneStart() {
     if (GameObject* run = Trail.get()) TumboAstronaut = ObjectRef{"", run->child(0) ? run->child(0)->id() : 0};
     store::setInt(keys::TrailFlag, 0);
     TutorialCheck = store::getInt(keys::TutorialCheck);
-    if (TutorialCheck == 0) TutorialScore = 0;
+    // Only 1 means the guided round was played: a store with anything else in the key
+    // (an older version's, a damaged one) plays it rather than starting an empty board.
+    const bool guidedRound = TutorialCheck != 1;
+    if (guidedRound) TutorialScore = 0;
     TumboCoins = store::getInt(keys::TumboCoins, 0);
 
     ThisRoundCoins = 0;
@@ -121,15 +124,14 @@ void Appear::onSceneStart() {
     Pipefill = 0;
     scene::setText(ComboPipeText.get(), "x" + std::to_string(multiplyer));
 
-    if (TutorialCheck == 0) {
+    if (guidedRound) {
         schedule("TutPlanet1", 0);
         schedule("TutPlanet2", 0.5);
         schedule("TutPlanet3", 1);
         schedule("GreenArrow", 3);
         schedule("Missions", 0);
         scene::hide(obj::Touch);
-    }
-    if (TutorialCheck == 1) {
+    } else {
         repeat("RandomAppear", 0.1, SpawnSpeed);
         repeat("TrailSpawn", 2, Tumbowarning + 2);
         schedule("Missions", 1);

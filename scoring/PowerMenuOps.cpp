@@ -67,8 +67,11 @@ void Appear::TouchAppear() { scene::show(obj::Touch, {0.7f, 0.7f, 1}); }
 
 void Appear::ItemsCheck() {
     TumboCoins = store::getInt(keys::TumboCoins);
+    // The guided round's menu offers its bomb whatever the stock and coins.
+    const bool lessonMenu = scene::exists(tmpl::TutPowerUI.clone());
     for (const auto& p : powerUps) {
-        bool available = store::getInt(p.stock) > 0 || TumboCoins >= p.price;
+        bool available =
+            store::getInt(p.stock) > 0 || TumboCoins >= p.price || (lessonMenu && &p.stock == &keys::Bombs);
         colourButtons(p, available ? 255 : 75);
     }
 }

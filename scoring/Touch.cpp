@@ -57,6 +57,13 @@ Vec3 Touch::edgeTarget(Vec3 p) {
     return {x <= 0 ? -2.8f : 2.8f, y, p.z};
 }
 
+// The guided round's bomb step: its targets are up and the bomb has not gone
+// off yet (it brings the lesson's last control). Afterwards the button opens the
+// ordinary menu, whose power-ups do nothing until the guided round is played.
+bool Touch::lessonBombAhead() {
+    return scene::exists(tmpl::TutPlanet8.clone()) && !scene::exists(tmpl::TutNext.clone());
+}
+
 float Touch::menuHeight(float y) { return y >= 1.68f ? 1.68f : y <= -3.36f ? -3.36f : y; }
 
 void Touch::openMenu() {
@@ -68,9 +75,11 @@ void Touch::openMenu() {
     scene::hide(obj::Touch);
     scene::hide(obj::Pausebtn);
     GameObject* menu = nullptr;
-    if (scene::exists(tmpl::TutPlanet8.clone())) {
-        w.instantiate(tmpl::BombHope);
+    if (lessonBombAhead()) {
         menu = w.instantiate(tmpl::TutPowerUI);
+        // The arrow at the lesson's bomb is part of its menu: it moves and goes with it.
+        if (const GameObject* arrow = menu ? w.findTemplate(tmpl::BombHope) : nullptr)
+            w.instantiate(*arrow, {}, {}, menu);
         scene::destroy(tmpl::PowerArrow.clone());
         scene::destroy(tmpl::TutPower.clone());
     } else {

@@ -27,6 +27,7 @@ public:
 
 private:
     void openMenu();
+    static bool lessonBombAhead();
 };
 
 // The coin of a gold break flies to the coin counter.

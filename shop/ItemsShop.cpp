@@ -55,10 +55,11 @@ void ItemsShop::onSceneStart() {
     // 1.
     counter = 0;
     ComboCheck = 0;
-    // 2. The check mark means the guided first round will be played again.
+    // 2. The check mark means the guided first round will be played again: the
+    // next round plays it for any value but 1.
     TutorialCheck = store::getInt(keys::TutorialCheck);
     if (GameObject* mark = scene::find(obj::TutCheckmark)) {
-        if (TutorialCheck != 0)
+        if (TutorialCheck == 1)
             mark->hide();
         else
             mark->show(TutCheckmarkScale);
@@ -193,12 +194,14 @@ void ItemsShop::CopyLink() {
 
 // ---- tutorial replay
 
+// Any value but 1 stands for a guided round still to play (as the round's scene
+// start reads it), so a press from such a value switches the replay off.
 void ItemsShop::resetTutorial() {
     TutorialCheck = store::getInt(keys::TutorialCheck);
     if (TutorialCheck == 1) {
         scene::show(obj::TutCheckmark, TutCheckmarkScale);
         store::setInt(keys::TutorialCheck, 0);
-    } else if (TutorialCheck == 0) {
+    } else {
         scene::hide(obj::TutCheckmark);
         store::setInt(keys::TutorialCheck, 1);
     }

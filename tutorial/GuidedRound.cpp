@@ -77,7 +77,8 @@ void Appear::TutorialTap() {
         scene::destroy(tmpl::ComboTutTxt.clone());
         if (GameObject* hint = w.instantiate(tmpl::TapSpace); hint && ScreenSizeGame::isTall()) {
             hint->localScale = {0.45f, 0.45f, 1};
-            hint->localPosition = {0.49f, -3.29f, 0};
+            // Lower and smaller there, and centred like every other lesson text.
+            hint->localPosition = {0, -3.29f, 0};
         }
         for (const std::string& t :
              NameList{tmpl::TutPlanet6, tmpl::TutPlanet7, tmpl::Tutredx, tmpl::Tutredx1, tmpl::Tutredx2})
