@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int ButtonDelayFrames = 75;  // 1.25 s to read a screen before pressing on
+constexpr int MaxHoldFrames = 30;      // the longest wait for a control to take a press
 
 bool live(const GameObject* o) { return o && !o->destroyed() && o->shown(); }
 
@@ -282,9 +283,16 @@ void Autoplay::beforeFrame(GameHost& host) {
     World& w = host.world();
     if (!gesture_.empty()) {
         Step s = gesture_.front();
-        gesture_.pop_front();
         float x, y;
         w.worldToScreen(s.at, x, y);
+        // A control that has only just come into view takes no press yet
+        // (platform/PressGuard.h): wait for it as a person does, for a while.
+        if (s.kind == Step::Down && !w.takesPressAt(x, y) && heldFrames_ < MaxHoldFrames) {
+            ++heldFrames_;
+            return;
+        }
+        heldFrames_ = 0;
+        gesture_.pop_front();
         if (s.kind == Step::Down) w.pointerDown(x, y);
         if (s.kind == Step::Move) w.pointerMove(x, y);
         if (s.kind == Step::Up) w.pointerUp(x, y);

@@ -76,6 +76,7 @@ private:
         Vec3 at;
     };
     std::deque<Step> gesture_;
+    int heldFrames_ = 0;  // frames the next press has waited for its control
 
     // This frame's board, gathered once before the board choices.
     struct Board {

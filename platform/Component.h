@@ -52,6 +52,9 @@ public:
     virtual void onAppResume() {}  // it comes back
     virtual void onAppQuit() {}
     virtual void onRemoved() {}  // the object leaves the world
+    // A component that reads its object's press and release as a control's
+    // own, with no bindings (the floating power button), makes it a control.
+    virtual bool makesControl() const { return false; }
 
     // Scheduled calls of this component's operations, in game time. An operation
     // the component does not have is a wrong name (platform/WrongOperation.h);

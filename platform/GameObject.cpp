@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "platform/Component.h"
@@ -35,6 +36,11 @@ bool GameObject::shown() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (o->localScale.x == 0 || o->localScale.y == 0) return false;
     return true;
+}
+
+bool GameObject::isControl() const {
+    if (!onClick.empty()) return true;
+    return std::any_of(components_.begin(), components_.end(), [](const auto& c) { return c->makesControl(); });
 }
 
 namespace {

@@ -62,6 +62,9 @@ public:
     bool destroyed() const { return destroyed_; }
     // Shown: active and no zero scale on the way to the root.
     bool shown() const;
+    // A control: its press and release run bindings (buttons, switches, buy
+    // buttons), or one of its components reads them as a control's.
+    bool isControl() const;
 
     Vec3 position() const;  // world position
     void setPosition(Vec3 world);

@@ -270,6 +270,7 @@ void World::clearScene() {
     pressedId_ = 0;
     touchCount_ = 0;
     touchPhase_ = TouchPhase::None;
+    pressGuard_.clear();
 }
 
 // ---- scenes
@@ -334,6 +335,8 @@ void World::frame(double realSeconds) {
     endOfFrameRemovals();
     inFrame_ = false;
     if (pendingScene_) loadSceneNow(*pendingScene_);
+    // What this frame leaves on the screen, as it is drawn.
+    noteTouchAreas();
     if (prefs_) prefs_->tick();
 }
 
@@ -405,6 +408,16 @@ GameObject* World::hitTest(float px, float py) const {
     return best;
 }
 
+void World::noteTouchAreas() {
+    float hw = halfWidth(), hh = halfHeight();
+    pressGuard_.note(all_, realTicks_, Box{{0, 0, 0}, {2 * hw, 2 * hh, 0}});
+}
+
+bool World::takesPressAt(float px, float py) const {
+    GameObject* hit = hitTest(px, py);
+    return !hit || !pressGuard_.refuses(*hit, screenToWorld(px, py, 0), realTicks_);
+}
+
 void World::deliverPointer() {
     if (touchPhase_ == TouchPhase::Ended) {
         touchPhase_ = TouchPhase::None;
@@ -421,6 +434,13 @@ void World::deliverPointer() {
             touchCount_ = 1;
             touchPhase_ = TouchPhase::Began;
             GameObject* hit = hitTest(e.x, e.y);
+            // A control only just in view takes no press, nor does what lies under it;
+            // the release that follows finds nothing pressed. An earlier event of this
+            // frame may have changed what shows, so the guard looks again first.
+            if (hit && hit->isControl()) {
+                noteTouchAreas();
+                if (pressGuard_.refuses(*hit, screenToWorld(e.x, e.y, 0), realTicks_)) hit = nullptr;
+            }
             pressedId_ = hit ? hit->id() : 0;
             if (hit && pressHook_) pressHook_(*hit);
             if (hit) {

@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/PressGuard.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
@@ -177,6 +178,10 @@ public:
         pointerWatcher_ = std::move(watcher);
     }
     GameObject* hitTest(float px, float py) const;  // nearest shown touch area under the point
+    // Whether a press at the point would reach what lies there, by the state of
+    // the last frame: false while the control there has only just come into view
+    // or been uncovered (platform/PressGuard.h). True where no control is hit.
+    bool takesPressAt(float px, float py) const;
     GameObject* pressedObject() const { return byId(pressedId_); }
     // Told first of every press that lands on an object (the game plays its control click there).
     void setPressHook(std::function<void(GameObject&)> hook) { pressHook_ = std::move(hook); }
@@ -209,6 +214,7 @@ private:
     void endOfFrameRemovals();
     void deliverContacts();
     void deliverPointer();
+    void noteTouchAreas();
     void clearScene();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -261,6 +267,7 @@ private:
     int touchCount_ = 0;
     TouchPhase touchPhase_ = TouchPhase::None;
     ObjectId pressedId_ = 0;
+    PressGuard pressGuard_;
 
     // Pairs of objects whose triggers touch (lower id first), sorted.
     std::vector<std::pair<ObjectId, ObjectId>> touching_;

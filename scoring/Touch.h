@@ -19,6 +19,7 @@ public:
     void onPress() override;
     void onDrag() override;
     void onRelease() override;
+    bool makesControl() const override { return true; }
 
     // Where a button released at `p` settles.
     static Vec3 edgeTarget(Vec3 p);

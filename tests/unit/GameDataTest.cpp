@@ -9,7 +9,6 @@
 #include <set>
 
 #include "app/GameHost.h"
-#include "menus/ControlClick.h"
 #include "round/DataNames.h"
 
 namespace {
@@ -247,12 +246,12 @@ protected:
             ASSERT_TRUE(host.loadScene(scene));
             host.frame();
             for (GameObject* o : host.world().objects())
-                if (isControl(*o)) measure(scene, *o);
+                if (o->isControl()) measure(scene, *o);
         }
         for (const auto& [name, proto] : host.world().templates()) {
             std::unique_ptr<GameObject> copy = proto->clone();
             std::function<void(GameObject&)> walk = [&](GameObject& o) {
-                if (isControl(o)) measure(name, o);
+                if (o.isControl()) measure(name, o);
                 for (auto& c : o.children()) walk(*c);
             };
             walk(*copy);

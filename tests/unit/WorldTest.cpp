@@ -684,6 +684,11 @@ protected:
         o->trigger = Trigger{};
         return o;
     }
+    // A player sees a control for a moment before pressing it (platform/PressGuard.h).
+    void lookFirst() {
+        w.frame(0.01);
+        w.frame(0.3);
+    }
     void press(Vec3 at) {
         float px, py;
         screenOf(at, px, py);
@@ -768,6 +773,7 @@ TEST_F(WorldPointerTest, DragAndReleaseGoToThePressedObjectAndClickNeedsBothOnIt
     auto b = button("B", {2, 0, 0});
     b->onClick = {Binding{"", "", "Click"}};
     load(std::move(a), std::move(b));
+    lookFirst();
 
     // Pressed on A, dragged off and released on B: A hears it all, nobody clicks.
     press({0, 0, 0});
@@ -820,6 +826,7 @@ TEST_F(WorldPointerTest, ClickOnAnObjectHiddenBeforeReleaseDoesNotRun) {
     auto a = button("A", {0, 0, 0});
     a->onClick = {Binding{"", "", "Click"}};
     load(std::move(a));
+    lookFirst();
     press({0, 0, 0});
     w.frame(0.1);
     w.find("A")->hide();
@@ -835,6 +842,7 @@ TEST_F(WorldPointerTest, BindingsRunOnTheirTargets) {
     auto other = object("Other", {5, 5, 0});
     addProbe(*other);
     load(std::move(a), std::move(other));
+    lookFirst();
 
     press({0, 0, 0});
     release({0, 0, 0});
