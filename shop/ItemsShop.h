@@ -119,5 +119,10 @@ private:
 // rewrite of saved "DefaultTrail" (shop/Trails.cpp).
 void setUpTrailSection(ItemsShop& shop);
 
+// The trails page's marks by the saved keys (part of the one refresh of
+// shop/ShopMarks.h): buy controls of the trails not owned, use buttons of the
+// owned ones not in use, the check mark on the trail in use.
+void showTrailMarks();
+
 // Registers the trail operations of ItemsShop (shop/Trails.cpp).
 void registerTrailOps(TypeBuilder<ItemsShop>& t);
