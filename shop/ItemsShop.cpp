@@ -195,7 +195,12 @@ void ItemsShop::FreeGold() {
     scene::show(obj::TouchBackground, TouchBackgroundScale);
 }
 
-std::string ItemsShop::shareText() const { return shareLink + " Download this game!"; }
+// In a browser the game shares the page it is played on; elsewhere the link
+// the scene data names.
+std::string ItemsShop::shareText() const {
+    const std::string page = pageAddress();
+    return (page.empty() ? shareLink : page) + " Download this game!";
+}
 
 void ItemsShop::CopyLink() {
     // The first share starts the clock: the gold falls due 20 minutes later.

@@ -53,7 +53,8 @@ public:
     static inline ClassWide<float> Timepassed{"ItemsShop.Timepassed", 0};
     ObjectRef anim;  // "GoldPrompt", whose clip the not-enough-gold prompt plays
 
-    // The game's share link, the start of the share text (scene data).
+    // The game's share link, the start of the share text (scene data); a
+    // browser shares the page's own address instead.
     std::string shareLink;
 
     void onSceneStart() override;
@@ -107,7 +108,8 @@ public:
     void RainbowTrailFinalBuy();
     void RainbowUse();
 
-    // The text the share sends: the link, a space and the invitation.
+    // The text the share sends: the link (or the page's address), a space and
+    // the invitation.
     std::string shareText() const;
 
 private:

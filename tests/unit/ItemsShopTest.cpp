@@ -50,7 +50,7 @@ TEST_F(ItemsShopTest, ShareWithoutAComposerCopiesTheText) {
         }
         ASSERT_EQ(host.recordedClipboard()->copied.size(), 1u);
         EXPECT_EQ(host.recordedClipboard()->copied.back(), shop().shareText());
-        EXPECT_EQ(shop().shareText(), "https://example.com/tumbo Download this game!");
+        EXPECT_EQ(shop().shareText(), "https://tumbo.org/ Download this game!");
         EXPECT_NE(note->localScale.x, 0) << "the note shows";
         // ... for a moment, and goes by itself
         for (int i = 0; i < 200; ++i) host.frame();
