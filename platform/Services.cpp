@@ -104,7 +104,7 @@ std::string pageAddress() {
 #ifdef __EMSCRIPTEN__
     // Only a page served over the web has an address worth sharing.
     const int length = EM_ASM_INT({
-        if (typeof location === 'undefined' || !/^https?:$/.test(location.protocol)) return 0;
+        if (typeof location == = 'undefined' || ! / ^https ?: $ /.test(location.protocol)) return 0;
         return lengthBytesUTF8(location.origin + location.pathname);
     });
     if (length <= 0) return "";

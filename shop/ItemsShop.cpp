@@ -62,11 +62,12 @@ void ItemsShop::onSceneStart() {
     // 1. Each flag starts as its description does (hidden as the scene comes,
     // and absent from the game scene), so the first press always shows it.
     counter = 0;
-    for (const InfoToggle& t : {InfoToggle{ComboCheck, obj::BackgroundCombo}, InfoToggle{BombCheck, obj::BackgroundBomb},
-                                InfoToggle{SlowCheck, obj::BackgroundSlow}, InfoToggle{SkipCheck, obj::BackgroundSkip},
-                                InfoToggle{ShieldCheck, obj::Shield_Info_Description},
-                                InfoToggle{ExplodeCheck, obj::Explode_Info_Description},
-                                InfoToggle{GoldCheck, obj::Gold_Info_Description_Ships}}) {
+    for (const InfoToggle& t :
+         {InfoToggle{ComboCheck, obj::BackgroundCombo}, InfoToggle{BombCheck, obj::BackgroundBomb},
+          InfoToggle{SlowCheck, obj::BackgroundSlow}, InfoToggle{SkipCheck, obj::BackgroundSkip},
+          InfoToggle{ShieldCheck, obj::Shield_Info_Description},
+          InfoToggle{ExplodeCheck, obj::Explode_Info_Description},
+          InfoToggle{GoldCheck, obj::Gold_Info_Description_Ships}}) {
         const GameObject* description = scene::find(t.description);
         t.flag = description && description->shown() ? 1 : 0;
     }
