@@ -74,12 +74,12 @@ void equip(const Upgrade& u) {
     store::setInt(keys::CurrentSkin, 0);
 }
 
-// The end of a purchase: the upgrade stays unlocked, its buy button and panel
-// go, and the purchase sound plays. The panel's backdrop goes with the panel:
-// left on, it would keep the page dimmed after the panel has gone.
+// The end of a purchase: the upgrade stays unlocked (its buy control goes with
+// the page's marks), its panel goes, and the purchase sound plays. The panel's
+// backdrop goes with the panel: left on, it would keep the page dimmed after
+// the panel has gone.
 void unlock(const Upgrade& u) {
     store::setInt(u.unlocked, 1);
-    scene::hide(u.buyButton);
     scene::hide(u.panel);
     scene::hide(obj::ShipCover);
     world().instantiate(tmpl::Coinpickup);
