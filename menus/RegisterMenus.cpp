@@ -32,7 +32,9 @@ void registerMenuComponents() {
         .op<&SpaceShipPress::ShieldEnabled>("ShieldEnabled")
         .op<&SpaceShipPress::ExplodeDisable>("ExplodeDisable")
         .op<&SpaceShipPress::ExplodeEnabled>("ExplodeEnabled");
-    r.add<Title>("Title").field("TumboCoinsTxt", &Title::TumboCoinsTxt, "object");
+    r.add<Title>("Title")
+        .field("TumboCoinsTxt", &Title::TumboCoinsTxt, "object")
+        .field("CoinIcon", &Title::CoinIcon, "object");
     r.add<DeletePrefs>("DeletePrefs")
         .op<&DeletePrefs::Deletestuff>("Deletestuff")
         .op<&DeletePrefs::AskErase>("AskErase")

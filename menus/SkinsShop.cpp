@@ -6,15 +6,13 @@
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
-#include "shop/ShipUpgrades.h"
+#include "shop/ShopMarks.h"
 
 namespace {
 
 constexpr Vec3 PanelControlScale{0.307452f, 0.372444f, 1};
 constexpr Vec3 ListInUseScale{0.1f, 0.16f, 1};
 constexpr Vec3 ListUseScale{0.1f, 0.17f, 1};
-constexpr Vec3 DefaultCheckmarkScale{0.64821f, 0.53073f, 0};
-constexpr Vec3 ShipButtonScale{0.5457442f, 0.7370389f, 1};
 
 void saveCoins(int coins) { store::setInt(keys::TumboCoins, coins); }
 
@@ -96,7 +94,9 @@ void SkinsShop::buy(const Skin& s) {
     world().instantiate(tmpl::SoundGold);
 }
 
+// Only a bought skin is put on, whatever control asked.
 void SkinsShop::use(const Skin& s) {
+    if (store::getInt(s.unlocked) != 1) return;
     if (scene::exists(s.panelName)) {
         scene::hide(s.useUI);
         scene::show(s.checkmark, PanelControlScale);
@@ -138,18 +138,18 @@ void SkinsShop::SetDefaultSkin() {
     schedule("SkinCheck", 0);
 }
 
-// The list's marks of the bought skins; a locked skin keeps its price.
-void SkinsShop::SkinCheck() {
+// The marks follow the keys by themselves (shop/ShopMarks.h); this draws them
+// all now.
+void SkinsShop::SkinCheck() { shopmarks::refresh(); }
+
+// The list's marks: a bought skin shows its use control, or its in-use mark
+// while it is worn; a locked skin shows neither, only its price.
+void showSkinMarks() {
     const int current = store::getInt(keys::CurrentSkin);
-    for (const Skin& s : Skins) {
-        if (store::getInt(s.unlocked) != 1) continue;
-        if (current == s.number) {
-            scene::show(s.checkBtn, ListInUseScale);
-            scene::hide(s.useBtn);
-        } else {
-            scene::hide(s.checkBtn);
-            scene::show(s.useBtn, ListUseScale);
-        }
+    for (const SkinsShop::Skin& s : Skins) {
+        const bool bought = store::getInt(s.unlocked) == 1;
+        shopmarks::showWhen(s.checkBtn, bought && current == s.number, ListInUseScale);
+        shopmarks::showWhen(s.useBtn, bought && current != s.number, ListUseScale);
     }
 }
 
@@ -165,22 +165,8 @@ void SkinsShop::ApplySkin() {
     if (image->sprite) image->sprite->picture = ShipSprite;
 }
 
-void SkinsShop::DefaultShip() {
-    scene::show(obj::Default_Checkmark, DefaultCheckmarkScale);
-    store::setInt(keys::SpaceShipEquipped, 0);
-    if (store::getInt(keys::ShieldUnlocked) == 1) {
-        scene::hide(obj::ShieldCheckBtn);
-        scene::show(obj::ShieldUseBtn, ShipButtonScale);
-    }
-    if (store::getInt(keys::ExplodeUnlocked) == 1) {
-        scene::hide(obj::ExplodeCheckBtn);
-        scene::show(obj::ExplodeUseBtn, ShipButtonScale);
-    }
-    if (store::getInt(keys::GoldShipUnlocked) == 1) {
-        scene::hide(obj::GoldCheckBtnShip);
-        scene::show(obj::GoldUseBtnShip, ShipButtonScale);
-    }
-}
+// The ship page's marks follow the key.
+void SkinsShop::DefaultShip() { store::setInt(keys::SpaceShipEquipped, 0); }
 
 void SkinsShop::GoldPromptClose() {
     scene::hide(obj::GoldPrompt);

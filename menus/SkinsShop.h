@@ -57,3 +57,7 @@ private:
     void buy(const Skin& s);
     void use(const Skin& s);
 };
+
+// The skins list's marks by the saved keys (part of the one refresh of
+// shop/ShopMarks.h).
+void showSkinMarks();

@@ -17,8 +17,6 @@ constexpr Vec3 SkinsShown{3.78f, -0.2519877f, -1.027344f}, SkinsShownTall{3.06f,
 constexpr Vec3 TrailsShown{3.656846f, -0.2519877f, -1.027344f};
 constexpr Vec3 PageHidden{50, 0, 1};
 
-constexpr Vec3 SwitchScale{3.195099f, 3.562066f, 1};
-constexpr Vec3 DefaultCheckScale{0.64821f, 0.53073f, 0};
 constexpr Vec3 UpgradeRowScaleTall{0.469469f, 0.44f, 1};
 
 const TemplateName* const UpgradePreviews[] = {&tmpl::ShieldShipUpgrade, &tmpl::ExplodeShipUpgrade,
@@ -49,15 +47,16 @@ void SpaceShipPress::onSceneStart() {
     place(obj::Trails_Holder, PageHidden);
     place(obj::SpaceShip_Holder, PageHidden);
     schedule("Break", 1.5);
-    if (store::getInt(keys::ShieldUnlocked) == 1)
-        scene::show(store::getInt(keys::ShieldDisabled) == 1 ? obj::EnableShipShield : obj::DisableShipShield,
-                    SwitchScale);
-    if (store::getInt(keys::ExplodeUnlocked) == 1)
-        scene::show(store::getInt(keys::ExplodeDisabled) == 1 ? obj::EnableShipExplode : obj::DisableShipExplode,
-                    SwitchScale);
+    // The ability switches show with the ship page's other marks (shop/ShopMarks.h).
 }
 
 void SpaceShipPress::Break() {
+    // A finger on Start keeps it whole until it lifts, so that press still
+    // starts the round: the break looks again at the next pass.
+    if (const GameObject* pressed = world().pressedObject(); pressed && pressed->name == obj::Start) {
+        schedule("Break", 0);
+        return;
+    }
     scene::hide(obj::Start);
     // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
     if (ScreenSizeTitle::aspect > TallAspect) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
@@ -135,13 +134,9 @@ void SpaceShipPress::Spaceship() {
         place(obj::ShipBackBtn, {3.08f, -6.41f, 0.3675441f});
         place(obj::DefaultShip, {-1.69f, -6.41f, 0.2475541f});
     }
-    int equipped = store::getInt(keys::SpaceShipEquipped);
-    if (equipped >= 1 && equipped <= 3) {
-        scene::hide(obj::Default_Checkmark);
-    } else {
-        scene::show(obj::Default_Checkmark, DefaultCheckScale);
-        if (ScreenSizeTitle::tall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
-    }
+    // The check mark shows by the equipped ship with the page's other marks
+    // (shop/ShopMarks.h); only its tall place is set here.
+    if (ScreenSizeTitle::tall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
 }
 
 void SpaceShipPress::Powerup() {
@@ -187,28 +182,10 @@ void SpaceShipPress::ShipBack() {
     place(obj::SpaceShip_Holder, PageHidden);
 }
 
-// Each switch is two controls in one place; the pressed one hides itself and
-// shows the other.
-void SpaceShipPress::ShieldDisable() {
-    scene::show(obj::EnableShipShield, SwitchScale);
-    object().hide();
-    store::setInt(keys::ShieldDisabled, 1);
-}
-
-void SpaceShipPress::ShieldEnabled() {
-    scene::show(obj::DisableShipShield, SwitchScale);
-    object().hide();
-    store::setInt(keys::ShieldDisabled, 0);
-}
-
-void SpaceShipPress::ExplodeDisable() {
-    scene::show(obj::EnableShipExplode, SwitchScale);
-    object().hide();
-    store::setInt(keys::ExplodeDisabled, 1);
-}
-
-void SpaceShipPress::ExplodeEnabled() {
-    scene::show(obj::DisableShipExplode, SwitchScale);
-    object().hide();
-    store::setInt(keys::ExplodeDisabled, 0);
-}
+// Each switch is two controls in one place, one shown at a time by the saved
+// key (the ship page's marks, shop/ShopMarks.h): the pressed one gives way to
+// the other as the key changes.
+void SpaceShipPress::ShieldDisable() { store::setInt(keys::ShieldDisabled, 1); }
+void SpaceShipPress::ShieldEnabled() { store::setInt(keys::ShieldDisabled, 0); }
+void SpaceShipPress::ExplodeDisable() { store::setInt(keys::ExplodeDisabled, 1); }
+void SpaceShipPress::ExplodeEnabled() { store::setInt(keys::ExplodeDisabled, 0); }

@@ -456,7 +456,10 @@ bool Prefs::eraseAllNow() {
     return flush();
 }
 
-void Prefs::markDirty() { dirty_ = true; }
+void Prefs::markDirty() {
+    dirty_ = true;
+    if (onChange_) onChange_();
+}
 
 double Prefs::wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -70,6 +70,9 @@ public:
     // Runs after each write that changed the files on disk: a save, or a damaged
     // file set aside. The browser build copies its files to lasting storage then.
     static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
+    // Runs after every change of a value (a write that changes it, an erase),
+    // once the new value is in: what shows the keys can follow them at once.
+    void setOnChange(std::function<void()> hook) { onChange_ = std::move(hook); }
 
     static constexpr double DelaySeconds = 0.3;
     // Deeper nesting of arrays and objects marks a file as damaged; the store's
@@ -92,6 +95,7 @@ private:
     std::function<double()> realClock_ = &Prefs::wallSeconds;
     long savesWritten_ = 0;
     static inline std::function<void()> afterWrite_;
+    std::function<void()> onChange_;
 
     void markDirty();
     bool failed(const std::string& message, const std::string& problem);

@@ -579,8 +579,41 @@ void Renderer::present() {
     if (glFinish_) glFinish_();
 }
 
+namespace {
+
+// The screen rectangles (y down) of the controls on screen: shown touch areas
+// whose press or release runs bindings. A backdrop that takes taps over half
+// the screen or more (a panel's cover, the round's miss catcher) is no control
+// to keep clear of.
+std::vector<SDL_FRect> controlRects(const World& w) {
+    std::vector<SDL_FRect> rects;
+    const float screenArea = static_cast<float>(w.screenWidth()) * static_cast<float>(w.screenHeight());
+    for (const GameObject* o : w.objects()) {
+        if (!o->trigger || !o->trigger->touchable || (o->onPress.empty() && o->onClick.empty()) || !o->shown())
+            continue;
+        auto shape = o->worldTrigger();
+        if (!shape || shape->empty()) continue;
+        const Box b = shape->bounds();
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        w.worldToScreen(b.min(), x0, y1);
+        w.worldToScreen(b.max(), x1, y0);
+        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        if (r.w * r.h >= screenArea / 2) continue;
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+bool crosses(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
 // What the engine tells the player over any scene (saves failing): one small
-// line of light text on a dark translucent strip, centred near the bottom edge.
+// line of light text on a dark translucent strip, centred, near the bottom
+// edge where no control is: it moves up past the controls there, so it never
+// hides one (the first clear place from the bottom up; the bottom if none is).
 void Renderer::drawNotice(const World& w) {
     std::string notice = w.prefs().saveNotice();
     if (notice.empty()) return;
@@ -593,7 +626,16 @@ void Renderer::drawNotice(const World& w) {
     float k = std::min(1.0f, 0.94f * w.screenWidth() / boxW);
     boxW *= k;
     boxH *= k;
-    SDL_FRect box{(w.screenWidth() - boxW) / 2, w.screenHeight() * (1 - NoticeMarginPerScreen) - boxH, boxW, boxH};
+    const float bottom = w.screenHeight() * (1 - NoticeMarginPerScreen) - boxH;
+    SDL_FRect box{(w.screenWidth() - boxW) / 2, bottom, boxW, boxH};
+    const std::vector<SDL_FRect> controls = controlRects(w);
+    for (float y = bottom; y >= 0; y -= boxH / 2) {
+        SDL_FRect at{box.x, y, boxW, boxH};
+        if (std::none_of(controls.begin(), controls.end(), [&](const SDL_FRect& c) { return crosses(at, c); })) {
+            box.y = y;
+            break;
+        }
+    }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 170);
     SDL_RenderFillRectF(sdl_, &box);

@@ -100,6 +100,23 @@ bool SdlClipboard::setText(const std::string& text) {
     return false;
 }
 
+std::string pageAddress() {
+#ifdef __EMSCRIPTEN__
+    // Only a page served over the web has an address worth sharing.
+    const int length = EM_ASM_INT({
+        if (typeof location == = 'undefined' || ! / ^https ?: $ /.test(location.protocol)) return 0;
+        return lengthBytesUTF8(location.origin + location.pathname);
+    });
+    if (length <= 0) return "";
+    std::string out(static_cast<size_t>(length) + 1, '\0');
+    EM_ASM({ stringToUTF8(location.origin + location.pathname, $0, $1); }, out.data(), length + 1);
+    out.resize(static_cast<size_t>(length));
+    return out;
+#else
+    return "";
+#endif
+}
+
 std::string percentEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;

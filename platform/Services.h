@@ -92,6 +92,10 @@ public:
 
 std::string percentEncode(const std::string& text);
 
+// The address of the page the game runs in (a browser: the page's own address,
+// without its query; "" anywhere else).
+std::string pageAddress();
+
 // The rewarded-video service: a listener, initialisation, readiness of a
 // placement, showing it and a finished notification with the result.
 enum class VideoResult { Finished, Skipped, Failed };

@@ -9,10 +9,8 @@ std::string shareAddress(const std::string& text) {
     return "sms:" + recipient + "?body=" + percentEncode(text);
 }
 
+// Whole minutes since the calendar's start, so a later day always counts.
 bool due(int today, int mins, int tenNow, int shareDay) {
-    if (tenNow < MinutesPerDay) return mins >= tenNow;
-    // Past midnight: compare whole minutes since the calendar's start.
-    if (today <= shareDay) return false;
     const long long nowMinute = static_cast<long long>(today) * MinutesPerDay + mins;
     const long long dueMinute = static_cast<long long>(shareDay) * MinutesPerDay + tenNow;
     return nowMinute >= dueMinute;

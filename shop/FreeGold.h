@@ -17,11 +17,11 @@ inline constexpr int MinutesPerDay = 24 * 60;
 // The text-message address of a share: no recipient, the text as its body.
 std::string shareAddress(const std::string& text);
 
-// Whether a share whose due minute of the day is `tenNow` (saved "TenNow",
-// the share's minute + 20), made on day `shareDay` (saved "TenNowDay"), is
-// due on day `today` at minute of the day `mins`. A due minute within the day is compared with the minute of
-// the day alone; one past midnight (a share at 23:40 or later) falls due on a
-// later day, once the clock reaches the due minute less a day.
+// Whether a share whose due minute is `tenNow` (saved "TenNow", the share's
+// minute of the day + 20, so 1440 or more for a share at 23:40 or later), made
+// on day `shareDay` (saved "TenNowDay"), is due on day `today` at minute of the
+// day `mins`: once the clock is at or past the due time, on the share's day or
+// any later one.
 bool due(int today, int mins, int tenNow, int shareDay);
 
 }  // namespace freegold

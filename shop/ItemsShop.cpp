@@ -8,6 +8,7 @@
 #include "round/Store.h"
 #include "shop/FreeGold.h"
 #include "shop/ShipUpgrades.h"
+#include "shop/ShopMarks.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ constexpr int FreeGoldCoins = 3000;
 bool shopPagesHere() { return scene::exists(obj::BombValue); }
 // The scene plays rounds (the game scene); the title scene has no "Score".
 bool roundScene() { return scene::exists(obj::Score); }
+
+// An info toggle: its flag, and the description it shows.
+struct InfoToggle {
+    ClassWide<int>& flag;
+    const ObjectName& description;
+};
 
 // Flips an info flag and shows or hides its description.
 void toggleInfo(ClassWide<int>& flag, const ObjectName& description, Vec3 shownScale) {
@@ -52,9 +59,18 @@ ObjectRef refTo(GameObject* o) { return o ? ObjectRef{o->name, o->id()} : Object
 
 void ItemsShop::onSceneStart() {
     world().setTargetFrameRate(60);
-    // 1.
+    // 1. Each flag starts as its description does (hidden as the scene comes,
+    // and absent from the game scene), so the first press always shows it.
     counter = 0;
-    ComboCheck = 0;
+    for (const InfoToggle& t :
+         {InfoToggle{ComboCheck, obj::BackgroundCombo}, InfoToggle{BombCheck, obj::BackgroundBomb},
+          InfoToggle{SlowCheck, obj::BackgroundSlow}, InfoToggle{SkipCheck, obj::BackgroundSkip},
+          InfoToggle{ShieldCheck, obj::Shield_Info_Description},
+          InfoToggle{ExplodeCheck, obj::Explode_Info_Description},
+          InfoToggle{GoldCheck, obj::Gold_Info_Description_Ships}}) {
+        const GameObject* description = scene::find(t.description);
+        t.flag = description && description->shown() ? 1 : 0;
+    }
     // 2. The check mark means the guided first round will be played again: the
     // next round plays it for any value but 1.
     TutorialCheck = store::getInt(keys::TutorialCheck);
@@ -105,6 +121,11 @@ void ItemsShop::onSceneStart() {
     }
     // 10.
     if (shopPagesHere()) shipshop::setUpShipSection(*this);
+    // Every page's marks, drawn now and again whenever the keys change.
+    if (shopPagesHere()) {
+        shopmarks::follow(world().prefs());
+        shopmarks::refresh();
+    }
 }
 
 void ItemsShop::readClock() {
@@ -118,6 +139,9 @@ void ItemsShop::readClock() {
 void ItemsShop::update() {
     if (store::getInt(keys::Copied) != freegold::Waiting) return;
     readClock();
+    // A share from a build that kept no day is dated the day it is first seen
+    // waiting: never paid early, at worst a day late.
+    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.day);
     if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
     if (!scene::exists(obj::CopyTxt)) return;
     TumboCoins = store::getInt(keys::TumboCoins) + FreeGoldCoins;
@@ -173,7 +197,12 @@ void ItemsShop::FreeGold() {
     scene::show(obj::TouchBackground, TouchBackgroundScale);
 }
 
-std::string ItemsShop::shareText() const { return shareLink + " Download this game!"; }
+// In a browser the game shares the page it is played on; elsewhere the link
+// the scene data names.
+std::string ItemsShop::shareText() const {
+    const std::string page = pageAddress();
+    return (page.empty() ? shareLink : page) + " Download this game!";
+}
 
 void ItemsShop::CopyLink() {
     // The first share starts the clock: the gold falls due 20 minutes later.
@@ -186,10 +215,13 @@ void ItemsShop::CopyLink() {
     }
     // Every share opens the text-message composer. A desktop usually has none:
     // the text goes to the clipboard instead, with a short note that says so.
+    // A clipboard that refuses the text gets the same note saying so.
     if (world().urlOpener().open(freegold::shareAddress(shareText()))) return;
-    world().clipboard().setText(shareText());
-    if (GameObject* note = scene::find(obj::LinkCopiedTxt))
+    const bool copied = world().clipboard().setText(shareText());
+    if (GameObject* note = scene::find(obj::LinkCopiedTxt)) {
+        scene::setText(note, copied ? "Link copied" : "The link could not be copied");
         if (auto* a = note->get<Animator>()) a->start("linkcopied");
+    }
 }
 
 // ---- tutorial replay

@@ -53,7 +53,8 @@ public:
     static inline ClassWide<float> Timepassed{"ItemsShop.Timepassed", 0};
     ObjectRef anim;  // "GoldPrompt", whose clip the not-enough-gold prompt plays
 
-    // The game's share link, the start of the share text (scene data).
+    // The game's share link, the start of the share text (scene data); a
+    // browser shares the page's own address instead.
     std::string shareLink;
 
     void onSceneStart() override;
@@ -107,7 +108,8 @@ public:
     void RainbowTrailFinalBuy();
     void RainbowUse();
 
-    // The text the share sends: the link, a space and the invitation.
+    // The text the share sends: the link (or the page's address), a space and
+    // the invitation.
     std::string shareText() const;
 
 private:
@@ -118,6 +120,11 @@ private:
 // use buttons of owned trails, the check mark on the trail in use and the
 // rewrite of saved "DefaultTrail" (shop/Trails.cpp).
 void setUpTrailSection(ItemsShop& shop);
+
+// The trails page's marks by the saved keys (part of the one refresh of
+// shop/ShopMarks.h): buy controls of the trails not owned, use buttons of the
+// owned ones not in use, the check mark on the trail in use.
+void showTrailMarks();
 
 // Registers the trail operations of ItemsShop (shop/Trails.cpp).
 void registerTrailOps(TypeBuilder<ItemsShop>& t);

@@ -7,6 +7,7 @@
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "shop/ItemsShop.h"
+#include "shop/ShopMarks.h"
 
 namespace {
 
@@ -64,37 +65,21 @@ void openPanel(const Upgrade& u) {
     scene::show(obj::ShipCover, ShipCoverScale);
 }
 
-// The equip button gives way to the check mark.
-void markEquipped(const Upgrade& u) {
-    scene::hide(u.useButton);
-    scene::show(u.checkMark, ShipButtonScale);
-}
-
-// Every other unlocked upgrade loses its check mark and offers its equip button.
-void releaseOthers(const Upgrade& equipped) {
-    for (const Upgrade* other : Upgrades) {
-        if (other == &equipped || store::getInt(other->unlocked) != 1) continue;
-        scene::hide(other->checkMark);
-        scene::show(other->useButton, ShipButtonScale);
-    }
-}
-
-// Equips an upgrade: saved as the ship in use, its check mark shown, the
-// default ship's skin taken off (an upgraded ship wears none).
+// Equips an unlocked upgrade: saved as the ship in use, the default ship's skin
+// taken off (an upgraded ship wears none). A ship not unlocked is refused,
+// whatever control asked. The page's marks follow the keys (shop/ShopMarks.h).
 void equip(const Upgrade& u) {
+    if (store::getInt(u.unlocked) != 1) return;
     store::setInt(keys::SpaceShipEquipped, u.code);
-    markEquipped(u);
-    scene::hide(obj::Default_Checkmark);
     store::setInt(keys::CurrentSkin, 0);
-    releaseOthers(u);
 }
 
-// The end of a purchase: the upgrade stays unlocked, its buy button and panel
-// go, and the purchase sound plays. The panel's backdrop goes with the panel:
-// left on, it would keep the page dimmed after the panel has gone.
+// The end of a purchase: the upgrade stays unlocked (its buy control goes with
+// the page's marks), its panel goes, and the purchase sound plays. The panel's
+// backdrop goes with the panel: left on, it would keep the page dimmed after
+// the panel has gone.
 void unlock(const Upgrade& u) {
     store::setInt(u.unlocked, 1);
-    scene::hide(u.buyButton);
     scene::hide(u.panel);
     scene::hide(obj::ShipCover);
     world().instantiate(tmpl::Coinpickup);
@@ -114,10 +99,23 @@ bool pay(int price) {
     return true;
 }
 
-// A bought ability starts switched on; the page's switch can turn it off.
-void switchOn(const ObjectName& onSwitch, const SavedKey& disabled) {
-    scene::show(onSwitch, AbilitySwitchScale);
-    store::setInt(disabled, 0);
+// Shows the marks of one upgrade: its buy control while locked, then its
+// equip control, or its check mark while it is the ship in use.
+void showMarks(const Upgrade& u, int equipped) {
+    const bool unlocked = store::getInt(u.unlocked) == 1;
+    const bool inUse = unlocked && equipped == u.code;
+    shopmarks::showWhen(u.buyButton, !unlocked, ShipButtonScale);
+    shopmarks::showWhen(u.useButton, unlocked && !inUse, ShipButtonScale);
+    shopmarks::showWhen(u.checkMark, inUse, ShipButtonScale);
+}
+
+// An ability switch shows, once its ship is bought, the control that flips it.
+void showSwitch(const SavedKey& unlocked, const SavedKey& disabled, const ObjectName& offControl,
+                const ObjectName& onControl) {
+    const bool bought = store::getInt(unlocked) == 1;
+    const bool off = store::getInt(disabled) == 1;
+    shopmarks::showWhen(offControl, bought && !off, AbilitySwitchScale);
+    shopmarks::showWhen(onControl, bought && off, AbilitySwitchScale);
 }
 
 }  // namespace
@@ -126,26 +124,19 @@ void ItemsShop::FirstShieldShipBuy() { openPanel(Shield); }
 void ItemsShop::FirstExplodeShipBuy() { openPanel(Explode); }
 void ItemsShop::FirstGoldShipBuyShipScreen() { openPanel(Gold); }
 
+// A bought ability starts switched on; the page's switch can turn it off.
 void ItemsShop::ShieldShipBuyFinal() {
     if (!pay(shipshop::ShieldPrice)) return;
     unlock(Shield);
-    store::setInt(keys::SpaceShipEquipped, Shield.code);
-    markEquipped(Shield);
-    scene::hide(obj::Default_Checkmark);
-    store::setInt(keys::CurrentSkin, 0);
-    switchOn(obj::DisableShipShield, keys::ShieldDisabled);
-    releaseOthers(Shield);
+    equip(Shield);
+    store::setInt(keys::ShieldDisabled, 0);
 }
 
 void ItemsShop::ExplodeShipBuyFinal() {
     if (!pay(shipshop::ExplodePrice)) return;
     unlock(Explode);
-    store::setInt(keys::SpaceShipEquipped, Explode.code);
-    markEquipped(Explode);
-    scene::hide(obj::Default_Checkmark);
-    store::setInt(keys::CurrentSkin, 0);
-    switchOn(obj::DisableShipExplode, keys::ExplodeDisabled);
-    releaseOthers(Explode);
+    equip(Explode);
+    store::setInt(keys::ExplodeDisabled, 0);
 }
 
 // The gold ship is free; a negative balance (which no purchase leaves) still
@@ -161,39 +152,26 @@ void ItemsShop::ExplodeUse() { equip(Explode); }
 void ItemsShop::GoldUse() { equip(Gold); }
 
 // The default ship keeps the player's skin: "CurrentSkin" is left as it is.
-void ItemsShop::DefaultShip() {
-    scene::show(obj::Default_Checkmark, DefaultCheckmarkScale);
-    store::setInt(keys::SpaceShipEquipped, 0);
-    for (const Upgrade* u : Upgrades) {
-        if (store::getInt(u->unlocked) != 1) continue;
-        scene::hide(u->checkMark);
-        scene::show(u->useButton, ShipButtonScale);
-    }
-}
+void ItemsShop::DefaultShip() { store::setInt(keys::SpaceShipEquipped, 0); }
 
+// The page's marks come from shipshop::showMarks; the set-up only makes the
+// flying title ship of an equipped upgrade.
 void shipshop::setUpShipSection(ItemsShop& shop) {
     const int equipped = store::getInt(keys::SpaceShipEquipped);
     for (const Upgrade* u : Upgrades) {
-        if (store::getInt(u->unlocked) != 1) {
-            scene::show(u->buyButton, ShipButtonScale);
-            scene::hide(u->useButton);
-            scene::hide(u->checkMark);
-            continue;
-        }
-        scene::hide(u->buyButton);
-        if (equipped == u->code) {
-            if (ItemsShop::onlyonce == 0) {
-                shop.PurplePlanet = TemplateRef{u->flyingShip};
-                if (GameObject* made = world().instantiate(u->flyingShip))
-                    shop.projectile = ObjectRef{made->name, made->id()};
-                ItemsShop::onlyonce = 1;
-            }
-            markEquipped(*u);
-        } else {
-            scene::show(u->useButton, ShipButtonScale);
-            scene::hide(u->checkMark);
-        }
+        if (store::getInt(u->unlocked) != 1 || equipped != u->code || ItemsShop::onlyonce != 0) continue;
+        shop.PurplePlanet = TemplateRef{u->flyingShip};
+        if (GameObject* made = world().instantiate(u->flyingShip)) shop.projectile = ObjectRef{made->name, made->id()};
+        ItemsShop::onlyonce = 1;
     }
+}
+
+void shipshop::showMarks() {
+    const int equipped = store::getInt(keys::SpaceShipEquipped);
+    for (const Upgrade* u : Upgrades) showMarks(*u, equipped);
+    shopmarks::showWhen(obj::Default_Checkmark, equipped < Shield.code || equipped > Gold.code, DefaultCheckmarkScale);
+    showSwitch(keys::ShieldUnlocked, keys::ShieldDisabled, obj::DisableShipShield, obj::EnableShipShield);
+    showSwitch(keys::ExplodeUnlocked, keys::ExplodeDisabled, obj::DisableShipExplode, obj::EnableShipExplode);
 }
 
 void shipshop::registerShipOperations(TypeBuilder<ItemsShop>& shop) {

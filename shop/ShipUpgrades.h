@@ -23,10 +23,15 @@ namespace shipshop {
 inline constexpr int ShieldPrice = 8000;
 inline constexpr int ExplodePrice = 11500;
 
-// The ship section of the items shop's scene start: buy, equip and check
-// buttons by the saved unlocks and the equipped ship, and the flying title
-// ship of an equipped upgrade (once per visit, by ItemsShop::onlyonce).
+// The ship section of the items shop's scene start: the flying title ship of
+// an equipped upgrade (once per visit, by ItemsShop::onlyonce).
 void setUpShipSection(ItemsShop& shop);
+
+// The page's marks by the saved keys: each upgrade's buy control while
+// locked, its equip control while unlocked and not in use, its check mark
+// while in use; the default ship's check mark; the ability switches of the
+// bought ships. Part of the one refresh of shop/ShopMarks.h.
+void showMarks();
 
 // Adds the ship operations to the items shop's operation table.
 void registerShipOperations(TypeBuilder<ItemsShop>& shop);

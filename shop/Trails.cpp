@@ -9,11 +9,13 @@
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "shop/ItemsShop.h"
+#include "shop/ShopMarks.h"
 
 namespace {
 
-// Confirm and use buttons are shown at this scale.
+// Confirm and use buttons are shown at this scale; buy controls at their own.
 constexpr Vec3 ButtonScale{0.1830071f, 0.2216928f, 1};
+constexpr Vec3 BuyButtonScale{1, 1, 1};
 // The check mark's scale on a bought trail, and on the default trail.
 constexpr Vec3 CheckScale{0.25621f, 0.3103699f, 1};
 constexpr Vec3 DefaultCheckScale{0.16f, 0.22f, 1};
@@ -83,6 +85,16 @@ void moveCheckMark(Vec3 spot, Vec3 scale) {
     }
 }
 
+// The trail the page marks as in use: none (the default trail) while
+// "DefaultTrail" says so, else the first owned trail whose in-use key is 1, as
+// the round reads them.
+const TrailGoods* trailInUse() {
+    if (store::getInt(keys::DefaultTrail) != 0) return nullptr;
+    for (const TrailGoods* t : allTrails)
+        if (owned(*t) && store::getInt(t->inUse) == 1) return t;
+    return nullptr;
+}
+
 // The five in-use keys are one choice: 1 for the chosen trail (none: the
 // default one), 0 for every other.
 void storeChoice(const TrailGoods* chosen) {
@@ -113,41 +125,47 @@ void finalBuy(ItemsShop& shop, const TrailGoods& t) {
     store::setInt(keys::TumboCoins, ItemsShop::TumboCoins);
     scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
     store::setInt(t.owned, 1);
-    scene::hide(t.confirmButton);
-    scene::hide(t.buyButton);
     shop.schedule(t.useOp, 0);
 }
 
+// Only an owned trail can be put in use, whatever control asked.
 void use(const TrailGoods& t) {
-    storeChoice(&t);
-    scene::show(t.useButton, ButtonScale);
-    moveCheckMark(t.checkSpot, CheckScale);
+    if (owned(t)) storeChoice(&t);
 }
 
 }  // namespace
 
+// The page's marks come from showTrailMarks; the set-up stores the saved
+// choice again for gold and rainbow (at the next pass) and rewrites
+// "DefaultTrail".
 void setUpTrailSection(ItemsShop& shop) {
     bool anyOwned = false;
     for (const TrailGoods* t : allTrails) {
         if (!owned(*t)) continue;
         anyOwned = true;
-        scene::show(t->useButton, ButtonScale);
-        // An owned trail is not for sale any more: its buy control, which the
-        // use button stands on, goes too.
-        scene::hide(t->buyButton);
-        if (store::getInt(t->inUse) != 1) continue;
-        if (t == &bronze || t == &silver)
-            moveCheckMark(t->checkSpot, CheckScale);
-        else
-            shop.schedule(t->useOp, 0);
+        if (store::getInt(t->inUse) == 1 && (t == &gold || t == &rainbow)) shop.schedule(t->useOp, 0);
     }
     store::setInt(keys::DefaultTrail, anyOwned ? 0 : 1);
 }
 
-void ItemsShop::DefaultTrailUse() {
-    storeChoice(nullptr);
-    moveCheckMark(DefaultCheckSpot, DefaultCheckScale);
+// An owned trail is not for sale: its buy and confirm controls go, and its use
+// button stands in their place unless it is the trail in use, which has the
+// check mark instead.
+void showTrailMarks() {
+    const TrailGoods* inUse = trailInUse();
+    for (const TrailGoods* t : allTrails) {
+        const bool mine = owned(*t);
+        shopmarks::showWhen(t->buyButton, !mine, BuyButtonScale);
+        if (mine) scene::hide(t->confirmButton);
+        shopmarks::showWhen(t->useButton, mine && t != inUse, ButtonScale);
+    }
+    if (inUse)
+        moveCheckMark(inUse->checkSpot, CheckScale);
+    else
+        moveCheckMark(DefaultCheckSpot, DefaultCheckScale);
 }
+
+void ItemsShop::DefaultTrailUse() { storeChoice(nullptr); }
 
 void ItemsShop::FirstBronzeTrailBuy() { firstBuy(bronze); }
 void ItemsShop::BronzeTrailFinalBuy() { finalBuy(*this, bronze); }

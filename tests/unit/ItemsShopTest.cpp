@@ -50,7 +50,7 @@ TEST_F(ItemsShopTest, ShareWithoutAComposerCopiesTheText) {
         }
         ASSERT_EQ(host.recordedClipboard()->copied.size(), 1u);
         EXPECT_EQ(host.recordedClipboard()->copied.back(), shop().shareText());
-        EXPECT_EQ(shop().shareText(), "https://example.com/tumbo Download this game!");
+        EXPECT_EQ(shop().shareText(), "https://tumbo.org/ Download this game!");
         EXPECT_NE(note->localScale.x, 0) << "the note shows";
         // ... for a moment, and goes by itself
         for (int i = 0; i < 200; ++i) host.frame();
@@ -66,7 +66,7 @@ TEST_F(ItemsShopTest, AppPauseAndResumeAreRecorded) {
     EXPECT_FALSE(shop().isPaused);
 }
 
-TEST(FreeGoldDue, SameDayMinutesOrPastMidnight) {
+TEST(FreeGoldDue, AtOrPastTheShareTimePlusTwentyMinutes) {
     const int day = dayNumber(2026, 3, 2);
     struct Case {
         int today, mins, tenNow, shareDay;
@@ -75,7 +75,9 @@ TEST(FreeGoldDue, SameDayMinutesOrPastMidnight) {
     const Case cases[] = {
         {day, 624, 625, day, false},        // shared at 10:05, 10:24
         {day, 625, 625, day, true},         // 10:25
-        {day + 1, 600, 625, day, false},    // within the day the minute alone counts, also on a later day
+        {day + 1, 540, 625, day, true},     // 09:00 the next day
+        {day, 1429, 1430, day, false},      // shared at 23:30, 23:49
+        {day + 1, 495, 1430, day, true},    // 08:15 the next morning
         {day, 1439, 1450, day, false},      // shared at 23:50, 23:59
         {day + 1, 9, 1450, day, false},     // 00:09
         {day + 1, 10, 1450, day, true},     // 00:10
@@ -83,6 +85,7 @@ TEST(FreeGoldDue, SameDayMinutesOrPastMidnight) {
         {day, 1439, 1439, day, true},       // shared at 23:39: due at 23:59
         {day + 1, 0, 1440, day, true},      // shared at 23:40: due at midnight
         {day - 1, 1000, 1450, day, false},  // a clock put back before the share
+        {day - 1, 1000, 625, day, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(freegold::due(c.today, c.mins, c.tenNow, c.shareDay), c.due)

@@ -459,6 +459,60 @@ TEST_F(RendererTest, FailingSavesShowANoticeNearTheBottomUntilASaveSucceeds) {
     EXPECT_FALSE(lowerHalfLit()) << "gone once a save succeeds";
 }
 
+// The notice moves up past the controls near the bottom edge (a page's Back
+// and Default), so it never hides one; a picture that takes no press is drawn
+// over as before.
+TEST_F(RendererTest, TheNoticeKeepsClearOfControls) {
+    if (!haveFont()) GTEST_SKIP() << "no font installed";
+    write("blocker", "x");
+    Prefs failing(dir / "blocker" / "prefs.json");
+    failing.setReporter([](const std::string&) {});
+    ASSERT_EQ(failing.load(), "");
+    failing.setInt("TumboCoins", 1);
+    ASSERT_FALSE(failing.flush());
+    struct Restore {
+        World& w;
+        Prefs* own;
+        ~Restore() { w.setPrefs(own); }
+    } restore{world, &world.prefs()};
+    world.setPrefs(&failing);
+    // The notice's text is light yellow; nothing else here is.
+    auto noticeRows = [this] {
+        std::optional<Bounds> b;
+        for (int y = 0; y < image->h; ++y)
+            for (int x = 0; x < image->w; ++x) {
+                Rgb c = pixel(x, y);
+                if (c.r < 150 || c.g < 130 || c.b > c.g) continue;
+                if (!b) b = Bounds{x, y, x, y};
+                b->minY = std::min(b->minY, y);
+                b->maxY = std::max(b->maxY, y);
+            }
+        return b;
+    };
+    // A red control across the notice's place near the bottom edge.
+    GameObject* control = addSprite("Red", {0, -5.9f}, 1);
+    control->trigger = Trigger{};
+    control->onClick.push_back(Binding{"", "", "Press"});
+    float top = 0, bottom = 0, x = 0;
+    world.worldToScreen({0, -5.4f}, x, top);
+    world.worldToScreen({0, -6.4f}, x, bottom);
+    ASSERT_EQ(shoot(), "");
+    auto notice = noticeRows();
+    ASSERT_TRUE(notice) << "the notice is drawn";
+    EXPECT_LT(notice->maxY, top) << "above the control";
+    EXPECT_TRUE(near(at({0, -5.9f}), Red)) << "the control stays in sight";
+
+    // Without a press of its own the picture is no control: the notice sits
+    // near the bottom edge as before, over the picture.
+    control->onClick.clear();
+    ASSERT_EQ(shoot(), "");
+    notice = noticeRows();
+    ASSERT_TRUE(notice);
+    EXPECT_GT(notice->minY, top) << "near the bottom edge";
+    EXPECT_LT(notice->maxY, bottom);
+    fs::remove(dir / "blocker");
+}
+
 // ---- caches
 
 // Draws straight into an offscreen software renderer, frame after frame.
