@@ -91,6 +91,10 @@ void Appear::ContinuePress() {
         StopPlanets = 0;
     }
     scene::hide(obj::missioncompleteTxt);
+    // The combo buy-back belongs to this screen: an offer still due 1 s into it
+    // must not come after the screen has gone.
+    for (GameObject* o : world().objects())
+        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel("MissionCompleteInterface");
     for (const std::string& n :
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);
