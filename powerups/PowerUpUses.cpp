@@ -94,6 +94,8 @@ void guidedBomb(PowerUI& ui) {
                                          tmpl::TutPlanet11.clone()})
         scene::hide(o);
     scheduleOnAppear(ui, "ItemsCheck");
+    // The lesson's last screen can be paused like any round.
+    scene::show(obj::Pausebtn, PauseButtonScale);
 }
 
 // Spends a unit, or offers the buy panel, or refuses. Runs only when the round allows a use.
@@ -131,12 +133,12 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
     if (k.stock >= 1) {
         k.stock -= 1;
         store::setInt(k.stockKey, k.stock);
-        if (k.effect) {
-            scene::show(obj::Pausebtn, PauseButtonScale);
+        // Opening the menu hid the pause button: every use gives it back.
+        scene::show(obj::Pausebtn, PauseButtonScale);
+        if (k.effect)
             scheduleOnAppear(ui, k.effect);
-        } else {
+        else
             explodeBomb(ui);
-        }
         scene::setText(k.amountLabel, std::to_string(k.stock));
         scheduleOnAppear(ui, "ItemsCheck");
     }
