@@ -37,6 +37,9 @@ void Appear::PlayRewardedVideo() {
     RewardedVideoService& v = w.rewardedVideo();
     const std::string& placement = placementOf(*this);
     if (!v.isReady(placement)) return;
+    // A refused show (a video already showing) changes nothing: the video that
+    // shows keeps what it held, and gives it back when it ends.
+    if (!v.show(placement)) return;
     if (!onGameOverScreen()) {
         // The continue offer: the round and its countdown wait while the video plays.
         // What they were is kept, so that a video that is not watched to the end
@@ -48,7 +51,6 @@ void Appear::PlayRewardedVideo() {
         w.setTimeScale(0);
         scene::hide(obj::Pausebtn);
     }
-    v.show(placement);
 }
 
 void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
