@@ -3,6 +3,7 @@
 #include <string>
 
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -20,9 +21,10 @@ void HighScoreAnim::onCreated() {
 void HighScoreAnim::GoldTrailExplode() {
     world().instantiate(tmpl::GoldExplode);
     // The gold ship counts the round's coins twice (the game-over screen has saved them).
-    int doubled = 2 * store::getInt(keys::ThisRoundCoins);
+    const int saved = store::getInt(keys::ThisRoundCoins);
+    const int doubled = counters::add(saved, saved);
     scene::setText(obj::GameOverCoins, std::to_string(doubled) + " coins");
     scene::setText(obj::GameOverCoinsDouble,
                    Appear::ThisRoundCoins > 50 ? "+ " + std::to_string(doubled) + " Coins" : "+ 50 Coins");
-    Appear::ThisRoundCoins = 2 * Appear::ThisRoundCoins;
+    Appear::ThisRoundCoins = counters::add(Appear::ThisRoundCoins, Appear::ThisRoundCoins);
 }

@@ -4,6 +4,7 @@
 // their own Appear copies.
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -86,9 +87,9 @@ void Appear::DoubleCoinsAdPress() {
     // The round's coins are already in the total: adding them again doubles them,
     // with at least 50 for a small round.
     if (ThisRoundCoins > 50) {
-        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins;
+        TumboCoins = counters::add(store::getInt(keys::TumboCoins), ThisRoundCoins);
     } else {
-        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins + 50;
+        TumboCoins = counters::add(store::getInt(keys::TumboCoins), ThisRoundCoins + 50);
         ThisRoundCoins += 50;
     }
     store::setInt(keys::TumboCoins, TumboCoins);

@@ -1,6 +1,7 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/Store.h"
 #include "scoring/ComboCollider.h"
@@ -41,7 +42,7 @@ void Appear::ComboBackPress() {
     HighestCombo = store::getInt(keys::HighestCombo);
     multiplyer = 0;
     oncemultiplier = 0;
-    TumboCoins = store::getInt(keys::TumboCoins) - BuyBackPrice;
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
     store::setInt(keys::TumboCoins, TumboCoins);
     schedule("ItemsCheck", 0);
     Pipefill = 0;
