@@ -199,6 +199,7 @@ inline const ObjectName ContinueBtn{"ContinueBtn"};
 // the double-coins offer on the game-over screen: its whole box takes the press, the play button shows it
 inline const ObjectName DoubleCoinsOuterbtn{"DoubleCoinsOuterbtn"};
 inline const ObjectName DoubleCoinsAdbtn{"DoubleCoinsAdbtn"};
+inline const ObjectName DoubleCoinsTitle{"DoubleCoinsTitle"};
 inline const ObjectName GameOverCoinsDouble{"GameOverCoinsDouble"};
 // the title scene's trail page: the use buttons and the check mark
 inline const ObjectName BronzeUse{"BronzeUse"};

@@ -4,6 +4,7 @@
 
 #include "round/Appear.h"
 #include "round/Counters.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -23,8 +24,10 @@ void HighScoreAnim::GoldTrailExplode() {
     // The gold ship counts the round's coins twice (the game-over screen has saved them).
     const int saved = store::getInt(keys::ThisRoundCoins);
     const int doubled = counters::add(saved, saved);
-    scene::setText(obj::GameOverCoins, std::to_string(doubled) + " coins");
-    scene::setText(obj::GameOverCoinsDouble,
-                   Appear::ThisRoundCoins > 50 ? "+ " + std::to_string(doubled) + " Coins" : "+ 50 Coins");
+    // A double-coins payment made before the bonus showed stays in the label.
+    scene::setText(obj::GameOverCoins, std::to_string(counters::add(doubled, Appear::DoubleCoinsPaid)) + " coins");
     Appear::ThisRoundCoins = counters::add(Appear::ThisRoundCoins, Appear::ThisRoundCoins);
+    // The offer, while it is still open, pays for the doubled coins.
+    if (Appear::DoubleCoinsPaid == 0)
+        scene::setText(obj::GameOverCoinsDouble, doubleCoinsOfferText(Appear::ThisRoundCoins));
 }

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "round/Appear.h"
 #include "round/Counters.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -85,14 +86,13 @@ void Appear::DoubleCoinsAdPress() {
     if (GameObject* outer = w.find(obj::DoubleCoinsOuterbtn); outer && outer->trigger)
         outer->trigger->touchable = false;
     // The round's coins are already in the total: adding them again doubles them,
-    // with at least 50 for a small round.
-    if (ThisRoundCoins > 50) {
-        TumboCoins = counters::add(store::getInt(keys::TumboCoins), ThisRoundCoins);
-    } else {
-        TumboCoins = counters::add(store::getInt(keys::TumboCoins), ThisRoundCoins + 50);
-        ThisRoundCoins += 50;
-    }
+    // with 50 more for a small round.
+    const int roundCoins = ThisRoundCoins;
+    const int paid = doubleCoinsPayment(roundCoins);
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
+    if (roundCoins <= 50) ThisRoundCoins = paid;
     store::setInt(keys::TumboCoins, TumboCoins);
+    DoubleCoinsPaid = paid;
     DoubleCoinsCounter = 0;
     ThisRoundCoinsEnd = ThisRoundCoins.get();
     const int dx = w.random().range(-1, 1);
@@ -102,8 +102,12 @@ void Appear::DoubleCoinsAdPress() {
         from = at;
         w.instantiate(tmpl::DoubleCoinAnims, at, t->localRotation);
     }
+    // The screen confirms the payment: the box says what was added, and the
+    // round's coins label shows the new total.
     scene::hide(obj::DoubleCoinsAdbtn);
-    scene::hide(obj::GameOverCoinsDouble);
+    scene::setText(obj::DoubleCoinsTitle, "Coins doubled!");
+    scene::setText(obj::GameOverCoinsDouble, "+ " + std::to_string(paid) + " Coins added");
+    scene::setText(obj::GameOverCoins, std::to_string(counters::add(roundCoins, paid)) + "  Coins");
 }
 
 void registerVideoOps(TypeBuilder<Appear>& t) {
