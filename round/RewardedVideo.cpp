@@ -64,6 +64,10 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
             DoubleCoinsAdPress();
         } else {
             ExtraLifePressAds();
+            // The score labels of the clear before the video stand frozen while play
+            // waits: they go, so that the continue button shows on a clean board.
+            World& w = world();
+            for (GameObject* label : w.findAll(tmpl::ComboText.clone())) w.destroy(label);
             // Play waits for the player: the continue button gives time and the pause button back.
             scene::show(obj::ContinueBtn, {1.1f, 1.1f, 0});
         }
