@@ -1,5 +1,6 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
+#include "powerups/NotEnoughGold.h"
 #include "round/Appear.h"
 #include "round/Counters.h"
 #include "round/DataNames.h"
@@ -34,9 +35,7 @@ void Appear::backgroundTouch() {
 void Appear::ComboBackPress() {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (TumboCoins < BuyBackPrice) {
-        // One notice at a time: a second press replaces it.
-        scene::destroy(tmpl::NotEnoughGoldTxt.clone());
-        world().instantiate(tmpl::NotEnoughGoldTxt);
+        showNotEnoughGoldText();
         return;
     }
     HighestCombo = store::getInt(keys::HighestCombo);
