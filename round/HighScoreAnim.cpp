@@ -4,8 +4,8 @@
 
 #include "round/Appear.h"
 #include "round/Counters.h"
-#include "round/DoubleCoinsPayment.h"
 #include "round/DataNames.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
