@@ -102,6 +102,7 @@ inline const ObjectName ComboPipetxt{"ComboPipetxt"};
 // pause menu and about panel
 inline const ObjectName Pausebtn{"Pausebtn"};
 inline const ObjectName PauseTxt{"PauseTxt"};
+inline const ObjectName PauseShade{"PauseShade"};  // the pause menu's backdrop, over the whole round
 inline const ObjectName PausePlay{"PausePlay"};
 inline const ObjectName PauseRestart{"PauseRestart"};
 inline const ObjectName PauseMenu{"PauseMenu"};
