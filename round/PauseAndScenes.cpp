@@ -56,9 +56,8 @@ void Appear::PausePress() {
         scene::show(obj::Pausebtn, PauseButtonScale);
         w.setTimeScale(playSpeed());
         isPaused = false;
-        for (const std::string& n :
-             NameList{obj::DisableBackground, obj::PauseShade, obj::PauseTxt, obj::PausePlay, obj::PauseRestart,
-                      obj::PauseMenu})
+        for (const std::string& n : NameList{obj::DisableBackground, obj::PauseShade, obj::PauseTxt, obj::PausePlay,
+                                             obj::PauseRestart, obj::PauseMenu})
             scene::hide(n);
         for (const ObjectName* b :
              {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
