@@ -261,6 +261,13 @@ std::vector<Renderer::Item> Renderer::drawOrder(const World& w) {
     return items;
 }
 
+SDL_Rect portraitBand(int screenW, int screenH) {
+    // 9:16, the least tall shape the game is laid out for.
+    const int widest = static_cast<int>(std::lround(screenH * 9.0 / 16.0));
+    if (screenW <= widest) return SDL_Rect{0, 0, screenW, screenH};
+    return SDL_Rect{(screenW - widest) / 2, 0, widest, screenH};
+}
+
 void Renderer::draw(const World& w) {
     ++frame_;
     frameCounts_ = {};
@@ -283,6 +290,11 @@ void Renderer::draw(const World& w) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
+    // A screen wider than the portrait shapes the game is made for shows the
+    // widest of them (9:16) in the middle, and black bars beside it, in every scene.
+    const SDL_Rect band = portraitBand(w.screenWidth(), w.screenHeight());
+    const bool letterboxed = band.w < w.screenWidth();
+    if (letterboxed) SDL_RenderSetClipRect(sdl_, &band);
     for (const Item& it : items) {
         if (it.particles) {
             drawParticles(w, *it.particles);
@@ -291,6 +303,7 @@ void Renderer::draw(const World& w) {
         if (it.object->sprite) drawSprite(w, *it.object);
         if (it.object->label) drawLabel(w, *it.object);
     }
+    if (letterboxed) SDL_RenderSetClipRect(sdl_, nullptr);
     drawNotice(w);
     prepareSome(w);
     prepareGlyphs();

@@ -227,6 +227,10 @@ private:
     std::vector<SDL_Vertex> vertices_;
 };
 
+// The part of a screen the world is drawn in: all of it, or on a screen wider
+// than 9:16 a centred 9:16 band (the rest stays black).
+SDL_Rect portraitBand(int screenW, int screenH);
+
 // Reads an SVG picture once at a small size, as a load-time check that needs
 // no renderer: "" when it can be drawn, else what is wrong with the file.
 std::string checkPicture(const std::filesystem::path& file);

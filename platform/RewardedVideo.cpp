@@ -15,20 +15,21 @@ bool BuiltInRewardedVideo::isReady(const std::string&) const {
     return initialized_ && !showing_ && !dueResult_ && now_ >= readyAt_;
 }
 
-void BuiltInRewardedVideo::show(const std::string& placement) {
-    if (showing_ || dueResult_) return;  // one video at a time
+bool BuiltInRewardedVideo::show(const std::string& placement) {
+    if (showing_ || dueResult_) return false;  // one video at a time
     placement_ = placement;
     World* w = World::currentOrNull();
     GameObject* card = w ? w->instantiate(cardTemplate) : nullptr;
     if (!card) {
         dueResult_ = VideoResult::Failed;
-        return;
+        return true;
     }
     card_ = card->id();
     showing_ = true;
     startedAt_ = now_;
     ++shows_;
     refreshCountdown();
+    return true;
 }
 
 void BuiltInRewardedVideo::update(double realTime) {

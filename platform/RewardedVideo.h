@@ -22,7 +22,7 @@ public:
 
     void initialize(const std::string& gameId, bool testMode) override;
     bool isReady(const std::string& placement) const override;
-    void show(const std::string& placement) override;
+    bool show(const std::string& placement) override;
     void update(double realTime) override;
     bool endVideo(VideoResult result) override;
     int shows() const override { return shows_; }

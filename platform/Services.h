@@ -113,8 +113,10 @@ public:
     RewardedVideoListener* listener() const { return listener_; }
     virtual void initialize(const std::string& gameId, bool testMode) = 0;
     virtual bool isReady(const std::string& placement) const = 0;
-    // Never reports back from inside the call: a result comes later, through the listener.
-    virtual void show(const std::string& placement) = 0;
+    // Never reports back from inside the call: a result comes later, through the
+    // listener. False when the show is refused (a video is already showing): then
+    // nothing is shown and nothing will be reported.
+    virtual bool show(const std::string& placement) = 0;
     // Once a frame, with the real clock (a video plays while game time stands still).
     virtual void update(double realTime) { (void)realTime; }
     // The video being shown ends now with this result; false when none is showing.
@@ -142,9 +144,11 @@ public:
         (void)testMode;
     }
     bool isReady(const std::string&) const override { return initialized_ && ready; }
-    void show(const std::string& placement) override {
+    bool show(const std::string& placement) override {
+        if (due_) return false;  // one video at a time
         shown.push_back(placement);
         due_ = true;
+        return true;
     }
     // The result comes at the next frame.
     void update(double) override {

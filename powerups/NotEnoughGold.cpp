@@ -12,6 +12,12 @@ void showNotEnoughGoldPrompt() {
 }
 
 void showNotEnoughGoldText() {
-    scene::destroy(tmpl::NotEnoughGoldTxt.clone());
-    world().instantiate(tmpl::NotEnoughGoldTxt);
+    World& w = world();
+    for (GameObject* old : w.findAll(tmpl::NotEnoughGoldTxt.clone())) w.destroy(old);
+    GameObject* text = w.instantiate(tmpl::NotEnoughGoldTxt);
+    // Its place is under the top bar, clear of the power-up menu, the lessons
+    // and the continue offer; the mission-complete screen has room for it between
+    // the screen and its power-up icons, whose presses it answers.
+    const GameObject* screen = scene::find(obj::missioncompleteTxt);
+    if (text && screen && screen->localScale.x != 0) text->localPosition.y = -1.35f;
 }

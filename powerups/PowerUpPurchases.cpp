@@ -9,6 +9,7 @@
 #include "powerups/PowerUI.h"
 #include "powerups/PriceDisplay.h"
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -170,11 +171,11 @@ namespace {
 
 void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
     int& stock = *g.stock;
-    stock = store::getInt(g.key) + 1;
+    stock = counters::add(store::getInt(g.key), 1);
     store::setInt(g.key, stock);
     // The panel is opened, and the mission button shown, only while the coins
     // cover the price, so the balance is not tested here.
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins) - g.price;
+    PowerUI::TumboCoins = counters::add(store::getInt(keys::TumboCoins), -g.price);
     store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
     world().instantiate(tmpl::SoundGold);
     scene::hide(g.buyBadge);
@@ -228,9 +229,9 @@ void buyOnItemsPage(PowerUI& ui, const PowerUpGoods& g) {
         showNotEnoughGoldPrompt();
         return;
     }
-    *g.stock = store::getInt(g.key) + 1;
+    *g.stock = counters::add(store::getInt(g.key), 1);
     store::setInt(g.key, *g.stock);
-    PowerUI::TumboCoins -= g.price;
+    PowerUI::TumboCoins = counters::add(PowerUI::TumboCoins, -g.price);
     store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
 
     scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));

@@ -6,6 +6,7 @@
 #include "menus/ScreenSizeGame.h"
 #include "platform/World.h"
 #include "powerups/MissionPowerIcons.h"
+#include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
@@ -55,13 +56,6 @@ bool missionCompleteShowing() { return shownByScale(obj::missioncompleteTxt); }
 // The continue offer of a lost round is the "ShopHearts" panel.
 bool continueOfferShowing() { return shownByScale(obj::ContinueBtn) || shownByScale(tmpl::ShopHearts.clone()); }
 
-// A fresh "Not enough gold!" text; earlier ones go first, so one is left however often it is asked for.
-void notEnoughGold() {
-    World& w = world();
-    for (GameObject* old : w.findAll(tmpl::NotEnoughGoldTxt.clone())) w.destroy(old);
-    w.instantiate(tmpl::NotEnoughGoldTxt);
-}
-
 void scheduleOnAppear(PowerUI& ui, const char* op) {
     if (Appear* a = ui.appearHere()) a->schedule(op, 0);
 }
@@ -94,6 +88,8 @@ void guidedBomb(PowerUI& ui) {
                                          tmpl::TutPlanet11.clone()})
         scene::hide(o);
     scheduleOnAppear(ui, "ItemsCheck");
+    // The lesson's last screen can be paused like any round.
+    scene::show(obj::Pausebtn, PauseButtonScale);
 }
 
 // Spends a unit, or offers the buy panel, or refuses. Runs only when the round allows a use.
@@ -107,7 +103,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
     }
     if (&k == &Repel) {
         if (coins < k.price && k.stock <= 0) {
-            notEnoughGold();
+            showNotEnoughGoldText();
             return;
         }
         if (Appear::AlienRepel == 1) return;  // a repel is already in force
@@ -117,7 +113,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
         ui.schedule("Pausegame", 0);
     }
     if (&k != &Repel && coins < k.price && k.stock <= 0) {
-        notEnoughGold();
+        showNotEnoughGoldText();
         return;
     }
 
@@ -131,12 +127,12 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
     if (k.stock >= 1) {
         k.stock -= 1;
         store::setInt(k.stockKey, k.stock);
-        if (k.effect) {
-            scene::show(obj::Pausebtn, PauseButtonScale);
+        // Opening the menu hid the pause button: every use gives it back.
+        scene::show(obj::Pausebtn, PauseButtonScale);
+        if (k.effect)
             scheduleOnAppear(ui, k.effect);
-        } else {
+        else
             explodeBomb(ui);
-        }
         scene::setText(k.amountLabel, std::to_string(k.stock));
         scheduleOnAppear(ui, "ItemsCheck");
     }
@@ -146,14 +142,14 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
 // The skip's refusal is judged on the stock the press found, so the last skip, just used, is not refused.
 void closingChecks(const PowerUpKind& k, int stockBefore) {
     const int coins = PowerUI::TumboCoins;
-    if (&k == &Skip && coins < k.price && stockBefore <= 0) notEnoughGold();
+    if (&k == &Skip && coins < k.price && stockBefore <= 0) showNotEnoughGoldText();
     if (!missionCompleteShowing()) return;
     if (coins >= k.price) {
         for (const ObjectName* b : MissionButtons)
             if (*b != k.missionBtn) scene::hide(*b);
         scene::show(k.missionBtn, MissionButtonScale);
     } else {
-        notEnoughGold();
+        showNotEnoughGoldText();
     }
 }
 

@@ -70,6 +70,8 @@ public:
     static inline ClassWide<int> OnlyOnce{"OnlyOnce", 0};
     static inline ClassWide<int> ExtraLifeTrigger{"ExtraLifeTrigger", 0};
     static inline ClassWide<int> DoubleCoinsCounter{"DoubleCoinsCounter", 0};
+    // What the double-coins video paid on this game-over screen; 0 until it pays.
+    static inline ClassWide<int> DoubleCoinsPaid{"DoubleCoinsPaid", 0};
     // A continue video is playing: what the game-time scale and the pause button were
     // before it, given back when it is skipped or fails.
     static inline ClassWide<int> VideoHoldsRound{"VideoHoldsRound", 0};

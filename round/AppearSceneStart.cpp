@@ -36,6 +36,7 @@ void Appear::onSceneStart() {
     w.rewardedVideo().setListener(this);
     InitilizeAdvertisement();
     VideoHoldsRound = 0;
+    DoubleCoinsPaid = 0;
 
     if (GameObject* run = Trail.get()) TumboAstronaut = ObjectRef{"", run->child(0) ? run->child(0)->id() : 0};
     store::setInt(keys::TrailFlag, 0);

@@ -102,6 +102,7 @@ inline const ObjectName ComboPipetxt{"ComboPipetxt"};
 // pause menu and about panel
 inline const ObjectName Pausebtn{"Pausebtn"};
 inline const ObjectName PauseTxt{"PauseTxt"};
+inline const ObjectName PauseShade{"PauseShade"};  // the pause menu's backdrop, over the whole round
 inline const ObjectName PausePlay{"PausePlay"};
 inline const ObjectName PauseRestart{"PauseRestart"};
 inline const ObjectName PauseMenu{"PauseMenu"};
@@ -199,6 +200,7 @@ inline const ObjectName ContinueBtn{"ContinueBtn"};
 // the double-coins offer on the game-over screen: its whole box takes the press, the play button shows it
 inline const ObjectName DoubleCoinsOuterbtn{"DoubleCoinsOuterbtn"};
 inline const ObjectName DoubleCoinsAdbtn{"DoubleCoinsAdbtn"};
+inline const ObjectName DoubleCoinsTitle{"DoubleCoinsTitle"};
 inline const ObjectName GameOverCoinsDouble{"GameOverCoinsDouble"};
 // the title scene's trail page: the use buttons and the check mark
 inline const ObjectName BronzeUse{"BronzeUse"};

@@ -1,8 +1,7 @@
 #pragma once
-// The double-coins offer's label: what the video would add, at least 50 coins.
-#include <string>
-
+// The double-coins offer's label: what the video would add.
 #include "round/Appear.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/SceneHelpers.h"
 
 class GameOverCoinsplus : public ComponentOf<GameOverCoinsplus> {
@@ -11,7 +10,6 @@ public:
 
     void onCreated() override {
         GameObject* label = GameOverCoinstxt ? GameOverCoinstxt.get() : &object();
-        int coins = Appear::ThisRoundCoins;
-        scene::setText(label, coins <= 50 ? "+ 50 Coins" : "+ " + std::to_string(coins) + " Coins");
+        scene::setText(label, doubleCoinsOfferText(Appear::ThisRoundCoins));
     }
 };

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -20,9 +22,12 @@ void HighScoreAnim::onCreated() {
 void HighScoreAnim::GoldTrailExplode() {
     world().instantiate(tmpl::GoldExplode);
     // The gold ship counts the round's coins twice (the game-over screen has saved them).
-    int doubled = 2 * store::getInt(keys::ThisRoundCoins);
-    scene::setText(obj::GameOverCoins, std::to_string(doubled) + " coins");
-    scene::setText(obj::GameOverCoinsDouble,
-                   Appear::ThisRoundCoins > 50 ? "+ " + std::to_string(doubled) + " Coins" : "+ 50 Coins");
-    Appear::ThisRoundCoins = 2 * Appear::ThisRoundCoins;
+    const int saved = store::getInt(keys::ThisRoundCoins);
+    const int doubled = counters::add(saved, saved);
+    // A double-coins payment made before the bonus showed stays in the label.
+    scene::setText(obj::GameOverCoins, std::to_string(counters::add(doubled, Appear::DoubleCoinsPaid)) + " coins");
+    Appear::ThisRoundCoins = counters::add(Appear::ThisRoundCoins, Appear::ThisRoundCoins);
+    // The offer, while it is still open, pays for the doubled coins.
+    if (Appear::DoubleCoinsPaid == 0)
+        scene::setText(obj::GameOverCoinsDouble, doubleCoinsOfferText(Appear::ThisRoundCoins));
 }

@@ -40,6 +40,9 @@ void Appear::PausePress() {
         w.setTimeScale(0);
         isPaused = true;
         scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
+        // The menu's own backdrop dims what stands in front of the shade too
+        // (the mission-complete screen, the lessons), so the menu stands alone.
+        scene::show(obj::PauseShade, {0.8f, 0.8f, 1});
         scene::show(obj::PausePlay, {0.25f, 0.25f, 1});
         scene::show(obj::PauseRestart, {0.2f, 0.2f, 1});
         scene::show(obj::PauseMenu, {0.2f, 0.2f, 1});
@@ -53,8 +56,8 @@ void Appear::PausePress() {
         scene::show(obj::Pausebtn, PauseButtonScale);
         w.setTimeScale(playSpeed());
         isPaused = false;
-        for (const std::string& n :
-             NameList{obj::DisableBackground, obj::PauseTxt, obj::PausePlay, obj::PauseRestart, obj::PauseMenu})
+        for (const std::string& n : NameList{obj::DisableBackground, obj::PauseShade, obj::PauseTxt, obj::PausePlay,
+                                             obj::PauseRestart, obj::PauseMenu})
             scene::hide(n);
         for (const ObjectName* b :
              {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
@@ -91,6 +94,10 @@ void Appear::ContinuePress() {
         StopPlanets = 0;
     }
     scene::hide(obj::missioncompleteTxt);
+    // The combo buy-back belongs to this screen: an offer still due 1 s into it
+    // must not come after the screen has gone.
+    for (GameObject* o : world().objects())
+        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel("MissionCompleteInterface");
     for (const std::string& n :
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);

@@ -4,7 +4,9 @@
 // their own Appear copies.
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/DoubleCoinsPayment.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -37,6 +39,9 @@ void Appear::PlayRewardedVideo() {
     RewardedVideoService& v = w.rewardedVideo();
     const std::string& placement = placementOf(*this);
     if (!v.isReady(placement)) return;
+    // A refused show (a video already showing) changes nothing: the video that
+    // shows keeps what it held, and gives it back when it ends.
+    if (!v.show(placement)) return;
     if (!onGameOverScreen()) {
         // The continue offer: the round and its countdown wait while the video plays.
         // What they were is kept, so that a video that is not watched to the end
@@ -48,7 +53,6 @@ void Appear::PlayRewardedVideo() {
         w.setTimeScale(0);
         scene::hide(obj::Pausebtn);
     }
-    v.show(placement);
 }
 
 void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
@@ -60,6 +64,10 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
             DoubleCoinsAdPress();
         } else {
             ExtraLifePressAds();
+            // The score labels of the clear before the video stand frozen while play
+            // waits: they go, so that the continue button shows on a clean board.
+            World& w = world();
+            for (GameObject* label : w.findAll(tmpl::ComboText.clone())) w.destroy(label);
             // Play waits for the player: the continue button gives time and the pause button back.
             scene::show(obj::ContinueBtn, {1.1f, 1.1f, 0});
         }
@@ -82,14 +90,13 @@ void Appear::DoubleCoinsAdPress() {
     if (GameObject* outer = w.find(obj::DoubleCoinsOuterbtn); outer && outer->trigger)
         outer->trigger->touchable = false;
     // The round's coins are already in the total: adding them again doubles them,
-    // with at least 50 for a small round.
-    if (ThisRoundCoins > 50) {
-        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins;
-    } else {
-        TumboCoins = store::getInt(keys::TumboCoins) + ThisRoundCoins + 50;
-        ThisRoundCoins += 50;
-    }
+    // with 50 more for a small round.
+    const int roundCoins = ThisRoundCoins;
+    const int paid = doubleCoinsPayment(roundCoins);
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
+    if (roundCoins <= 50) ThisRoundCoins = paid;
     store::setInt(keys::TumboCoins, TumboCoins);
+    DoubleCoinsPaid = paid;
     DoubleCoinsCounter = 0;
     ThisRoundCoinsEnd = ThisRoundCoins.get();
     const int dx = w.random().range(-1, 1);
@@ -99,8 +106,12 @@ void Appear::DoubleCoinsAdPress() {
         from = at;
         w.instantiate(tmpl::DoubleCoinAnims, at, t->localRotation);
     }
+    // The screen confirms the payment: the box says what was added, and the
+    // round's coins label shows the new total.
     scene::hide(obj::DoubleCoinsAdbtn);
-    scene::hide(obj::GameOverCoinsDouble);
+    scene::setText(obj::DoubleCoinsTitle, "Coins doubled!");
+    scene::setText(obj::GameOverCoinsDouble, "+ " + std::to_string(paid) + " Coins added");
+    scene::setText(obj::GameOverCoins, std::to_string(counters::add(roundCoins, paid)) + "  Coins");
 }
 
 void registerVideoOps(TypeBuilder<Appear>& t) {

@@ -6,6 +6,7 @@
 
 #include "menus/ScreenSizeGame.h"
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
@@ -148,7 +149,7 @@ void Appear::ExtraLifePress() {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (TumboCoins < 500) return;
     grantExtraLife();
-    TumboCoins -= 500;
+    TumboCoins = counters::add(TumboCoins, -500);
     store::setInt(keys::TumboCoins, TumboCoins);
 }
 
@@ -181,7 +182,7 @@ void Appear::EndTimerDone() {
     w.instantiate(tmpl::DoubleCoinsBoxtest);
     // The gold ship counts the round's coins twice.
     if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
-        TumboCoins = store::getInt(keys::TumboCoins) + store::getInt(keys::ThisRoundCoins);
+        TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));
         store::setInt(keys::TumboCoins, TumboCoins);
         w.instantiate(tmpl::GoldTrailGameOver);
     }

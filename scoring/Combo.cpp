@@ -1,6 +1,8 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
+#include "powerups/NotEnoughGold.h"
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/Store.h"
 #include "scoring/ComboCollider.h"
@@ -33,15 +35,13 @@ void Appear::backgroundTouch() {
 void Appear::ComboBackPress() {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (TumboCoins < BuyBackPrice) {
-        // One notice at a time: a second press replaces it.
-        scene::destroy(tmpl::NotEnoughGoldTxt.clone());
-        world().instantiate(tmpl::NotEnoughGoldTxt);
+        showNotEnoughGoldText();
         return;
     }
     HighestCombo = store::getInt(keys::HighestCombo);
     multiplyer = 0;
     oncemultiplier = 0;
-    TumboCoins = store::getInt(keys::TumboCoins) - BuyBackPrice;
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
     store::setInt(keys::TumboCoins, TumboCoins);
     schedule("ItemsCheck", 0);
     Pipefill = 0;

@@ -1,6 +1,7 @@
 // Breaking ordinary planets: the shared break steps, the score and the
 // per-kind mission counting, the miss marker and the template break sound.
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -89,9 +90,9 @@ void Appear::TapPurple() {
 }
 
 void Appear::AddScore() {
-    Score += multiplyer;
-    PlanetsDestroyed += 1;
-    store::setInt(keys::PlanetsDestroyed, store::getInt(keys::PlanetsDestroyed) + 1);
+    Score = counters::add(Score, multiplyer);
+    PlanetsDestroyed = counters::add(PlanetsDestroyed, 1);
+    store::setInt(keys::PlanetsDestroyed, counters::add(store::getInt(keys::PlanetsDestroyed), 1));
     PlanetsTappedAfterAlien += 1;
     PlanetsTappedAfterAst += 1;
 }

@@ -1,5 +1,6 @@
 // Taps on gold and rare planets, and the coin of a gold planet caught in a blast.
 #include "round/Appear.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -18,9 +19,9 @@ void Appear::goldPlanetTap() {
     if (multiplyer >= 20) w.instantiate(tmpl::Twenty);
     playSound(Thump);
     playSound(Coinpickup);
-    TumboCoins = store::getInt(keys::TumboCoins) + 1;
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
     store::setInt(keys::TumboCoins, TumboCoins);
-    ThisRoundCoins += 1;
+    ThisRoundCoins = counters::add(ThisRoundCoins, 1);
     scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
     if (TumboCoins >= 100) schedule("CoinsCheck", 0);
     PlanetBreakSound();
@@ -33,9 +34,9 @@ void Appear::goldPlanetTap() {
 // Runs on the blast's Appear; the blast itself makes the burst, the label and the coin.
 void Appear::GoldExplode() {
     playSound(Thump);
-    TumboCoins = store::getInt(keys::TumboCoins) + 1;
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
     store::setInt(keys::TumboCoins, TumboCoins);
-    ThisRoundCoins += 1;
+    ThisRoundCoins = counters::add(ThisRoundCoins, 1);
     schedule("CoinsCheck", 0);
     countGoldMission();
     MarkFinishedMissions();
@@ -61,6 +62,6 @@ void Appear::RarePlanetTap() {
 }
 
 void Appear::RareAddScore() {
-    Score += 5;
+    Score = counters::add(Score, 5);
     scene::setText(ScoreText.get(), std::to_string(Score));
 }

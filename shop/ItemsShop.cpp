@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Animator.h"
+#include "round/Counters.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -144,7 +145,7 @@ void ItemsShop::update() {
     if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.day);
     if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
     if (!scene::exists(obj::CopyTxt)) return;
-    TumboCoins = store::getInt(keys::TumboCoins) + FreeGoldCoins;
+    TumboCoins = counters::add(store::getInt(keys::TumboCoins), FreeGoldCoins);
     store::setInt(keys::TumboCoins, TumboCoins);
     scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
     if (GameObject* coins = scene::find(obj::TumboCoinsTxt)) TumbocoinsTxt = refTo(coins);

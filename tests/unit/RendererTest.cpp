@@ -332,6 +332,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererLabel,
                                            AlignCase{"Right", TextAlign::Right}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A screen wider than 9:16 shows the world in a centred 9:16 band with black
+// beside it, whatever is drawn there; a portrait screen is drawn edge to edge.
+TEST_F(RendererTest, WideScreensAreLetterboxedToTheMiddle) {
+    addSprite("Red", {0, 0, 0}, 100);
+    ASSERT_EQ(shoot(), "");
+    EXPECT_TRUE(near(pixel(1, 200), Red)) << show(pixel(1, 200));
+    EXPECT_TRUE(near(pixel(198, 200), Red)) << show(pixel(198, 200));
+
+    world.setScreenSize(400, 200);  // 2:1 across: a band 113 pixels wide, from 143
+    ASSERT_EQ(shoot(), "");
+    for (int x : {1, 140, 259, 398}) EXPECT_TRUE(near(pixel(x, 100), Black)) << "x " << x << " " << show(pixel(x, 100));
+    for (int x : {145, 200, 254}) EXPECT_TRUE(near(pixel(x, 100), Red)) << "x " << x << " " << show(pixel(x, 100));
+}
+
 TEST_F(RendererTest, LabelLinesStackDownwards) {
     if (!haveFont()) GTEST_SKIP() << "no font installed";
     addLabel("H\nH", {0, 0});

@@ -94,6 +94,21 @@ TEST_F(RewardedVideo, FailsWhenTheCardGoesWithItsScene) {
     EXPECT_EQ(heard.results[0], VideoResult::Failed);
 }
 
+// A provider told to answer "ready" while a video shows (as another service
+// may): the second show is refused, says so, and never reports.
+TEST_F(RewardedVideo, ASecondShowIsRefusedAndReportsNothing) {
+    video.readyAnswer = true;
+    ASSERT_TRUE(video.show("p"));
+    EXPECT_FALSE(video.show("p")) << "a video is already showing";
+    EXPECT_EQ(video.shows(), 1);
+    seconds(1);
+    EXPECT_TRUE(heard.results.empty());
+    EXPECT_TRUE(video.endVideo(VideoResult::Skipped));
+    seconds(BuiltInRewardedVideo::Length);
+    ASSERT_EQ(heard.results.size(), 1u) << "one report, for the video that showed";
+    EXPECT_EQ(heard.results[0], VideoResult::Skipped);
+}
+
 TEST_F(RewardedVideo, NotReadyBeforeInitialisingUnlessTold) {
     BuiltInRewardedVideo fresh;
     EXPECT_FALSE(fresh.isReady("p"));
