@@ -103,10 +103,12 @@ bool SdlClipboard::setText(const std::string& text) {
 std::string pageAddress() {
 #ifdef __EMSCRIPTEN__
     // Only a page served over the web has an address worth sharing.
+    // clang-format off (it would split the script's operators)
     const int length = EM_ASM_INT({
-        if (typeof location == = 'undefined' || ! / ^https ?: $ /.test(location.protocol)) return 0;
+        if (typeof location != 'object' || (location.protocol != 'http:' && location.protocol != 'https:')) return 0;
         return lengthBytesUTF8(location.origin + location.pathname);
     });
+    // clang-format on
     if (length <= 0) return "";
     std::string out(static_cast<size_t>(length) + 1, '\0');
     EM_ASM({ stringToUTF8(location.origin + location.pathname, $0, $1); }, out.data(), length + 1);
