@@ -1,5 +1,8 @@
 #include "app/GameHost.h"
 
+#include <cctype>
+#include <charconv>
+
 #include "menus/ControlClick.h"
 #include "menus/RegisterMenus.h"
 #include "menus/TitleScene.h"
@@ -79,8 +82,13 @@ std::vector<std::string> GameHost::load() {
 bool GameHost::loadScene(const std::string& nameOrIndex) {
     world_->makeCurrent();
     const SceneData* s = world_->sceneByName(nameOrIndex);
-    if (!s && !nameOrIndex.empty() && std::isdigit(static_cast<unsigned char>(nameOrIndex[0])))
-        s = world_->scene(std::stoi(nameOrIndex));
+    // An index is all digits: "1abc" names no scene, and a number past an int none either.
+    if (!s && !nameOrIndex.empty() && std::isdigit(static_cast<unsigned char>(nameOrIndex[0]))) {
+        int index = 0;
+        const char* end = nameOrIndex.data() + nameOrIndex.size();
+        auto [stop, ec] = std::from_chars(nameOrIndex.data(), end, index);
+        if (ec == std::errc() && stop == end) s = world_->scene(index);
+    }
     if (!s) return false;
     world_->loadScene(s->index);
     return true;

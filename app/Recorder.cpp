@@ -1,14 +1,19 @@
 #include "app/Recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <type_traits>
 #include <variant>
 
 #include "app/GameHost.h"
+#include "platform/FileKind.h"
 #include "platform/StaticFields.h"
 #include "round/SavedKeys.h"
 
@@ -55,24 +60,55 @@ std::string savedValue(Prefs& p, const SavedKey& k) {
 }  // namespace
 
 Recorder::~Recorder() {
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::string Recorder::open(const std::string& path) {
     path_ = path;
-    std::error_code ec;
     if (path.empty()) return "--record needs a file path";
-    if (std::filesystem::is_directory(path, ec)) return "--record: " + path + " is a folder, not a file";
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return "--record: cannot write " + path + ": " + std::strerror(errno);
+    const std::string notAFile = "--record: " + path + " is not a regular file (";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notAFile + fileKindText(st.st_mode) + ")";
+    // Not blocking: a FIFO put there since the look is refused, never waited on.
+    // Emptied only once it is known to be a regular file.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return "--record: cannot write " + path + ": " + std::strerror(errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile + fileKindText(st.st_mode) + ")";
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        int err = errno;
+        ::close(fd);
+        return "--record: cannot write " + path + ": " + std::strerror(err);
+    }
+    fd_ = fd;
     return "";
 }
 
+void Recorder::writeFailed(int err) {
+    writeError_ = std::strerror(err);
+    // Said at once: the player may still be playing a run that will not replay.
+    std::fprintf(stderr, "tumbo: --record: cannot write %s (%s): the recording stops here\n", path_.c_str(),
+                 writeError_.c_str());
+}
+
+// Each line reaches the file at once: a run that ends badly still leaves its script.
 void Recorder::line(const std::string& text) {
-    if (!file_ || writeFailed_) return;
-    if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF) writeFailed_ = true;
-    // Kept on disk as it goes: a run that ends badly still leaves its script.
-    std::fflush(file_);
+    if (fd_ < 0 || !writeError_.empty()) return;
+    const std::string whole = text + "\n";
+    size_t done = 0;
+    while (done < whole.size()) {
+        ssize_t n = ::write(fd_, whole.data() + done, whole.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            writeFailed(n < 0 ? errno : EIO);
+            return;
+        }
+    }
 }
 
 void Recorder::flushFrames() {
@@ -88,6 +124,7 @@ void Recorder::flushFrames() {
 void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
     World& w = host.world();
     const int width = w.screenWidth(), height = w.screenHeight();
+    line("recording");
     line("# A window run of tumbo, recorded with --record. Play it back with");
     line("#   tumbo --headless --script THIS_FILE");
     line("size " + std::to_string(width) + "x" + std::to_string(height));
@@ -148,7 +185,7 @@ void Recorder::clipboardAnswer(bool copied) {
 }
 
 std::string Recorder::finish(GameHost& host) {
-    if (!file_) return "";
+    if (fd_ < 0) return "";
     flushFrames();
     World& w = host.world();
     line("# the state the run ended in");
@@ -172,8 +209,10 @@ std::string Recorder::finish(GameHost& host) {
             ptr);
         if (!value.empty()) line("expect state " + name + " == " + value);
     }
-    bool failed = writeFailed_;
-    if (std::fclose(file_) != 0) failed = true;
-    file_ = nullptr;
-    return failed ? "could not write all of " + path_ : "";
+    line("end");
+    if (writeError_.empty() && ::fsync(fd_) != 0) writeError_ = std::strerror(errno);
+    if (::close(fd_) != 0 && writeError_.empty()) writeError_ = std::strerror(errno);
+    fd_ = -1;
+    if (writeError_.empty()) return "";
+    return "could not write all of " + path_ + " (" + writeError_ + "): the recording is incomplete";
 }

@@ -9,7 +9,12 @@
 // state and the game clock). The window run is deterministic given these: the
 // game runs fixed steps, the inputs land between steps, and the clock the game
 // reads changes only between steps, each change written down.
-#include <cstdio>
+//
+// The file starts with a `recording` line and ends with an `end` line, so a
+// recording cut short (a run that died, a disk that filled up) replays as a
+// failure. Every line goes to the file as it is written, and every write, the
+// final sync and the close are checked: a recording that could not be written
+// whole says so.
 #include <string>
 
 #include "platform/Services.h"
@@ -25,8 +30,10 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     // Opens the file for writing: "" on success, else what is wrong, naming it.
+    // Only a regular file or a new path is taken; a folder, FIFO, socket or
+    // device is refused without waiting on it.
     std::string open(const std::string& path);
-    bool active() const { return file_ != nullptr; }
+    bool active() const { return fd_ >= 0; }
 
     // The script's head, written just before the first scene starts: size,
     // seed, clock, the services' answers, the saved keys, the scene.
@@ -44,17 +51,19 @@ public:
     void clipboardAnswer(bool copied);
     // One step of the game ran.
     void stepped() { ++frames_; }
-    // Writes the end state as checks and closes the file. "" or the write error.
+    // Writes the end state as checks and the closing line, syncs and closes the
+    // file. "" or what went wrong, naming the file.
     std::string finish(GameHost& host);
 
 private:
     void line(const std::string& text);
     void flushFrames();
+    void writeFailed(int err);
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
-    bool writeFailed_ = false;
-    long frames_ = 0;  // steps run since the last line
+    std::string writeError_;  // the first failed write's reason; nothing is written after it
+    long frames_ = 0;         // steps run since the last line
     int day_ = -1, hour_ = -1, minute_ = -1;
     bool urlHandled_ = true, clipboardWorks_ = true;  // what the replay's stand-ins answer so far
 };

@@ -172,6 +172,28 @@ std::string firstNumberError(const Args& a, size_t from, bool integer = false) {
     return "";
 }
 
+// A number the game keeps as a float (a place, a saved real, a draw, a field):
+// one past a float's range would arrive as infinity.
+std::string floatError(const std::string& a) {
+    if (std::string e = numberError(a); !e.empty()) return e;
+    if (std::fabs(real(a)) > std::numeric_limits<float>::max()) return inQuotes(a) + " is too large for the game";
+    return "";
+}
+
+std::string firstFloatError(const Args& a, size_t from) {
+    for (size_t i = from; i < a.size(); ++i)
+        if (std::string e = floatError(a[i]); !e.empty()) return e;
+    return "";
+}
+
+// A class-wide field by its name; "Appear.x" also names Appear's own field "x".
+const StaticFieldPtr* findStatic(const std::string& name) {
+    if (const StaticFieldPtr* p = StaticFields::find(name)) return p;
+    const std::string own = "Appear.";
+    if (name.rfind(own, 0) == 0) return StaticFields::find(name.substr(own.size()));
+    return nullptr;
+}
+
 std::string operatorError(const std::string& op) {
     return isOperator(op) ? "" : inQuotes(op) + " is not an operator (== != < <= > >=)";
 }
@@ -229,7 +251,20 @@ std::string checkClock(const Args& a) {
 
 std::string checkPref(const Args& a) {
     if (std::string e = numberError(a[1]); !e.empty()) return e;
-    if (keyIsInt(a[0], a[1]) && !isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);
+    if (!keyIsInt(a[0], a[1])) return floatError(a[1]);
+    if (!isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);
+    return "";
+}
+
+// A scene by name or by index. Anything that starts like a number is an index,
+// all digits and within an int: "1abc" is no scene 1.
+std::string checkScene(const Args& a) {
+    const std::string& s = a[0];
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!digit(s[0]) && s[0] != '+' && s[0] != '-') return "";
+    long long index = 0;
+    if (!std::all_of(s.begin(), s.end(), digit) || !parseInt(s, index) || index > std::numeric_limits<int>::max())
+        return inQuotes(s) + " is not a scene name or index (0 to 2147483647)";
     return "";
 }
 
@@ -256,12 +291,33 @@ std::string checkFrames(const std::string& a) {
 
 std::string checkQueue(const Args& a) {
     if (a[0] != "int" && a[0] != "real") return inQuotes(a[0]) + " is not int or real";
-    return firstNumberError(a, 1, a[0] == "int");
+    return a[0] == "int" ? firstNumberError(a, 1, true) : firstFloatError(a, 1);
 }
 
+// The value must suit the field; a field that is not there is reported when the
+// line runs, as any name the game lacks.
 std::string checkSet(const Args& a) {
     if (a.size() != 2 && a.size() != 4) return "set takes a value, or three for a vector";
-    return firstNumberError(a, 1);
+    if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+    const StaticFieldPtr* f = findStatic(a[0]);
+    if (!f) return "";
+    const bool three = a.size() == 4;
+    return std::visit(
+        [&](auto* p) -> std::string {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, Vec3>) {
+                return three ? firstFloatError(a, 1) : a[0] + " is a vector: give three numbers";
+            } else {
+                if (three) return a[0] + " holds one number, not three";
+                if constexpr (std::is_same_v<T, float>)
+                    return floatError(a[1]);
+                else if constexpr (std::is_same_v<T, int>)
+                    return isInt(a[1]) ? "" : a[0] + " holds an integer, not " + inQuotes(a[1]);
+                else
+                    return a[1] == "0" || a[1] == "1" ? "" : a[0] + " is a flag: give 0 or 1";
+            }
+        },
+        *f);
 }
 
 struct ExpectRule {
@@ -390,28 +446,30 @@ constexpr size_t Many = 1000000;
 
 const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
+        {"recording", {0, 0, "recording", nullptr, true}},
+        {"end", {0, 0, "end", nullptr, true}},
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},
         {"clock", {1, 2, "clock [YYYY-MM-DD] HH:MM", checkClock, true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
-        {"scene", {1, 1, "scene NAME", nullptr, true}},
+        {"scene", {1, 1, "scene NAME|INDEX", checkScene, true}},
         {"queue", {2, Many, "queue int|real VALUE...", checkQueue, true}},
         {"set", {2, 4, "set FIELD VALUE", checkSet, true}},
         {"wait", {1, 1, "wait SECONDS", [](const Args& a) { return checkSeconds(a[0]); }, false}},
         {"frames", {1, 1, "frames N", [](const Args& a) { return checkFrames(a[0]); }, false}},
         {"tap", {1, 1, "tap NAME", nullptr, false}},
-        {"tapat", {2, 2, "tapat X Y", [](const Args& a) { return firstNumberError(a, 0); }, false}},
+        {"tapat", {2, 2, "tapat X Y", [](const Args& a) { return firstFloatError(a, 0); }, false}},
         {"press", {1, 1, "press NAME", nullptr, false}},
         {"release", {0, 0, "release", nullptr, false}},
         {"drag",
          {4, 4, "drag NAME X Y SECONDS",
           [](const Args& a) {
-              if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
+              if (std::string e = firstFloatError(Args(a.begin(), a.begin() + 3), 1); !e.empty()) return e;
               return checkSeconds(a[3]);
           },
           false}},
         {"call", {2, 2, "call NAME|@round|@CLASS OPERATION", nullptr, false}},
-        {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstNumberError(a, 1); }, false}},
+        {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstFloatError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", checkExpect, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
         {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
@@ -419,7 +477,7 @@ const std::map<std::string, VerbRule>& verbRules() {
          {3, 3, "pointer down|move|up X Y",
           [](const Args& a) {
               if (a[0] != "down" && a[0] != "move" && a[0] != "up") return inQuotes(a[0]) + " is not down, move or up";
-              return firstNumberError(a, 1);
+              return firstFloatError(a, 1);
           },
           false}},
         {"answer",
@@ -500,8 +558,14 @@ ParseResult parseScript(const std::string& text) {
             c.args.assign(words.begin() + 1, words.end());
             error = checkCommand(c, sceneSeen);
             if (error.empty()) error = checkPrefKeyKnown(c, keysSet);
+            if (error.empty() && c.verb == "recording" && !result.commands.empty())
+                error = "recording marks a file as a recording: it must be the first command";
+            if (error.empty() && result.ended) error = "nothing may follow the closing end line";
         }
         if (!error.empty()) {
+            // A recording's last line without its line end is where the writing stopped.
+            if (result.recording && in.eof() && !text.empty() && text.back() != '\n')
+                error += " (the recording was cut short in the middle of this line)";
             result.commands.clear();
             result.errorLine = number;
             // A message shows the start of a long line, and of a long word in it.
@@ -509,6 +573,9 @@ ParseResult parseScript(const std::string& text) {
             result.error = cut(error, 160);
             return result;
         }
+        if (c.verb == "recording") result.recording = true;
+        if (c.verb == "end") result.ended = true;
+        if (c.verb == "expect") ++result.checks;
         if (c.verb == "scene") sceneSeen = true;
         if (c.verb == "pref") keysSet.insert(c.args[0]);
         result.commands.push_back(std::move(c));
@@ -535,14 +602,6 @@ bool compare(double actual, const std::string& op, double expected, bool reals) 
     return actual > expected || eq;  // ">="
 }
 
-// A class-wide field by its name; "Appear.x" also names Appear's own field "x".
-const StaticFieldPtr* findStatic(const std::string& name) {
-    if (const StaticFieldPtr* p = StaticFields::find(name)) return p;
-    const std::string own = "Appear.";
-    if (name.rfind(own, 0) == 0) return StaticFields::find(name.substr(own.size()));
-    return nullptr;
-}
-
 nlohmann::json jsonNumber(double v) {
     if (v == std::floor(v) && std::abs(v) < 1e15) return static_cast<long long>(v);
     return std::stod(fmt(v));
@@ -563,8 +622,9 @@ public:
         hostOptions_.savesOnFrameTime = true;
     }
 
-    int run(const std::vector<ScriptCommand>& commands) {
-        for (const ScriptCommand& c : commands) {
+    int run(const ParseResult& script) {
+        for (const ScriptCommand& c : script.commands) {
+            if (c.verb == "recording" || c.verb == "end") continue;  // marks of the file, nothing to run
             if (c.verb == "expect") {
                 std::string failure = expect(c);
                 if (failure.empty()) {
@@ -583,6 +643,17 @@ public:
             }
         }
         if (host_) host_->prefs().flush();
+        // A script that passes must have checked something: a recording cut
+        // short, or a script without checks, would otherwise pass on nothing.
+        if (script.recording && !script.ended) {
+            ++failed_;
+            out_ << path_
+                 << ": the recording has no closing end line: it was cut short, and the state its run "
+                    "ended in is not checked\n";
+        } else if (script.checks == 0) {
+            ++failed_;
+            out_ << path_ << ": the script has no expect lines: it checks nothing\n";
+        }
         out_ << passed_ << " passed, " << failed_ << " failed\n";
         if (commandErrors_) out_ << commandErrors_ << (commandErrors_ == 1 ? " command" : " commands") << " failed\n";
         return failed_ || commandErrors_ ? 1 : 0;
@@ -649,26 +720,19 @@ private:
     std::string set(const Args& a) {
         const StaticFieldPtr* f = findStatic(a[0]);
         if (!f) return "no shared field " + inQuotes(a[0]);
-        const bool three = a.size() == 4;
         return std::visit(
             [&](auto* p) -> std::string {
                 using T = std::remove_pointer_t<decltype(p)>;
-                if constexpr (std::is_same_v<T, Vec3>) {
-                    if (!three) return a[0] + " is a vector: give three numbers";
+                // The parser matched the value to the field (checkSet).
+                if constexpr (std::is_same_v<T, Vec3>)
                     *p = Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])),
                               static_cast<float>(real(a[3])));
-                } else {
-                    if (three) return a[0] + " holds one number, not three";
-                    if constexpr (std::is_same_v<T, float>) {
-                        *p = static_cast<float>(real(a[1]));
-                    } else if constexpr (std::is_same_v<T, int>) {
-                        if (!isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);
-                        *p = static_cast<int>(std::stoll(a[1]));
-                    } else {
-                        if (a[1] != "0" && a[1] != "1") return a[0] + " is a flag: give 0 or 1";
-                        *p = a[1] == "1";
-                    }
-                }
+                else if constexpr (std::is_same_v<T, float>)
+                    *p = static_cast<float>(real(a[1]));
+                else if constexpr (std::is_same_v<T, int>)
+                    *p = static_cast<int>(std::stoll(a[1]));
+                else
+                    *p = a[1] == "1";
                 return "";
             },
             *f);
@@ -1102,5 +1166,5 @@ int runScript(const std::string& path, const ScriptOptions& options, std::ostrea
         return 2;
     }
     ScriptRun run(path, options, out);
-    return run.run(parsed.commands);
+    return run.run(parsed);
 }

@@ -18,6 +18,11 @@ struct ScriptCommand {
 
 struct ParseResult {
     std::vector<ScriptCommand> commands;
+    // A recording starts with a `recording` line and ends with an `end` line;
+    // one without its end was cut short.
+    bool recording = false;
+    bool ended = false;
+    int checks = 0;  // `expect` lines
     // On failure: the line number, its text and what is wrong with it.
     int errorLine = 0;
     std::string errorText;
@@ -35,6 +40,7 @@ struct ScriptOptions {
 };
 
 // Runs the script file, reporting failures and a summary to `out`.
-// Returns 0 when every check passed, 1 when any check or command failed,
-// 2 when the script cannot be read or parsed or the game data fails to load.
+// Returns 0 when every check passed, 1 when any check or command failed, when
+// the script checks nothing or when a recording lacks its closing line, 2 when
+// the script cannot be read or parsed or the game data fails to load.
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out);

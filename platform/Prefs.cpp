@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FileKind.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using ValueMap = std::unordered_map<std::string, std::variant<int, float>>;
@@ -58,49 +60,93 @@ std::string jsonErrorText(const json::exception& e) {
     return printable(end == std::string::npos ? what : what.substr(end + 2));
 }
 
-// Checks the parsed document and fills `values`. Returns what is wrong, if anything.
-std::optional<std::string> decode(const json& doc, ValueMap& values) {
-    if (!doc.is_object()) return std::string("the top level is not an object");
+// What a file's text gave: a problem of the whole file (not JSON, not the
+// store's shape), or the keys whose values were unusable. Those keys are left
+// out of the values; every other key is in them.
+struct Decoded {
+    std::optional<std::string> wholeFile;
+    std::vector<std::string> badKeys;  // each with what is wrong with it
+};
+
+// Checks the parsed document and fills `values`.
+Decoded decode(const json& doc, ValueMap& values) {
+    auto whole = [](std::string why) { return Decoded{std::move(why), {}}; };
+    if (!doc.is_object()) return whole("the top level is not an object");
     for (const auto& [key, _] : doc.items())
-        if (key != "format" && key != "version" && key != "ints" && key != "reals") return "unknown key " + quoted(key);
+        if (key != "format" && key != "version" && key != "ints" && key != "reals")
+            return whole("unknown key " + quoted(key));
 
     auto format = doc.find("format");
-    if (format == doc.end()) return std::string("\"format\" is missing");
+    if (format == doc.end()) return whole("\"format\" is missing");
     if (!format->is_string() || format->get<std::string>() != FormatTag)
-        return std::string("\"format\" is not \"") + FormatTag + "\"";
+        return whole(std::string("\"format\" is not \"") + FormatTag + "\"");
 
     auto version = doc.find("version");
-    if (version == doc.end()) return std::string("\"version\" is missing");
+    if (version == doc.end()) return whole("\"version\" is missing");
     if (!version->is_number_integer() || version->get<std::int64_t>() != FormatVersion)
-        return "unsupported \"version\" " + shortened(printable(version->dump()));
+        return whole("unsupported \"version\" " + shortened(printable(version->dump())));
 
     // "ints" and "reals" may be left out of a hand-edited file; an absent
     // section simply holds nothing.
-    if (auto ints = doc.find("ints"); ints != doc.end()) {
-        if (!ints->is_object()) return std::string("\"ints\" is not an object");
+    auto ints = doc.find("ints");
+    auto reals = doc.find("reals");
+    if (ints != doc.end() && !ints->is_object()) return whole("\"ints\" is not an object");
+    if (reals != doc.end() && !reals->is_object()) return whole("\"reals\" is not an object");
+
+    // One value the game cannot use (another version's type or range) costs
+    // only its own key.
+    Decoded result;
+    if (ints != doc.end()) {
         for (const auto& [key, v] : ints->items()) {
-            if (!v.is_number_integer()) return "int " + quoted(key) + " is not an integer";
+            if (!v.is_number_integer()) {
+                result.badKeys.push_back("int " + quoted(key) + " is not an integer");
+                continue;
+            }
             bool fits = v.is_number_unsigned()
                             ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits) return "int " + quoted(key) + " is out of the 32-bit range";
+            if (!fits) {
+                result.badKeys.push_back("int " + quoted(key) + " is out of the 32-bit range");
+                continue;
+            }
             values[key] = static_cast<int>(v.get<std::int64_t>());
         }
     }
-    if (auto reals = doc.find("reals"); reals != doc.end()) {
-        if (!reals->is_object()) return std::string("\"reals\" is not an object");
+    if (reals != doc.end()) {
         for (const auto& [key, v] : reals->items()) {
-            if (!v.is_number()) return "real " + quoted(key) + " is not a number";
+            // A key in both sections has no one type: neither value is taken.
+            if (ints != doc.end() && ints->contains(key)) {
+                values.erase(key);
+                result.badKeys.push_back("key " + quoted(key) + " is both an int and a real");
+                continue;
+            }
+            if (!v.is_number()) {
+                result.badKeys.push_back("real " + quoted(key) + " is not a number");
+                continue;
+            }
             double d = v.get<double>();
-            if (!std::isfinite(d)) return "real " + quoted(key) + " is not finite";
-            if (std::fabs(d) > std::numeric_limits<float>::max())
-                return "real " + quoted(key) + " is out of the float range";
-            if (values.count(key)) return "key " + quoted(key) + " is both an int and a real";
+            if (!std::isfinite(d)) {
+                result.badKeys.push_back("real " + quoted(key) + " is not finite");
+                continue;
+            }
+            if (std::fabs(d) > std::numeric_limits<float>::max()) {
+                result.badKeys.push_back("real " + quoted(key) + " is out of the float range");
+                continue;
+            }
             values[key] = static_cast<float>(d);
         }
     }
-    return std::nullopt;
+    return result;
+}
+
+// The bad keys for a message: the first few, and how many more.
+std::string listed(const std::vector<std::string>& badKeys) {
+    constexpr size_t Named = 5;
+    std::string text;
+    for (size_t i = 0; i < badKeys.size() && i < Named; ++i) text += (i ? "; " : "") + badKeys[i];
+    if (badKeys.size() > Named) text += "; and " + std::to_string(badKeys.size() - Named) + " more";
+    return text;
 }
 
 // "<name>.damaged-YYYYMMDD-HHMMSS", with "-2", "-3"... if that name is taken.
@@ -164,15 +210,15 @@ bool nestsDeeperThan(const std::string& text, int limit) {
     return false;
 }
 
-// Parses and checks the file's text, filling `values`. Returns what is wrong, if anything.
-std::optional<std::string> findProblem(const std::string& text, ValueMap& values) {
-    if (text.empty()) return std::string("the file is empty");
+// Parses and checks the file's text, filling `values`.
+Decoded readValues(const std::string& text, ValueMap& values) {
+    if (text.empty()) return {std::string("the file is empty"), {}};
     if (nestsDeeperThan(text, Prefs::MaxNesting))
-        return "nested deeper than " + std::to_string(Prefs::MaxNesting) + " levels";
+        return {"nested deeper than " + std::to_string(Prefs::MaxNesting) + " levels", {}};
     try {
         return decode(json::parse(text), values);
     } catch (const json::exception& e) {
-        return "not valid JSON: " + jsonErrorText(e);
+        return {"not valid JSON: " + jsonErrorText(e), {}};
     }
 }
 
@@ -188,14 +234,6 @@ fs::path followLinks(const fs::path& path) {
         current = next.is_absolute() ? next : current.parent_path() / next;
     }
     return current;
-}
-
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a folder";
-    if (S_ISFIFO(mode)) return "it is a FIFO";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
-    return "it is not a file";
 }
 
 bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -291,6 +329,39 @@ std::string encode(const ValueMap& values) {
            ",\n  \"reals\": " + object(reals) + "\n}\n";
 }
 
+// Writes `text` to a file of that name that does not exist yet, and syncs it.
+// On failure no file of that name is left.
+std::optional<WriteFailure> writeNewFile(const fs::path& path, const std::string& text) {
+    // "x": never reuse a file someone else created under this name.
+    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    if (!f) {
+        int err = errno;
+        return WriteFailure{"cannot create " + path.string() + ": " + errnoText(err), err};
+    }
+    std::optional<WriteFailure> failure;
+    auto failedTo = [&](const char* step) {
+        int err = errno;
+        failure = WriteFailure{std::string("cannot ") + step + " " + path.string() + ": " + errnoText(err), err};
+    };
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+        failedTo("write");
+    else if (::fsync(::fileno(f)) != 0)
+        failedTo("sync");
+    if (std::fclose(f) != 0 && !failure) failedTo("close");
+    if (failure) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+    return failure;
+}
+
+// Keeps the file's bytes under `aside` while the file itself stays where it is:
+// a second name for the same file where the file system allows it, else a copy.
+std::optional<WriteFailure> keepCopy(const fs::path& file, const fs::path& aside, const std::string& bytes) {
+    if (::link(file.c_str(), aside.c_str()) == 0) return std::nullopt;
+    return writeNewFile(aside, bytes);
+}
+
 // Replaces `target` with `text`: a new temporary file beside it, fsync,
 // rename over it, fsync of the folder. On failure the old file is untouched
 // and no temporary file is left.
@@ -305,28 +376,12 @@ std::optional<WriteFailure> writeAtomically(const fs::path& target, const std::s
     }
 
     fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
-    // "x": never reuse a file someone else created under this name.
-    std::FILE* f = std::fopen(temp.c_str(), "wbx");
-    if (!f) {
+    if (auto failure = writeNewFile(temp, text)) return failure;
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         int err = errno;
-        return WriteFailure{"cannot create " + temp.string() + ": " + errnoText(err), err};
-    }
-
-    std::optional<WriteFailure> failure;
-    auto failedTo = [&](const char* step) {
-        int err = errno;
-        failure = WriteFailure{std::string("cannot ") + step + " " + temp.string() + ": " + errnoText(err), err};
-    };
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
-        failedTo("write");
-    else if (::fsync(::fileno(f)) != 0)
-        failedTo("sync");
-    if (std::fclose(f) != 0 && !failure) failedTo("close");
-    if (!failure && std::rename(temp.c_str(), target.c_str()) != 0) failedTo("rename");
-    if (failure) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        return failure;
+        return WriteFailure{"cannot rename " + temp.string() + ": " + errnoText(err), err};
     }
     return syncFolder(dir);
 }
@@ -366,7 +421,7 @@ std::string Prefs::load() {
         return "";
     }
     if (!S_ISREG(st.st_mode))
-        return refuse("is not a regular file (" + kindOf(st.st_mode) + ")", "save path is not a file");
+        return refuse("is not a regular file (" + fileKindText(st.st_mode) + ")", "save path is not a file");
 
     removeStaleTemps(target);
     if (target != file_) removeStaleTemps(file_);
@@ -375,12 +430,31 @@ std::string Prefs::load() {
     if (auto readError = readRegularFile(target, text))
         return refuse("cannot be read (" + *readError + ")", "save file can't be read");
 
-    std::optional<std::string> problem = findProblem(text, values_);
-    if (!problem) return "";
+    Decoded read = readValues(text, values_);
+    if (!read.wholeFile && read.badKeys.empty()) return "";
+    fs::path aside = asideName(target);
+
+    if (!read.wholeFile) {
+        // Only some values are unusable: the rest of the player's progress stays.
+        const size_t kept = values_.size();
+        const std::string keptText = "the other " + std::to_string(kept) + (kept == 1 ? " key is" : " keys are") +
+                                     " kept and those keys start from their defaults";
+        std::string message = name + " is partly damaged (" + listed(read.badKeys) + ")" + linked + "; ";
+        // The file stays in place until the store without those keys replaces
+        // it: a stop between the two steps loses nothing.
+        if (auto failure = keepCopy(target, aside, text)) {
+            refusal_ = "save file is damaged";
+            return message + "a copy could not be kept as " + aside.string() + " (" + failure->what +
+                   "), so it will not be written over; " + keptText + ", and changes are not saved";
+        }
+        if (afterWrite_) afterWrite_();
+        markDirty();
+        flush();  // a failure is reported and retried like any other save
+        return message + "it was kept as " + aside.string() + "; " + keptText;
+    }
 
     values_.clear();
-    std::string message = name + " is damaged (" + *problem + ")" + linked + "; ";
-    fs::path aside = asideName(target);
+    std::string message = name + " is damaged (" + *read.wholeFile + ")" + linked + "; ";
     std::error_code ec;
     fs::rename(target, aside, ec);
     if (ec) {

@@ -6,7 +6,11 @@
 // fsync of the folder) shortly after a change and at once on flush(). A
 // symlink at the path is followed: the file it names is the one replaced.
 // A regular file that cannot be parsed is set aside under a new name and
-// reported; defaults are never written over a file that failed to read, and
+// reported. A file whose values are unusable only in some keys (another
+// version's type or range) keeps every other key: a copy of it is kept under
+// the new name, those keys read their defaults, and the store without them
+// replaces the file. Defaults are never written over a file that failed to
+// read, and
 // anything that is not a regular file (a folder, a FIFO, a device) is left
 // alone and never written. A save that fails is reported once, shown to the
 // player through saveNotice(), and retried until it succeeds.
@@ -25,7 +29,9 @@ public:
     // Loads the file, after removing temporary files that killed saves left
     // beside it. Returns an empty string on success or when the file does not
     // exist yet; otherwise a message naming the file and what is wrong (a
-    // damaged file has then been moved aside, or the store refuses to write).
+    // damaged file has then been moved aside, a partly damaged one copied aside
+    // and saved again without its bad keys, which it names, or the store
+    // refuses to write).
     std::string load();
 
     int getInt(const std::string& key, int def = 0) const;

@@ -1,7 +1,8 @@
 # Records a window run of the autoplay (dummy video and audio drivers) and
 # plays the script back headless: the replay must reach the recorded end state.
 # A recording with its first press left out must not, so the checks it ends
-# with really hold the run to what happened.
+# with really hold the run to what happened; nor may one without its closing
+# line, as a run that died or a disk that filled up leaves it.
 #   -DTUMBO=exe -DWORK=scratch folder -DSECONDS=game seconds -DSEED=n -DPREFS=saved keys (JSON "ints" and
 #   "reals" bodies, or empty for a first start)
 file(REMOVE_RECURSE ${WORK})
@@ -35,6 +36,11 @@ endif()
 if(PREFS AND keys EQUAL 0)
   message(FATAL_ERROR "the recording does not start from the saved keys: ${script}")
 endif()
+list(GET lines 0 first)
+list(GET lines -1 last)
+if(NOT first STREQUAL "recording" OR NOT last STREQUAL "end")
+  message(FATAL_ERROR "the recording starts with \"${first}\" and ends with \"${last}\": ${script}")
+endif()
 execute_process(COMMAND ${TUMBO} --headless --script ${script} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                 TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -57,5 +63,20 @@ execute_process(COMMAND ${TUMBO} --headless --script ${WORK}/cut.tumbo RESULT_VA
                 ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "a replay without the first press gave ${rc}, not a failed check:\n${out}${err}")
+endif()
+
+# The same recording cut short: everything but its closing line.
+set(cut "")
+list(LENGTH lines count)
+math(EXPR beforeEnd "${count} - 2")
+foreach(i RANGE ${beforeEnd})
+  list(GET lines ${i} l)
+  string(APPEND cut "${l}\n")
+endforeach()
+file(WRITE ${WORK}/no-end.tumbo "${cut}")
+execute_process(COMMAND ${TUMBO} --headless --script ${WORK}/no-end.tumbo RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "the recording has no closing end line: it was cut short")
+  message(FATAL_ERROR "a replay without the closing line gave ${rc}, not a failure naming it:\n${out}${err}")
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -1,5 +1,6 @@
 // Fuzzes loading the prefs file: any bytes must load without crashing, and a
-// file the store accepted must still load after the store rewrites it.
+// file the store accepted must still load after the store rewrites it; so must
+// the file it saves in place of one with bad values in some keys.
 #include <unistd.h>
 
 #include <cstdint>
@@ -43,9 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     bool accepted = false;
+    bool savedAgain = false;
     {
         Prefs prefs(file);
         accepted = prefs.load().empty();
+        savedAgain = !accepted && prefs.savesWritten() > 0;
+        if (savedAgain) {
+            Prefs cleaned(file);
+            if (!cleaned.load().empty()) std::abort();
+        }
         (void)prefs.getInt("TumboCoins");
         (void)prefs.getFloat("Heart");
         if (accepted) {

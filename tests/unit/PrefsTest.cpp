@@ -419,16 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"WrongVersion", R"({"format":"tumbo-prefs","version":2,"ints":{},"reals":{}})", "\"version\""},
         DamagedCase{"UnknownTopLevelKey", prefsWith(R"("ints":{},"extra":0)"), "unknown key \"extra\""},
         DamagedCase{"IntsNotAnObject", prefsWith(R"("ints":[3000])"), "\"ints\" is not an object"},
-        DamagedCase{"StringValue", prefsWith(R"("ints":{"TumboCoins":"3000"})"), "\"TumboCoins\""},
-        DamagedCase{"RealInInts", prefsWith(R"("ints":{"TumboCoins":3000.5})"), "not an integer"},
-        DamagedCase{"IntJustAboveRange", prefsWith(R"("ints":{"TumboCoins":2147483648})"), "32-bit"},
-        DamagedCase{"IntJustBelowRange", prefsWith(R"("ints":{"TumboCoins":-2147483649})"), "32-bit"},
-        DamagedCase{"HugeInt", prefsWith(R"("ints":{"TumboCoins":99999999999999999999999})"), "\"TumboCoins\""},
-        DamagedCase{"StringReal", prefsWith(R"("reals":{"Heart":"6.0"})"), "not a number"},
         DamagedCase{"NaNLiteral", prefsWith(R"("reals":{"Heart":NaN})"), "not valid JSON"},
         DamagedCase{"OverflowingReal", prefsWith(R"("reals":{"Heart":1e999})"), "not valid JSON"},
-        DamagedCase{"RealBeyondFloat", prefsWith(R"("reals":{"Heart":1e300})"), "float range"},
-        DamagedCase{"KeyInBothSections", prefsWith(R"("ints":{"Heart":1},"reals":{"Heart":6.0})"), "both"},
         DamagedCase{"DeeplyNestedVersion",
                     R"({"format":"tumbo-prefs","version":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
                     "nested deeper than"},
@@ -440,9 +432,110 @@ INSTANTIATE_TEST_SUITE_P(
                                   return s + "1" + std::string(60000, '}');
                               }()),
                     "nested deeper than"},
-        DamagedCase{"BracketsInsideAStringAreNotNesting",
-                    prefsWith(R"("ints":{")" + std::string(100, '[') + R"(\"":"x"})"), "not an integer"}),
+        DamagedCase{"SectionsOfTheWrongShape", prefsWith(R"("ints":{"TumboCoins":3000},"reals":[6.0])"),
+                    "\"reals\" is not an object"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A value another version might write (a string, a real where an int goes, a
+// number past the type's range) costs only its own key: the other keys stay,
+// the file as it was is kept aside, and the store is saved again without it.
+struct BadValueCase {
+    const char* name;
+    std::string ints, reals;  // entries added to the good ones, each with a leading comma
+    const char* badKey;
+    const char* reason;
+};
+
+class PrefsBadValueTest : public PrefsFileTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(PrefsBadValueTest, OnlyTheBadKeyIsResetAndNamed) {
+    const BadValueCase& c = GetParam();
+    const std::string bytes = prefsWith(R"("ints":{"Bombs":2,"TumboCoins":3000)" + c.ints +
+                                        R"(},"reals":{"TimePassed":12.5)" + c.reals + "}");
+    writeBytes(file, bytes);
+
+    Prefs prefs(file);
+    std::string message = prefs.load();
+    EXPECT_NE(message.find("prefs file " + file.string() + " is partly damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string("\"") + c.badKey), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_NE(message.find("the other 3 keys are kept"), std::string::npos) << message;
+    EXPECT_EQ(prefs.getInt("Bombs"), 2);
+    EXPECT_EQ(prefs.getInt("TumboCoins"), 3000);
+    EXPECT_EQ(prefs.getFloat("TimePassed"), 12.5f);
+    EXPECT_FALSE(prefs.hasKey(c.badKey));
+    EXPECT_EQ(prefs.getInt(c.badKey, 7), 7);
+    EXPECT_EQ(prefs.getFloat(c.badKey, 7), 7);
+
+    // The file as it was is kept aside, and the store without the bad key is
+    // saved over it at once: the next start finds nothing wrong.
+    std::vector<std::string> names = entries();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "prefs.json");
+    EXPECT_EQ(names[1].rfind("prefs.json.damaged-", 0), 0u) << names[1];
+    EXPECT_NE(message.find("kept as " + (dir / names[1]).string()), std::string::npos) << message;
+    EXPECT_EQ(readBytes(dir / names[1]), bytes);
+    EXPECT_FALSE(prefs.dirty());
+    Prefs next(file);
+    EXPECT_EQ(next.load(), "");
+    EXPECT_EQ(next.getInt("Bombs"), 2);
+    EXPECT_EQ(next.getInt("TumboCoins"), 3000);
+    EXPECT_EQ(next.getFloat("TimePassed"), 12.5f);
+    EXPECT_FALSE(next.hasKey(c.badKey));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsBadValueTest,
+    ::testing::Values(
+        BadValueCase{"StringValue", R"(,"Skips":"3")", "", "Skips", "is not an integer"},
+        BadValueCase{"RealInInts", R"(,"Skips":3.5)", "", "Skips", "is not an integer"},
+        BadValueCase{"BooleanInInts", R"(,"Skips":true)", "", "Skips", "is not an integer"},
+        BadValueCase{"NullInInts", R"(,"Skips":null)", "", "Skips", "is not an integer"},
+        BadValueCase{"ObjectInInts", R"(,"Skips":{"n":3})", "", "Skips", "is not an integer"},
+        BadValueCase{"IntJustAboveRange", R"(,"Skips":2147483648)", "", "Skips", "out of the 32-bit range"},
+        BadValueCase{"IntJustBelowRange", R"(,"Skips":-2147483649)", "", "Skips", "out of the 32-bit range"},
+        BadValueCase{"HugeInt", R"(,"Skips":99999999999999999999999)", "", "Skips", "\"Skips\""},
+        BadValueCase{"StringReal", "", R"(,"Heart":"6.0")", "Heart", "is not a number"},
+        BadValueCase{"ArrayReal", "", R"(,"Heart":[6.0])", "Heart", "is not a number"},
+        BadValueCase{"RealBeyondFloat", "", R"(,"Heart":1e300)", "Heart", "out of the float range"},
+        BadValueCase{"KeyInBothSections", R"(,"Heart":1)", R"(,"Heart":6.0)", "Heart", "both an int and a real"},
+        BadValueCase{"BracketsInsideAStringAreNotNesting", R"(,")" + std::string(100, '[') + R"(\"":"x")", "", "[[[[[",
+                     "is not an integer"}),
+    [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
+
+// Every bad key is named, up to a readable number of them.
+TEST_F(PrefsFileTest, EachBadKeyIsNamedAndTheRestCounted) {
+    std::string ints = R"("TumboCoins":3000)";
+    for (int i = 1; i <= 7; ++i) ints += ",\"Bad" + std::to_string(i) + "\":\"x\"";
+    writeBytes(file, prefsWith("\"ints\":{" + ints + "},\"reals\":{\"Heart\":\"six\"}"));
+    Prefs prefs(file);
+    std::string message = prefs.load();
+    for (const char* named : {"int \"Bad1\"", "int \"Bad2\"", "int \"Bad3\"", "int \"Bad4\"", "int \"Bad5\""})
+        EXPECT_NE(message.find(named), std::string::npos) << named << "\n" << message;
+    EXPECT_NE(message.find("and 3 more"), std::string::npos) << message;
+    EXPECT_NE(message.find("the other 1 key is kept"), std::string::npos) << message;
+    EXPECT_EQ(prefs.getInt("TumboCoins"), 3000);
+}
+
+// Where no copy of the partly damaged file can be kept, nothing is written
+// over it; the good keys still play.
+TEST_F(PrefsFileTest, PartlyDamagedFileThatCannotBeCopiedAsideIsNeverWrittenOver) {
+    const std::string bytes = prefsWith(R"("ints":{"TumboCoins":3000,"Bombs":"2"})");
+    writeBytes(file, bytes);
+    actAsUnprivilegedUser();
+    setFolderWritable(false);
+    {
+        Prefs prefs(file);
+        std::string message = prefs.load();
+        EXPECT_NE(message.find("is partly damaged (int \"Bombs\" is not an integer)"), std::string::npos) << message;
+        EXPECT_NE(message.find("will not be written over"), std::string::npos) << message;
+        EXPECT_EQ(prefs.getInt("TumboCoins"), 3000);
+        prefs.setInt("TumboCoins", 1);
+        EXPECT_FALSE(prefs.flush());
+    }
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_EQ(entries(), std::vector<std::string>{"prefs.json"});
+}
 
 TEST_F(PrefsFileTest, SecondDamagedFileGetsItsOwnAsideName) {
     writeBytes(file, "first");

@@ -266,6 +266,45 @@ TEST_F(ScriptFiles, CommandOnSomethingAbsentFailsNamingItsLine) {
     }
 }
 
+// A script passes only on checks that ran: a recording must reach its closing
+// line, and a script without checks checks nothing.
+TEST_F(ScriptFiles, ScriptThatChecksNothingOrIsCutShortFails) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int exitCode;
+        std::string message;  // "" for none
+        const char* summary;
+    };
+    const std::string cutShort =
+        ": the recording has no closing end line: it was cut short, and the state its run ended in is not checked";
+    const std::string noChecks = ": the script has no expect lines: it checks nothing";
+    for (const Case& c : {
+             Case{"whole recording", "recording\nscene game\nframes 2\nexpect state multiplyer == 1\nend\n", 0, "",
+                  "1 passed, 0 failed"},
+             Case{"recording cut among its checks", "recording\nscene game\nframes 2\nexpect state multiplyer == 1\n",
+                  1, cutShort, "1 passed, 1 failed"},
+             Case{"recording cut before its checks", "recording\nscene game\nframes 2\n", 1, cutShort,
+                  "0 passed, 1 failed"},
+             Case{"recording cut in its last line", "recording\nscene game\nframes 2\nframes 1", 1, cutShort,
+                  "0 passed, 1 failed"},
+             Case{"only its mark", "recording\n", 1, cutShort, "0 passed, 1 failed"},
+             Case{"script without checks", "scene game\nframes 2\n", 1, noChecks, "0 passed, 1 failed"},
+             Case{"empty script", "", 1, noChecks, "0 passed, 1 failed"},
+             Case{"comments only", "# nothing yet\n\n", 1, noChecks, "0 passed, 1 failed"},
+             Case{"closed recording without checks", "recording\nscene game\nend\n", 1, noChecks, "0 passed, 1 failed"},
+             Case{"script with checks and an end line", "scene game\nexpect state multiplyer == 1\nend\n", 0, "",
+                  "1 passed, 0 failed"},
+         }) {
+        Outcome r = run(c.text);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.output;
+        const bool reported =
+            r.output.find(path + (c.message.empty() ? std::string(": ") : c.message)) != std::string::npos;
+        EXPECT_EQ(reported, !c.message.empty()) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.summary), std::string::npos) << c.name << "\n" << r.output;
+    }
+}
+
 TEST_F(ScriptFiles, ScriptWhoseChecksAllHoldExitsZero) {
     Outcome r = run("scene game\nframes 2\nexpect state multiplyer == 1\nexpect exists ScoreText\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;

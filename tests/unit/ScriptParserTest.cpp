@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"pref TumboCoins 3000", "pref", {"TumboCoins", "3000"}},
         ValidCase{"pref Heart 6", "pref", {"Heart", "6"}},  // a real key takes a whole number
         ValidCase{"pref SomethingNew 2.5", "pref", {"SomethingNew", "2.5"}},
-        ValidCase{"scene title", "scene", {"title"}}, ValidCase{"wait 2.5", "wait", {"2.5"}},
+        ValidCase{"scene title", "scene", {"title"}}, ValidCase{"scene 1", "scene", {"1"}},
+        ValidCase{"scene 0", "scene", {"0"}}, ValidCase{"scene 2147483647", "scene", {"2147483647"}},
+        ValidCase{"end", "end", {}}, ValidCase{"set isPaused 1", "set", {"isPaused", "1"}},
+        ValidCase{"set SpawnSpeed 3", "set", {"SpawnSpeed", "3"}},
+        ValidCase{"tapat 3.4e38 -3.4e38", "tapat", {"3.4e38", "-3.4e38"}}, ValidCase{"wait 2.5", "wait", {"2.5"}},
         ValidCase{"wait 0", "wait", {"0"}}, ValidCase{"frames 3", "frames", {"3"}},
         ValidCase{"tap \"PurplePlanet(Clone)\"", "tap", {"PurplePlanet(Clone)"}},
         ValidCase{"tapat 0.5 -1.0", "tapat", {"0.5", "-1.0"}},
@@ -192,7 +196,36 @@ INSTANTIATE_TEST_SUITE_P(
         // Quotes
         InvalidCase{"tap \"PurplePlanet(Clone)", "unterminated quote"},
         InvalidCase{"expect text ScoreText == \"5 # not a comment", "unterminated quote"},
-        InvalidCase{"tap ab\"c\"", "quote"}, InvalidCase{"tap \"a\"b", "quote"}));
+        InvalidCase{"tap ab\"c\"", "quote"}, InvalidCase{"tap \"a\"b", "quote"},
+        // Scene indexes: whole numbers within an int, never a name's prefix
+        InvalidCase{"scene 2147483648", "\"2147483648\" is not a scene name or index"},
+        InvalidCase{"scene 99999999999999999999999", "is not a scene name or index"},
+        InvalidCase{"scene 1abc", "\"1abc\" is not a scene name or index"},
+        InvalidCase{"scene -1", "is not a scene name or index"},
+        InvalidCase{"scene +1", "is not a scene name or index"},
+        InvalidCase{"scene 1.0", "is not a scene name or index"}, InvalidCase{"scene", "usage: scene"},
+        // Numbers the game keeps as floats stay within a float
+        InvalidCase{"tapat 1e39 0", "\"1e39\" is too large"}, InvalidCase{"tapat 0 -1e39", "\"-1e39\" is too large"},
+        InvalidCase{"spawn PurplePlanet 0 1e300", "too large"}, InvalidCase{"pointer down 1e39 0", "too large"},
+        InvalidCase{"drag Touch 1e39 0 0.5", "too large"}, InvalidCase{"queue real 0.5 1e39", "too large"},
+        InvalidCase{"pref Heart 1e39", "too large"}, InvalidCase{"pref SomethingNew 1e39.5", "not a number"},
+        InvalidCase{"set SpawnSpeed 1e39", "too large"}, InvalidCase{"set to 1 1e39 3", "too large"},
+        // ...and values that cannot be the field's
+        InvalidCase{"set multiplyer 2.5", "multiplyer holds an integer, not \"2.5\""},
+        InvalidCase{"set multiplyer 2147483648", "holds an integer"},
+        InvalidCase{"set isPaused 2", "isPaused is a flag: give 0 or 1"},
+        InvalidCase{"set multiplyer 1 2 3", "holds one number, not three"},
+        InvalidCase{"set to 1", "is a vector: give three numbers"},
+        InvalidCase{"queue int 2147483648", "not an integer"}, InvalidCase{"queue int 1abc", "not an integer"},
+        InvalidCase{"frames 1abc", "not an integer"}, InvalidCase{"frames 0x10", "not an integer"},
+        InvalidCase{"wait 0x10", "not a number"}, InvalidCase{"seed 1abc", "seed"},
+        InvalidCase{"size 1080x1920x2", "screen size"}, InvalidCase{"size 99999999999x1920", "screen size"},
+        InvalidCase{"expect count X == 2147483648", "not an integer"},
+        InvalidCase{"expect color X 255 255 255 1e999", "not a number"},
+        InvalidCase{"pref TumboCoins 2147483648", "holds an integer"},
+        InvalidCase{"pref TumboCoins -2147483649", "holds an integer"},
+        // The marks of a recording take no arguments
+        InvalidCase{"recording now", "usage: recording"}, InvalidCase{"end here", "usage: end"}));
 
 TEST(ScriptParser, SceneDrivingLinesNeedASceneFirst) {
     for (const char* line : {"wait 1", "tap Pause", "expect state Heart == 6", "dump", "call @round Pause"}) {
@@ -273,6 +306,55 @@ TEST(ScriptParser, ExpectPrefNeedsASavedKeyOrOneTheScriptSets) {
     }
 }
 
+// A recording is marked by its first command and closed by its last.
+TEST(ScriptParser, RecordingMarksComeFirstAndLast) {
+    struct Case {
+        const char* script;
+        int badLine;  // 0: valid
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"recording\n# comment\nscene game\nexpect state multiplyer == 1\nend\n", 0, ""},
+             Case{"# a comment first\nrecording\nscene game\nend\n# and one after\n\n", 0, ""},
+             Case{"scene game\nexpect state multiplyer == 1\nend\n", 0, ""},
+             Case{"scene game\nrecording\nend\n", 2, "must be the first command"},
+             Case{"recording\nrecording\nscene game\nend\n", 2, "must be the first command"},
+             Case{"recording\nscene game\nend\nframes 1\n", 4, "nothing may follow the closing end line"},
+             Case{"scene game\nend\nend\n", 3, "nothing may follow"},
+         }) {
+        ParseResult r = parseScript(c.script);
+        if (c.badLine == 0) {
+            EXPECT_TRUE(r.ok()) << c.script << "line " << r.errorLine << ": " << r.error;
+            continue;
+        }
+        ASSERT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.errorLine, c.badLine) << c.script;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+    ParseResult r = parseScript("recording\nscene game\nexpect state multiplyer == 1\nexpect pref Bombs == 0\nend\n");
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.recording);
+    EXPECT_TRUE(r.ended);
+    EXPECT_EQ(r.checks, 2);
+    r = parseScript("scene game\nwait 1\n");
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.recording);
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.checks, 0);
+}
+
+// A recording whose writing stopped mid-line says so when that line is no command.
+TEST(ScriptParser, RecordingCutInTheMiddleOfALineSaysSo) {
+    ParseResult r = parseScript("recording\nscene game\nframes 2\npointer down 0.5");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.errorLine, 4);
+    EXPECT_NE(r.error.find("the recording was cut short in the middle of this line"), std::string::npos) << r.error;
+    // A hand-written script is no recording: its error is only the error.
+    r = parseScript("scene game\npointer down 0.5");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error.find("cut short"), std::string::npos) << r.error;
+}
+
 TEST(ScriptParser, StopsAtTheFirstBadLine) {
     ParseResult r = parseScript("scene game\nwait x\njump\n");
     ASSERT_FALSE(r.ok());
@@ -334,6 +416,21 @@ TEST_F(ScriptRunFileTest, CallOfAnOperationTheObjectLacksFailsThatLine) {
     EXPECT_NE(out.str().find(path + ":2: call @round NoSuchOp: no operation NoSuchOp on @round"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("1 passed"), std::string::npos) << out.str();
+}
+
+// A scene index that is not one is the script's error, named by its line,
+// before anything runs: never an exception, never another scene.
+TEST_F(ScriptRunFileTest, BadSceneIndexExitsTwoNamingTheLine) {
+    for (const char* index : {"2147483648", "1abc", "99999999999999999999"}) {
+        std::string path = write(std::string("scene ") + index + "\nexpect state multiplyer == 1\n");
+        std::ostringstream out;
+        int rc = -1;
+        EXPECT_NO_THROW(rc = runScript(path, ScriptOptions{}, out)) << index;
+        EXPECT_EQ(rc, 2) << index << "\n" << out.str();
+        EXPECT_NE(out.str().find(path + ":1: scene " + index + ": \"" + index + "\" is not a scene name or index"),
+                  std::string::npos)
+            << out.str();
+    }
 }
 
 TEST_F(ScriptRunFileTest, UnreadableScriptExitsTwo) {
