@@ -6,12 +6,12 @@ tools/deps.sh --fuzz
 # Warnings are errors in the test builds (a plain build for playing keeps them warnings).
 cmake --preset release -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset release
-ctest --preset release
+tools/ctest-all-run.sh --preset release
 # The browser build, the same code as wasm: every scenario script against its
 # Node target, one seed's autoplay the same game natively and in wasm, the
 # first visit's download within 1 MB (brotli), and the page in headless Chromium.
 TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
-ctest --test-dir build/web/game -j "$(nproc)" --output-on-failure
+tools/ctest-all-run.sh --test-dir build/web/game -j "$(nproc)" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
 node --test tests/webprefs/
@@ -22,7 +22,7 @@ tests/web/run.sh build/web/site
 # with the soak: autoplay for 30 minutes of game time per seed.
 cmake --preset asan -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset asan
-ctest --preset asan
+tools/ctest-all-run.sh --preset asan
 # clang-tidy with the project's checks and the clang-format check: no findings.
 tools/lint.sh
 # The fuzz targets, a bounded number of runs each from the seed corpus (about a minute).
