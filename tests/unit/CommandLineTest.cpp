@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintedName.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::optional<CommandLine> parse(std::vector<std::string> words, std::string& er
 struct BadSeconds {
     const char* value;
 };
-void PrintTo(const BadSeconds& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const BadSeconds& c, std::ostream* os) { *os << (*c.value ? c.value : "empty"); }
 
 class CommandLineBadSeconds : public ::testing::TestWithParam<BadSeconds> {};
 
@@ -31,7 +32,8 @@ TEST_P(CommandLineBadSeconds, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineBadSeconds,
                          ::testing::Values(BadSeconds{"nan"}, BadSeconds{"-nan"}, BadSeconds{"inf"}, BadSeconds{"-1"},
-                                           BadSeconds{"1e300"}, BadSeconds{"2s"}, BadSeconds{""}));
+                                           BadSeconds{"1e300"}, BadSeconds{"2s"}, BadSeconds{""}),
+                         PrintedName());
 
 TEST(CommandLine, SecondsTakesAFiniteNumber) {
     std::string error;
