@@ -41,8 +41,8 @@ const char* usageText() {
            "                                          also write where each picture and label sits on it\n"
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
-           "  tumbo --bench [--json]                  frame-cost report (logic and drawing) on a busy round;\n"
-           "                                          --json prints it as one JSON object\n"
+           "  tumbo --bench [--json] [--seconds S]    frame-cost report (logic and drawing) on a busy round,\n"
+           "                                          S seconds of it (20); --json prints it as one JSON object\n"
            "  tumbo --start-report ...                with a window: once the first frame is presented, print\n"
            "                                          the start's phases to stderr as one JSON object\n"
            "  tumbo --help                            this text\n";

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         case CommandLine::Mode::Autoplay:
             return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindowLoop(*cl, argv[0], true);
         case CommandLine::Mode::Bench:
-            return runBenchReport(argv[0], cl->json);
+            return runBenchReport(argv[0], cl->json, cl->secondsGiven ? cl->seconds : 20);
     }
     return 0;
 }
