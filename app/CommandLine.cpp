@@ -46,7 +46,7 @@ const char* usageText() {
            "  tumbo --start-report ...                with a window: once the first frame is presented, print\n"
            "                                          the start's phases to stderr as one JSON object\n"
            "  tumbo --hold S ...                      with a window: run S seconds of game time at once, as\n"
-           "                                          --screenshot does, then show that frame and stop\n"
+           "                                          --screenshot does, then hold that frame\n"
            "  tumbo --help                            this text\n";
 }
 
