@@ -55,6 +55,8 @@ public:
     int targetFrameRate() const;
 
     GameHost& host() { return *host_; }
+    // --hold: its frame is reached (no more steps run).
+    bool held() const { return holdStepsLeft_ == 0; }
 
 private:
     void handleEvent(const SDL_Event& e);
@@ -85,6 +87,8 @@ private:
     bool running_ = true;
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
+    // --hold: the steps still to run before the frame holds; -1 no hold.
+    long holdStepsLeft_ = -1;
     Uint64 last_ = 0;
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;

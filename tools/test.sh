@@ -9,7 +9,8 @@ cmake --build --preset release
 tools/ctest-all-run.sh --preset release
 # The browser build, the same code as wasm: every scenario script against its
 # Node target, one seed's autoplay the same game natively and in wasm, the
-# first visit's download within 1 MB (brotli), and the page in headless Chromium.
+# first visit's download within 1 MB (brotli), and the page in headless Chromium,
+# its title frames matching the native screenshots.
 TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
 tools/ctest-all-run.sh --test-dir build/web/game -j "$(nproc)" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js

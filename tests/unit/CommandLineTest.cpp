@@ -108,4 +108,26 @@ TEST(CommandLine, StartReportGoesWithAWindow) {
     }
 }
 
+// --hold stops a window at a game time; anything headless, another mode or a
+// recording is refused, and so is a time that is not a number of seconds.
+TEST(CommandLine, HoldGoesWithAWindow) {
+    std::string error;
+    auto cl = parse({"--hold", "3", "--seed", "7"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Window);
+    EXPECT_TRUE(cl->holdGiven);
+    EXPECT_DOUBLE_EQ(cl->hold, 3.0);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--headless", "--autoplay", "--hold", "1"},
+                                         std::vector<std::string>{"--autoplay", "--hold", "1"},
+                                         std::vector<std::string>{"--screenshot", "a.png", "--hold", "1"},
+                                         std::vector<std::string>{"--record", "run.tumbo", "--hold", "1"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--hold stops a window at a game time"), std::string::npos) << error;
+    }
+    for (const char* value : {"-1", "nan", "3s", "3601"}) {
+        EXPECT_FALSE(parse({"--hold", value}, error)) << value;
+        EXPECT_NE(error.find(std::string("--hold: \"") + value + "\""), std::string::npos) << error;
+    }
+}
+
 }  // namespace

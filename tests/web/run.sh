@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The browser build's smoke test: serves build/web/site/ on a port of its own
-# and plays it in Debian's headless Chromium through npm's puppeteer-core.
+# and plays it in Debian's headless Chromium through npm's puppeteer-core, then
+# compares the page's frames with the native game's (tests/web/frames.js).
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
-# when missing. Needs the site built first (tools/web.sh --build-only).
+# when missing. Needs the site built first (tools/web.sh --build-only) and the
+# native game (cmake --build --preset release).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -35,3 +37,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+# The page's frames against the native game's screenshots (TUMBO_NATIVE, by
+# default the release build's game); differences go to build/web/compare/.
+NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \
+  --native "${TUMBO_NATIVE:-$ROOT/build/release/app/tumbo}" --out "$ROOT/build/web/compare"

@@ -24,8 +24,9 @@ void attachPageHooks(WindowLoop* loop) { attached = loop; }
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
-// "width", "height"}; width and height are the game's own pixel size, which
-// the page letterboxes into the canvas.
+// "width", "height", "held"}; width and height are the game's own pixel size,
+// which the page letterboxes into the canvas; held: a ?hold page has reached
+// its frame.
 EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
     if (!attached) return answer({{"ready", false}});
     GameHost& host = attached->host();
@@ -37,7 +38,8 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
                    {"away", host.away()},
                    {"frames", w.frameCount()},
                    {"width", w.screenWidth()},
-                   {"height", w.screenHeight()}});
+                   {"height", w.screenHeight()},
+                   {"held", attached->held()}});
 }
 
 // Where a touch on the named object lands, in the game's pixels from the top
@@ -66,6 +68,15 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_pref(const char* key) {
     const float real = prefs.getFloat(key, NotReal);
     if (real != NotReal) return answer(real);
     return answer(prefs.getInt(key));
+}
+
+// Hides every top-level object but the named one, as a page that drew only
+// that one would look: the frame comparison's test shows with it that it
+// catches such a page.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_hide_all_but(const char* name) {
+    if (!attached || !name) return;
+    for (GameObject* o : attached->host().world().objects())
+        if (!o->parent() && o->name != name) o->hide();
 }
 
 // One pass now, with one step of the game, from inside a gesture's handler: a
