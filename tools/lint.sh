@@ -6,6 +6,7 @@
 #   tools/lint.sh --fix     reformat the sources in place instead of checking them
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs="${TUMBO_JOBS:-$(nproc)}"
 
 sources() {
   git ls-files '*.cpp' '*.h' | grep -E '^(platform|round|scoring|powerups|shop|menus|tutorial|app|tests|bench)/'
@@ -25,7 +26,7 @@ for tool in clang-format run-clang-tidy-14 clang-tidy-14; do
 done
 
 status=0
-unformatted=$(sources | xargs -P "$(nproc)" -I{} sh -c 'clang-format --dry-run -Werror "{}" >/dev/null 2>&1 || echo "{}"' | sort)
+unformatted=$(sources | xargs -P "$jobs" -I{} sh -c 'clang-format --dry-run -Werror "{}" >/dev/null 2>&1 || echo "{}"' | sort)
 if [ -n "$unformatted" ]; then
   echo "not formatted (run tools/lint.sh --fix):" >&2
   echo "$unformatted" | sed 's/^/  /' >&2
@@ -36,7 +37,7 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 tidy_status=0
-run-clang-tidy-14 -p build/release -j "$(nproc)" -quiet \
+run-clang-tidy-14 -p build/release -j "$jobs" -quiet \
   "$(pwd)/(platform|round|scoring|powerups|shop|menus|tutorial|app)/" >"$log" 2>&1 || tidy_status=$?
 # run-clang-tidy prints each file's clang-tidy command line before its output.
 checked=$(grep -c '^clang-tidy-14 ' "$log" || true)
