@@ -89,12 +89,17 @@ function writeStore(page, ints) {
   }), PrefsKey, text);
 }
 
+// A page that is navigating (a reload) answers with an error: asked again.
 async function waitFor(what, check, seconds = 60) {
   const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+  for (let last = null; ;) {
+    try {
+      const v = await check();
+      if (v) return v;
+    } catch (e) {
+      last = e;
+    }
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what + (last ? ' (' + last.message + ')' : ''));
     await new Promise((r) => setTimeout(r, 100));
   }
 }

@@ -1,6 +1,6 @@
 // Two tabs of one browser profile playing, in headless Chromium: with the title
-// open in tab B, tab A buys a bomb (coins and the bomb count change); tab B
-// then plays and switches the sound off. No key written in one tab is lost by
+// open in tab B, tab A plays a round (a best score) and buys a bomb (coins and
+// the bomb count change); tab B then plays and switches the sound off. No key written in one tab is lost by
 // the other: the second tab says the game is open in another tab, and its
 // "Play here" takes the game over from the first, which saves and stops.
 //   node tests/webprefs/two_tabs_page.js SITE   (puppeteer-core on NODE_PATH)
@@ -37,6 +37,20 @@ async function playHere(page) {
   await page.click('#elsewhere button');
 }
 
+// Taps planets of the round's first environment, as many as asked.
+const Planets = ['PurplePlanet', 'GoldPlanet', 'RedPlanet2', 'RedPlanet3', 'RedPlanet4', 'RedPlanet5'].map((n) => n + '(Clone)');
+async function tapPlanets(page, count) {
+  for (let i = 0; i < count; ++i) {
+    const name = await kit.waitFor('a planet', () => page.evaluate((names) => names.find((n) => {
+      const o = window.tumbo.object(n);
+      return o.found && o.shown;
+    }), Planets));
+    await kit.tap(page, name);
+  }
+}
+const prefs = (page, keys) => page.evaluate((ks) => Object.fromEntries(ks.map((k) => [k, window.tumbo.pref(k)])), keys);
+const Keys = ['HiScore', 'TumboCoins', 'Bombs', 'Sound'];
+
 (async () => {
   const { server, url } = await kit.serve(site);
   const browser = await kit.launch();
@@ -63,11 +77,19 @@ async function playHere(page) {
 
     // Tab A earns and spends while tab B is open (only the tab in front runs frames).
     await a.bringToFront();
+    await kit.tap(a, 'Start Broken');
+    await kit.gameOn(a, 'game');
+    await tapPlanets(a, 3);
+    await kit.tap(a, 'Pausebtn');
+    await kit.tap(a, 'PauseMenu');
+    await kit.gameOn(a, 'title');
+    const played = await prefs(a, Keys);
+    check(played.HiScore > 0, 'tab A plays a round for a best score', played);
     await kit.tap(a, 'PowerupBtn');
     await kit.tap(a, 'ItemsBombBtn');
     await kit.tap(a, 'BombUIBuyBtn');
-    const boughtA = { coins: await a.evaluate(() => window.tumbo.pref('TumboCoins')), bombs: await a.evaluate(() => window.tumbo.pref('Bombs')) };
-    check(boughtA.coins === 900 && boughtA.bombs === 1, 'tab A buys a bomb for 100 coins', boughtA);
+    const earned = await prefs(a, Keys);
+    check(earned.TumboCoins === played.TumboCoins - 100 && earned.Bombs === 1, 'tab A buys a bomb for 100 coins', earned);
     await kit.syncsSettled(a);
 
     // Tab B takes over (a page that started at once plays on as it is).
@@ -79,8 +101,9 @@ async function playHere(page) {
             'tab A, handing over, says the game is open in another tab');
       check(!(await a.evaluate(() => window.tumbo.state().ready)), 'tab A\'s game has stopped');
     }
-    const readB = { coins: await b.evaluate(() => window.tumbo.pref('TumboCoins')), bombs: await b.evaluate(() => window.tumbo.pref('Bombs')) };
-    check(readB.coins === 900 && readB.bombs === 1, 'tab B plays with what tab A saved', readB);
+    const readB = await prefs(b, Keys);
+    check(readB.HiScore === earned.HiScore && readB.TumboCoins === earned.TumboCoins && readB.Bombs === 1,
+          'tab B plays with what tab A saved', { readB, earned });
     await kit.tap(b, 'Start Broken');
     await kit.gameOn(b, 'game');
     await kit.tap(b, 'Pausebtn');
@@ -90,8 +113,9 @@ async function playHere(page) {
       const p = await kit.savedPrefs(plain);
       return p && p.ints.Sound === 1 && p;
     }, 20).catch(() => kit.savedPrefs(plain));
-    check(saved && saved.ints.TumboCoins === 900 && saved.ints.Bombs === 1 && saved.ints.Sound === 1,
-          'no key written in one tab is lost by the other', saved && saved.ints);
+    const want = { ...earned, Sound: 1 };
+    const kept = saved && Object.fromEntries(Keys.map((k) => [k, saved.ints[k]]));
+    check(JSON.stringify(kept) === JSON.stringify(want), 'no key written in one tab is lost by the other', { kept, want });
 
     // And back: tab A's "Play here" reloads it and takes the game from tab B.
     await a.bringToFront();
@@ -99,8 +123,8 @@ async function playHere(page) {
       await playHere(a);
       await kit.gameOn(a, 'title');
       await kit.waitFor('tab B\'s card', () => card(b));
-      const readA = await a.evaluate(() => ['TumboCoins', 'Bombs', 'Sound'].map((k) => window.tumbo.pref(k)));
-      check(readA.join() === '900,1,1', 'tab A takes the game back with every key', readA);
+      const readA = await prefs(a, Keys);
+      check(JSON.stringify(readA) === JSON.stringify(want), 'tab A takes the game back with every key', readA);
       check(!(await b.evaluate(() => window.tumbo.state().ready)), 'tab B\'s game has stopped');
     }
     // The owner closes: the other tab's "Play here" starts at once.
@@ -109,8 +133,8 @@ async function playHere(page) {
     if (await card(b)) {
       await playHere(b);
       await kit.gameOn(b, 'title');
-      const readB2 = await b.evaluate(() => ['TumboCoins', 'Bombs', 'Sound'].map((k) => window.tumbo.pref(k)));
-      check(readB2.join() === '900,1,1', 'with the owner closed, Play here starts the game with every key', readB2);
+      const readB2 = await prefs(b, Keys);
+      check(JSON.stringify(readB2) === JSON.stringify(want), 'with the owner closed, Play here starts the game with every key', readB2);
     }
     check(problems.length === 0, 'no page errors', problems);
   } finally {
