@@ -696,6 +696,29 @@ TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess
     setFolderWritable(true);
 }
 
+// In the browser the file saves into the page's memory and is then copied to
+// IndexedDB: when that copy fails the player is told the same way, and a
+// failing save of the file itself is the one named while both fail.
+TEST_F(PrefsFileTest, CopyThatFailsShowsInTheNoticeUntilItIsWrittenAgain) {
+    writeBytes(file, ValidPrefs);
+    actAsUnprivilegedUser();
+    Prefs prefs(file);
+    prefs.setReporter([](const std::string&) {});
+    ASSERT_EQ(prefs.load(), "");
+
+    prefs.setCopyProblem("storage full");
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: storage full");
+    setFolderWritable(false);
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: folder read-only");
+    setFolderWritable(true);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: storage full") << "the copy still fails";
+    prefs.setCopyProblem("");
+    EXPECT_EQ(prefs.saveNotice(), "");
+}
+
 TEST(PrefsSaveProblem, NamesTheReasonInThePlayersWords) {
     const std::vector<std::pair<int, std::string>> cases = {{ENOSPC, "disk full"},
                                                             {EDQUOT, "disk full"},

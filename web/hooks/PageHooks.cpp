@@ -24,9 +24,10 @@ void attachPageHooks(WindowLoop* loop) { attached = loop; }
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
-// "width", "height", "held"}; width and height are the game's own pixel size,
-// which the page letterboxes into the canvas; held: a ?hold page has reached
-// its frame.
+// "width", "height", "held", "notice"}; width and height are the game's own
+// pixel size, which the page letterboxes into the canvas; held: a ?hold page
+// has reached its frame; notice is what the game shows the player over any
+// scene ("" for none).
 EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
     if (!attached) return answer({{"ready", false}});
     GameHost& host = attached->host();
@@ -39,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
                    {"frames", w.frameCount()},
                    {"width", w.screenWidth()},
                    {"height", w.screenHeight()},
-                   {"held", attached->held()}});
+                   {"held", attached->held()},
+                   {"notice", host.prefs().saveNotice()}});
 }
 
 // Where a touch on the named object lands, in the game's pixels from the top
@@ -99,6 +101,28 @@ EMSCRIPTEN_KEEPALIVE void tumbo_page_leaving() {
     if (!attached) return;
     attached->takeEvents();
     Prefs& prefs = attached->host().prefs();
+    if (prefs.dirty()) prefs.flush();
+}
+
+// Copying the saved files to IndexedDB fails ("storage full") or works again
+// (""): the player is told as when the file itself cannot be saved.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_copy_problem(const char* problem) {
+    if (attached) attached->host().prefs().setCopyProblem(problem ? problem : "");
+}
+
+// Another tab takes the game over: the game goes away and quits as an app
+// does (its pause and quit handlers save, the sound goes quiet), what is left
+// unsaved is written, and no pass runs again. The page's questions then get
+// the answers of a page without a game.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_stop() {
+    if (!attached) return;
+    WindowLoop* loop = attached;
+    attached = nullptr;
+    emscripten_cancel_main_loop();
+    loop->takeEvents();
+    loop->host().setAway(true);
+    loop->close();
+    Prefs& prefs = loop->host().prefs();
     if (prefs.dirty()) prefs.flush();
 }
 }
