@@ -9,8 +9,10 @@ cmake --build --preset release
 ctest --preset release
 # The browser build, the same code as wasm: every scenario script against its
 # Node target, one seed's autoplay the same game natively and in wasm, the
-# first visit's download within 1 MB (brotli), and the page in headless Chromium.
+# first visit's download within 1 MB (brotli), tools/web.sh's own messages, and the
+# page in headless Chromium.
 TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
+tests/web/web_sh_test.sh
 ctest --test-dir build/web/game -j "$(nproc)" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
