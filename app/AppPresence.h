@@ -1,9 +1,20 @@
 #pragma once
 // Whether the app is in front of the player. A window that is hidden, minimised
-// or without the input focus, or an app sent to the background, is away; it is
-// back only when none of these holds any more.
-enum class PresenceChange { Shown, Hidden, Minimised, Restored, FocusGained, FocusLost, Background, Foreground,
-                            Covered, Uncovered };
+// or without the input focus, an app sent to the background, or a game its page
+// covers (a phone held sideways), is away; it is back only when none of these
+// holds any more.
+enum class PresenceChange {
+    Shown,
+    Hidden,
+    Minimised,
+    Restored,
+    FocusGained,
+    FocusLost,
+    Background,
+    Foreground,
+    Covered,
+    Uncovered
+};
 
 class AppPresence {
 public:
