@@ -294,6 +294,13 @@ void WindowLoop::takeEvents() {
     redraw_ = false;
 }
 
+void WindowLoop::setCovered(bool covered) {
+    takeEvents();
+    notePresence(covered ? PresenceChange::Covered : PresenceChange::Uncovered);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
 bool WindowLoop::stepNow() {
     takeEvents();
     if (host_->away() || !running_ || holdStepsLeft_ >= 0) return running_;

@@ -45,6 +45,9 @@ public:
     // Takes the events waiting now, without a game step (the page hidden: the
     // browser runs no more passes until it shows again, so the game goes away now).
     void takeEvents();
+    // The page covers the game or uncovers it (web/hooks): covered, the app is
+    // away, and the events waiting are taken now.
+    void setCovered(bool covered);
     // Ends the run: the recording's end state, the components' quit handlers,
     // the autoplay's report. Returns the exit status.
     int close();

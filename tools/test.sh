@@ -12,9 +12,10 @@ cmake --build --preset release -j "$jobs"
 tools/ctest-all-run.sh --preset release -j "$jobs"
 # The browser build, the same code as wasm: every scenario script against its
 # Node target, one seed's autoplay the same game natively and in wasm, the
-# first visit's download within 1 MB (brotli), and the page in headless Chromium,
-# its title frames matching the native screenshots.
-TUMBO_WERROR=ON JOBS="$jobs" tools/web.sh --build-only --with-browser
+# first visit's download within 1 MB (brotli), tools/web.sh's own messages, and the
+# page in headless Chromium, its title frames matching the native screenshots.
+TUMBO_WERROR=ON tools/web.sh --build-only --with-browser --jobs "$jobs"
+tests/web/web_sh_test.sh
 tools/ctest-all-run.sh --test-dir build/web/game -j "$jobs" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null

@@ -20,7 +20,7 @@ NODE_DIR=$ROOT/build/web/smoke
 if ! cmp -s tests/web/package.json "$NODE_DIR/package.json" || [ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]; then
   mkdir -p "$NODE_DIR"
   cp tests/web/package.json "$NODE_DIR/package.json"
-  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent)
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --loglevel=error)
 fi
 
 # The site served as tools/web.sh serves it (with its compressed copies) when

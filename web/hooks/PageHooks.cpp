@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WindowLoop.h"
+#include "platform/Buzz.h"
 
 namespace {
 
@@ -19,7 +20,18 @@ const char* answer(const nlohmann::json& j) {
 
 }  // namespace
 
-void attachPageHooks(WindowLoop* loop) { attached = loop; }
+void attachPageHooks(WindowLoop* loop) {
+    attached = loop;
+    // A buzz is the page's to give (Module.tumboBuzz: navigator.vibrate where
+    // the browser has it): 0 a control's press, 1 a lost life.
+    setBuzzHandler([](Buzz kind) {
+        EM_ASM(
+            {
+                if (Module['tumboBuzz']) Module['tumboBuzz']($0);
+            },
+            kind == Buzz::LifeLost ? 1 : 0);
+    });
+}
 
 extern "C" {
 
@@ -92,6 +104,12 @@ EMSCRIPTEN_KEEPALIVE void tumbo_page_gesture_step() {
 // SDL has noted that, since the browser runs no passes while hidden.
 EMSCRIPTEN_KEEPALIVE void tumbo_page_take_events() {
     if (attached) attached->takeEvents();
+}
+
+// The page covers the game (1: a phone held sideways shows its card over it)
+// or uncovers it (0): covered, the game is away, as when hidden.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_cover(int covered) {
+    if (attached) attached->setCovered(covered != 0);
 }
 
 // The page is being left (reloaded, closed, navigated away): progress not yet
