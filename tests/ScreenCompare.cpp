@@ -21,7 +21,9 @@
 namespace {
 
 // References are stored small: a 4x shrink keeps an object's 0.1-unit move
-// (14 screen pixels) a few pixels wide while a 1080x2280 shot stays near 100 KB.
+// (14 screen pixels) a few pixels wide, and colours in steps of 8 (at most 4
+// off, far below a difference the eye or DifferingDistance sees) keep a
+// 1080x2280 screen under 60 KB.
 constexpr int ReferenceWidth = 270;
 constexpr int ColourStep = 8;
 // Both pictures are blurred (3x3) before they are compared, so an edge or a
@@ -80,15 +82,12 @@ bool save(const Picture& p, const std::string& path, std::string& error) {
     return ok;
 }
 
-// Colours are kept in steps of ColourStep, which halves the files and stays far
-// below a difference the eye (or DifferingDistance) sees.
 float level(float v) {
-    int step = ColourStep;
-    return static_cast<float>(std::min(255, (static_cast<int>(v + 0.5f) + step / 2) / step * step));
+    return static_cast<float>(std::min(255, (static_cast<int>(v + 0.5f) + ColourStep / 2) / ColourStep * ColourStep));
 }
 
-// Each reference pixel is the mean of a square of shot pixels, rounded to
-// bytes as the stored reference is.
+// Each reference pixel is the mean of a square of shot pixels, in the steps
+// the stored reference keeps, so an unchanged shot shrinks to the reference.
 bool reduce(const Picture& shot, Picture& out, std::string& error) {
     int k = shot.w / ReferenceWidth;
     if (k < 1 || shot.w % ReferenceWidth != 0 || shot.h % k != 0) {
@@ -244,9 +243,9 @@ int checkCommand(const std::string& shotPath, const std::string& referencePath, 
     Difference d = differences(reference, shot);
     double share = static_cast<double>(d.count) / (static_cast<double>(shot.w) * shot.h);
     bool alike = share <= MaxDifferingShare && d.largestArea <= MaxDifferingArea;
-    std::printf("%s: %.2f%% of the pixels differ (at most %.2f%%), the largest differing area is %ld pixels (at most "
-                "%ld)\n",
-                shotPath.c_str(), share * 100, MaxDifferingShare * 100, d.largestArea, MaxDifferingArea);
+    std::printf("%s: %.2f%% of the pixels differ (at most %.2f%%), ", shotPath.c_str(), share * 100,
+                MaxDifferingShare * 100);
+    std::printf("the largest differing area is %ld pixels (at most %ld)\n", d.largestArea, MaxDifferingArea);
     if (alike) return 0;
     if (!save(sheet(&reference, shot, &d), sheetPath, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -15,7 +15,7 @@ esac
 cmake --preset release >/dev/null
 cmake --build --preset release --target tumbo screen_compare
 # Each screen's test plays its script and saves its shot (a failing one also its sheet).
-ctest --preset release -R '^screens\.' -j "$(nproc)" >/dev/null || true
+ctest --preset release -R '^screens\.' -j "$(nproc)" >/dev/null 2>&1 || true
 compare=build/release/tests/screen_compare
 references=tests/screens/reference
 changed=()
@@ -28,10 +28,13 @@ for script in tests/screens/*.tumbo; do
       echo "$script saved no shot at $size: ctest --preset release -R '^screens\\.$name\\.$size\$' --output-on-failure" >&2
       exit 1
     fi
-    if [ "$all" = 1 ] || ! "$compare" check "$shot" "$reference" "$sheet" >/dev/null; then
-      [ -f "$sheet" ] || "$compare" check "$shot" "$reference" "$sheet" >/dev/null || true
+    # A failing check leaves the sheet (reference | shot | differences).
+    if ! "$compare" check "$shot" "$reference" "$sheet" >/dev/null; then
       "$compare" reduce "$shot" "$reference"
       changed+=("$reference  (look at $sheet)")
+    elif [ "$all" = 1 ]; then
+      "$compare" reduce "$shot" "$reference"
+      changed+=("$reference  (within the tolerance)")
     fi
   done
 done
@@ -45,4 +48,5 @@ else
   echo "rewritten (look at each before committing it):"
   printf '  %s\n' "${changed[@]}"
 fi
-echo "references: $(du -cb "$references"/*.png | tail -1 | cut -f1) bytes in $(ls "$references"/*.png | wc -l) files"
+count=$(find "$references" -name "*.png" | wc -l)
+echo "references: $(du -cb "$references"/*.png | tail -1 | cut -f1) bytes in $count files"
