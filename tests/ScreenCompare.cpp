@@ -32,7 +32,7 @@ constexpr int ColourStep = 8;
 // differ when too many pixels do, or when enough of them touch to make a shape.
 constexpr double DifferingDistance = 0.03;
 constexpr double MaxDifferingShare = 0.002;
-constexpr long MaxDifferingArea = 12;
+constexpr long MaxDifferingArea = 40;
 
 struct Picture {
     int w = 0, h = 0;
