@@ -8,6 +8,8 @@ file(REMOVE ${shot} ${sheet})
 execute_process(COMMAND ${TUMBO} --headless --size ${SIZE} --script ${SCRIPT} WORKING_DIRECTORY ${WORK}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
+  # A script that did not reach its screen leaves no shot to update a reference from.
+  file(REMOVE ${shot})
   message(FATAL_ERROR "${SCRIPT} failed at ${SIZE} (${rc}):\n${out}${err}")
 endif()
 if(NOT EXISTS ${shot})
