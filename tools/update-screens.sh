@@ -15,7 +15,7 @@ esac
 cmake --preset release >/dev/null
 cmake --build --preset release --target tumbo screen_compare
 # Each screen's test plays its script and saves its shot (a failing one also its sheet).
-ctest --preset release -R '^screens\.' -j "$(nproc)" >/dev/null 2>&1 || true
+ctest --preset release -R '^screens\.' -j "${TUMBO_JOBS:-$(nproc)}" >/dev/null 2>&1 || true
 compare=build/release/tests/screen_compare
 references=tests/screens/reference
 changed=()
