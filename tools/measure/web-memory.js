@@ -1,6 +1,7 @@
 // The page's memory after a minute of play on a phone (390x844 at pixel
-// ratio 3): JavaScript heap (DevTools' Runtime.getHeapUsage) and the wasm
-// memory (Module.HEAP8.length), for one or more served builds side by side.
+// ratio 3): the JavaScript heap (DevTools' Runtime.getHeapUsage: its objects
+// and its array buffers' bytes; performance.memory gives their sum) and the
+// wasm memory (Module.HEAP8.length), for served builds side by side.
 //   NODE_PATH=build/web/node/node_modules node tools/measure/web-memory.js URL... [--seconds S] [--chromium PATH]
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -52,8 +53,9 @@ async function measure(browser, url) {
     await cdp.detach();
     const [wasm, perf] = await page.evaluate(() => [window.Module.HEAP8.length,
                                                      performance.memory ? performance.memory.usedJSHeapSize : 0]);
-    // The wasm memory is an array buffer of the heap's: its backing store is counted apart.
-    const buffers = (heap.backingStorageSize || 0) - wasm;
+    // The heap's objects, and the array buffers' bytes beside them (the page's
+    // in-memory files among them; not the wasm memory, counted apart).
+    const buffers = heap.backingStorageSize || 0;
     return { url, heapUsedMB: heap.usedSize / MB, buffersMB: buffers / MB, perfMB: perf / MB, wasmMB: wasm / MB,
              totalMB: (heap.usedSize + buffers + wasm) / MB };
   } finally {
@@ -65,12 +67,12 @@ async function measure(browser, url) {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS, protocolTimeout: 120000 });
   try {
     console.log(`after ${seconds} s of a round at 390x844, pixel ratio 3 (MB):`);
-    console.log('JS heap used  its array buffers  performance.memory  wasm memory  all three  page');
+    console.log('JS heap used  its array buffers  performance.memory  wasm memory  JS heap + wasm  page');
     for (const url of urls) {
       const r = await measure(browser, url);
       console.log(`${r.heapUsedMB.toFixed(1).padStart(12)}  ${r.buffersMB.toFixed(1).padStart(17)}  ` +
                   `${r.perfMB.toFixed(1).padStart(18)}  ${r.wasmMB.toFixed(1).padStart(11)}  ` +
-                  `${r.totalMB.toFixed(1).padStart(9)}  ${r.url}`);
+                  `${r.totalMB.toFixed(1).padStart(14)}  ${r.url}`);
     }
   } finally {
     await browser.close();
