@@ -60,6 +60,11 @@ std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
 }
 
 fs::path PictureCache::userFolder() {
+#ifdef __EMSCRIPTEN__
+    // The page's files live in its memory and go at every reload: a cache
+    // there would only cost memory.
+    return {};
+#endif
     if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return fs::path(x) / "tumbo";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "tumbo";
     return {};

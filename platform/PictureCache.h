@@ -19,7 +19,8 @@
 
 class PictureCache {
 public:
-    // $XDG_CACHE_HOME/tumbo, or ~/.cache/tumbo; empty when neither is known.
+    // $XDG_CACHE_HOME/tumbo, or ~/.cache/tumbo; empty when neither is known,
+    // and in the browser.
     static std::filesystem::path userFolder();
     // Turns the process-wide cache on in `folder`/pictures (made when missing),
     // or off with an empty path.

@@ -926,8 +926,10 @@ SDL_Texture* Renderer::picture(const std::string& name, float w, float h) {
 SDL_Texture* Renderer::ensure(const std::string& name, float w, float h) {
     if (failed_.count("picture:" + name)) return nullptr;
     auto it = made_.find(name);
+    // A side at the largest texture serves any box: a larger one is never made.
+    auto serves = [](int side, float need) { return side >= MaxBucket || side * SizeStep >= need; };
     if (it != made_.end() && it->second.texture &&
-        (it->second.flat || (it->second.w * SizeStep >= w && it->second.h * SizeStep >= h)))
+        (it->second.flat || (serves(it->second.w, w) && serves(it->second.h, h))))
         return it->second.texture;
     int bw = sizeBucket(w), bh = sizeBucket(h);
     if (it != made_.end() && it->second.texture) {

@@ -84,7 +84,7 @@ public:
     const std::vector<std::string>& cacheMessages() const { return cacheMessages_; }
 
     // The user's folder for the sound cache: $XDG_CACHE_HOME/tumbo/sounds or
-    // ~/.cache/tumbo/sounds; empty when neither is set.
+    // ~/.cache/tumbo/sounds; empty when neither is set, and in the browser.
     static std::filesystem::path defaultCacheFolder();
     // How the window prunes that folder: clips of another synthesis version,
     // unused for 30 days or past 32 MB (least recently used first).

@@ -889,6 +889,11 @@ bool SoundBank::prepareNext() {
 }
 
 std::filesystem::path SoundBank::defaultCacheFolder() {
+#ifdef __EMSCRIPTEN__
+    // The page's files live in its memory and go at every reload: a cache
+    // there would only cost memory.
+    return {};
+#endif
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / "tumbo" / "sounds";
     if (const char* home = std::getenv("HOME"); home && *home)

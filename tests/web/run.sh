@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's smoke test: serves build/web/site/ on a port of its own
 # and plays it in Debian's headless Chromium through npm's puppeteer-core, then
-# compares the page's frames with the native game's (tests/web/frames.js).
+# compares the page's frames with the native game's (tests/web/frames.js),
+# counts its texture uploads in steady frames (tests/web/uploads.js) and looks
+# for cache files in its memory (tests/web/cache-files.js).
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
 # when missing. Needs the site built first (tools/web.sh --build-only) and the
@@ -41,3 +43,5 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT
 # default the release build's game); differences go to build/web/compare/.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \
   --native "${TUMBO_NATIVE:-$ROOT/build/release/app/tumbo}" --out "$ROOT/build/web/compare"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/uploads.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/cache-files.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"

@@ -35,7 +35,7 @@ set(TUMBO_FONT_DIR /usr/share/fonts/truetype/dejavu)
 # window loop attaches them in every browser build.
 target_sources(tumbo PRIVATE ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
 target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
-  -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall
+  -sMINIFY_HTML=0 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS
   --shell-file ${TUMBO_WEB_SHELL}
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/progress-owner.js" "SHELL:--pre-js ${TUMBO_WEB_DIR}/prefs-sync.js"
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/page-feel.js"
