@@ -29,13 +29,17 @@ struct Screen {
     // panel, whose texts the code writes, has its glyphs made as it shows:
     // they are readied only at the sizes the data's own texts show.
     bool glyphs = true;
+    // Game seconds of the round played. The large screen's software drawing is
+    // slow, and what it checks (pictures past the largest texture) shows from
+    // the round's start, so it plays a shorter one.
+    double roundSeconds = 40;
 };
 std::ostream& operator<<(std::ostream& out, const Screen& s) {
     return out << s.width << "x" << s.height << " in " << s.windowWidth << "x" << s.windowHeight;
 }
 // A small screen keeps the software drawing quick.
 constexpr Screen Small{270, 480, 270, 480};
-constexpr Screen LargePhone{1080, 2280, 1440, 3200, false};
+constexpr Screen LargePhone{1080, 2280, 1440, 3200, false, 12};
 
 // Draws frames of `host` (each after `step`, which may stop them by returning
 // false) and checks the frames after the scene's first second.
@@ -95,7 +99,8 @@ TEST_P(SteadyFramesOnScreens, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
         host,
         [&](long f) {
             if (f > 0) player.afterFrame(host, 0);
-            if (f >= 60 * 45 || player.gameSeconds() >= 40) return false;
+            if (f >= 60 * (GetParam().roundSeconds + 5) || player.gameSeconds() >= GetParam().roundSeconds)
+                return false;
             player.beforeFrame(host);
             // A score that counts up every frame: the score label shows a new text each frame.
             Appear::Score = Appear::Score + 7;
@@ -103,7 +108,7 @@ TEST_P(SteadyFramesOnScreens, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
             return true;
         },
         GetParam());
-    EXPECT_GT(Appear::Score, 7 * 60 * 30);
+    EXPECT_GT(Appear::Score, 7 * 60 * (GetParam().roundSeconds - 10));
     const GameObject* score = host.world().find("ScoreText");
     ASSERT_NE(score, nullptr);
     ASSERT_TRUE(score->label);
