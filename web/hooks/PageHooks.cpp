@@ -21,6 +21,12 @@ const char* answer(const nlohmann::json& j) {
 
 void attachPageHooks(WindowLoop* loop) { attached = loop; }
 
+void notePageFirstPresent() {
+    EM_ASM({
+        if (Module['tumboFirstPresent']) Module['tumboFirstPresent']();
+    });
+}
+
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
