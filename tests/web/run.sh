@@ -35,4 +35,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
-NODE_PATH=$NODE_DIR/node_modules node tests/web/loading-bar.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/page-start.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"

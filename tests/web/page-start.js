@@ -1,6 +1,7 @@
-// The loading bar in headless Chromium: it follows the download and the start
-// and is full only once the game's first frame is on screen.
-//   node tests/web/loading-bar.js URL [--chromium PATH]
+// The page's start in headless Chromium: the wasm is fetched at once and
+// compiled as it streams, and the loading bar follows the download and the
+// start and is full only once the game's first frame is on screen.
+//   node tests/web/page-start.js URL [--chromium PATH]
 // (tests/web/run.sh serves the site and runs this). A first visit on a slow
 // network (the wasm takes seconds to arrive) and a second one from the
 // service worker's copy (everything at once). The bar's width is noted each
@@ -14,7 +15,7 @@ const url = process.argv[2];
 const chromiumAt = process.argv.indexOf('--chromium');
 const chromium = chromiumAt > 0 ? process.argv[chromiumAt + 1] : process.env.CHROMIUM || 'chromium';
 if (!url) {
-  console.error('usage: node loading-bar.js URL [--chromium PATH]');
+  console.error('usage: node page-start.js URL [--chromium PATH]');
   process.exit(2);
 }
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
@@ -25,18 +26,29 @@ const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uplo
 
 let failures = 0;
 function check(cond, what, detail) {
-  if (cond) console.log(`loading-bar: ok   ${what}`);
+  if (cond) console.log(`page-start: ok   ${what}`);
   else {
     failures++;
-    console.log(`loading-bar: FAIL ${what}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
+    console.log(`page-start: FAIL ${what}${detail === undefined ? '' : ': ' + JSON.stringify(detail)}`);
   }
 }
 
-// Before the page's script: the bar's widths as they change, and the first
-// present with the bar's width at that moment (before the page's own handler).
-function watchBar() {
-  const seen = { widths: [], present: null };
-  window.__bar = seen;
+// Before the page's script: the bar's widths as they change, the first
+// present with the bar's width at that moment (before the page's own handler),
+// and the wasm compiled from a stream (its Content-Type, and whether it worked).
+function watchStart() {
+  const seen = { widths: [], present: null, streamed: [] };
+  window.__start = seen;
+  const streaming = WebAssembly.instantiateStreaming;
+  WebAssembly.instantiateStreaming = function (source, ...rest) {
+    const call = { type: null, compiled: false };
+    seen.streamed.push(call);
+    Promise.resolve(source).then((r) => { call.type = r.headers.get('Content-Type'); }, () => {});
+    return streaming.call(this, source, ...rest).then((result) => {
+      call.compiled = true;
+      return result;
+    });
+  };
   const note = () => {
     const bar = document.getElementById('loading-bar');
     const w = bar ? bar.style.width : '';
@@ -67,21 +79,29 @@ function watchBar() {
 const percent = (w) => (w === '' ? 0 : /^\d+(\.\d+)?%$/.test(w) ? Number(w.slice(0, -1)) : NaN);
 
 // One load: waits for the first present and the bar to be full, then checks.
-async function load(page, name, wasmMoves) {
+async function load(page, name, slow) {
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
   const done = await page.waitForFunction(() => {
-    const s = window.__bar;
+    const s = window.__start;
     const bar = document.getElementById('loading-bar');
     return s.present && bar && bar.style.width === '100%';
   }, { timeout: 120000, polling: 50 }).then(() => true, (e) => {
-    console.log(`loading-bar: ${name}: ${e.message}`);
+    console.log(`page-start: ${name}: ${e.message}`);
     return false;
   });
   const seen = await page.evaluate(() => {
-    const wasm = performance.getEntriesByType('resource').find((r) => new URL(r.name).pathname.endsWith('/index.wasm'));
-    return { ...window.__bar, wasm: wasm ? { from: wasm.fetchStart, to: wasm.responseEnd } : null };
+    const entry = (file) => performance.getEntriesByType('resource').find((r) => new URL(r.name).pathname.endsWith('/' + file));
+    const wasm = entry('index.wasm'), js = entry('index.js');
+    return { ...window.__start, wasm: wasm ? { from: wasm.fetchStart, to: wasm.responseEnd } : null,
+             jsIn: js ? js.responseEnd : null };
   });
   const widths = seen.widths.map((w) => percent(w.width));
+  check(seen.streamed.length === 1 && seen.streamed[0].type === 'application/wasm' && seen.streamed[0].compiled,
+        `${name}: the wasm is compiled as it streams in, given as application/wasm`, seen.streamed);
+  // The page asks for the wasm itself, not once index.js has come and run.
+  if (slow)
+    check(seen.wasm && seen.jsIn !== null && seen.wasm.from < seen.jsIn,
+          `${name}: the wasm's download starts before index.js has arrived`, { wasm: seen.wasm, jsIn: seen.jsIn });
   check(done, `${name}: the game presents its first frame and the bar ends full`, seen);
   if (!done) return;
   check(seen.present.width !== '100%', `${name}: the bar is not full when the first frame is presented`,
@@ -90,7 +110,7 @@ async function load(page, name, wasmMoves) {
         `${name}: the bar reaches its end only after the first frame`, { present: seen.present, widths: seen.widths });
   check(widths.every((w, i) => !Number.isNaN(w) && (i === 0 || w >= widths[i - 1])), `${name}: the bar never goes back`,
         seen.widths);
-  if (wasmMoves) {
+  if (slow) {
     // The wasm is most of the download: the bar moves while it arrives and
     // is still short of its end when it has.
     const during = seen.widths.filter((w) => w.at > seen.wasm.from && w.at < seen.wasm.to).map((w) => percent(w.width));
@@ -107,7 +127,7 @@ async function load(page, name, wasmMoves) {
     const page = await context.newPage();
     page.on('pageerror', (e) => check(false, `no page error (${e.message})`));
     await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
-    await page.evaluateOnNewDocument(watchBar);
+    await page.evaluateOnNewDocument(watchStart);
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', SLOW);
@@ -123,7 +143,7 @@ async function load(page, name, wasmMoves) {
   } finally {
     await browser.close();
   }
-  console.log(`loading-bar: ${failures ? failures + ' failed' : 'all passed'}`);
+  console.log(`page-start: ${failures ? failures + ' failed' : 'all passed'}`);
   process.exit(failures ? 1 : 0);
 })().catch((e) => {
   console.error(e.stack || e);
