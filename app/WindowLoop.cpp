@@ -229,6 +229,9 @@ void WindowLoop::present() {
     renderer_->present();
     start.mark("first_present");
     presented_ = true;
+#ifdef __EMSCRIPTEN__
+    notePageFirstPresent();
+#endif
     // The sound output opens once the first frame is on screen (see open()).
     if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
     start.mark("audio_open");

@@ -305,8 +305,13 @@ void Renderer::draw(const World& w) {
     }
     if (letterboxed) SDL_RenderSetClipRect(sdl_, nullptr);
     drawNotice(w);
-    prepareSome(w);
-    prepareGlyphs();
+    // A scene's first frame makes only what it shows, so it reaches the
+    // screen soonest (the page's start waits for it); readying the rest
+    // starts with the next frame.
+    if (sceneFrames_ > 1) {
+        prepareSome(w);
+        prepareGlyphs();
+    }
     dropUnused();
     frameCounts_.glyphs += atlas_.rasterised;
     frameCounts_.textTextures += atlas_.pagesMade;

@@ -593,6 +593,28 @@ TEST_F(RendererFrames, PictureIsRasterisedOnceAndALargerSizeReplacesTheSmaller) 
     EXPECT_EQ(renderer->lastError(), "");
 }
 
+// A scene's first frame makes only the pictures it shows, so it reaches the
+// screen soonest; a hidden one is readied from the next frame on.
+TEST_F(RendererFrames, TheScenesFirstFrameMakesOnlyWhatItShows) {
+    write("Ring.svg", RingSvg);
+    SceneData scene;
+    scene.name = "Start";
+    for (auto [picture, scale] : {std::pair{"Ring", 1.0f}, std::pair{"Blue", 0.0f}}) {
+        auto o = std::make_unique<GameObject>();
+        o->name = picture;
+        o->sprite = Sprite{picture, 2, 2, Color{}};
+        o->localScale = {scale, scale, 1};
+        scene.objects.push_back(std::move(o));
+    }
+    world.addScene(std::move(scene));
+    world.loadSceneNow(0);
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the first frame makes the shown ring only";
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the next frame readies the hidden square";
+    EXPECT_EQ(renderer->lastError(), "");
+}
+
 TEST_F(RendererFrames, PictureIsMadeAtTheShapeOfItsBoxAndOneColourAtATinySize) {
     write("Ring.svg", RingSvg);
     GameObject* wide = addSprite("Ring", {0, 0}, 2);

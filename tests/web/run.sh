@@ -45,3 +45,4 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$POR
   --native "${TUMBO_NATIVE:-$ROOT/build/release/app/tumbo}" --out "$ROOT/build/web/compare"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/uploads.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/cache-files.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/page-start.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"

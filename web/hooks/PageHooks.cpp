@@ -33,6 +33,12 @@ void attachPageHooks(WindowLoop* loop) {
     });
 }
 
+void notePageFirstPresent() {
+    EM_ASM({
+        if (Module['tumboFirstPresent']) Module['tumboFirstPresent']();
+    });
+}
+
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",

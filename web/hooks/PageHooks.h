@@ -7,3 +7,5 @@ class WindowLoop;
 
 // The loop the page talks to (null: none yet).
 void attachPageHooks(WindowLoop* loop);
+// Tells the page the game's first frame is on screen (its loading bar ends there).
+void notePageFirstPresent();

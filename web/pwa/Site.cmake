@@ -13,6 +13,14 @@ endforeach()
 configure_file(${ICON} ${SITE}/icon.svg COPYONLY)
 configure_file(${WEB}/pwa/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
 
+# The page's loading bar counts the downloads in the files' own sizes.
+file(SIZE ${SITE}/index.data data_bytes)
+file(SIZE ${SITE}/index.wasm wasm_bytes)
+file(READ ${SITE}/index.html page)
+string(REPLACE "@TUMBO_DATA_BYTES@" "${data_bytes}" page "${page}")
+string(REPLACE "@TUMBO_WASM_BYTES@" "${wasm_bytes}" page "${page}")
+file(WRITE ${SITE}/index.html "${page}")
+
 # What plays offline is kept; the PNG icons are not: a phone takes them when
 # the page is added to its home screen, and a first visit does not fetch them.
 set(kept index.html index.js index.wasm index.data manifest.webmanifest icon.svg)
