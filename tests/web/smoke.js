@@ -18,8 +18,10 @@ if (!url) {
 // unlock the sound with the first tap by itself.
 // Headless Chromium's screen is 800x600 unless told otherwise: in full screen,
 // touches below its 600th pixel came non-cancelable (a console error each).
-const FLAGS = ['--no-sandbox', '--window-size=1440,3200', '--screen-info={1440x3200}', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+const FLAGS = ['--window-size=1440,3200', '--screen-info={1440x3200}', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
                '--autoplay-policy=user-gesture-required'];
+// Chromium's sandbox cannot start as root; users keep it.
+if (process.getuid?.() === 0) FLAGS.push('--no-sandbox');
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 900, height: 1000, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 

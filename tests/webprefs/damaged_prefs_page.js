@@ -3,7 +3,7 @@
 // there is set aside with a message, as on the desktop.
 //   node tests/webprefs/damaged_prefs_page.js SITE   (puppeteer-core on NODE_PATH)
 'use strict';
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 
@@ -110,9 +110,11 @@ async function waitFor(what, check, seconds = 30) {
 (async () => {
   const { server, url } = await serve();
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    executablePath: process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    // Chromium's sandbox cannot start as root; users keep it.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
   const failures = [];
   const check = (ok, what) => {
