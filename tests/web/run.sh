@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The browser build's smoke test: serves build/web/site/ on a port of its own
-# and plays it in Debian's headless Chromium through npm's puppeteer-core.
+# The browser build's smoke test and its sound test: serves build/web/site/ on
+# a port of its own and plays it in Debian's headless Chromium through npm's
+# puppeteer-core.
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
 # when missing. Needs the site built first (tools/web.sh --build-only).
@@ -35,3 +36,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+# The sound through a 300 ms stall of the main thread.
+NODE_PATH=$NODE_DIR/node_modules node tests/web/sound_stall.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
