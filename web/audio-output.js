@@ -61,10 +61,12 @@
   };
 
   // How far the worklet has played now: its last report and the audio
-  // clock's time since, up to the end of what it was sent.
+  // clock's time since, up to the end of what it was sent. Before its first
+  // report it has played nothing, however long the context has run.
   audio.position = function () {
     var r = audio.report;
-    var since = audio.context && audio.context.state === 'running' ? audio.context.currentTime - r.time : 0;
+    var running = r.time > 0 && audio.context.state === 'running';
+    var since = running ? audio.context.currentTime - r.time : 0;
     return Math.min(audio.sentTo, Math.floor(r.read + Math.max(0, since) * Rate));
   };
 
