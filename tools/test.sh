@@ -14,7 +14,7 @@ TUMBO_WERROR=ON tools/web.sh --build-only --with-browser
 ctest --test-dir build/web/game -j "$(nproc)" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
-node --test tests/webprefs/
+node --test tests/webprefs/ tests/web/
 export NODE_PATH="$PWD/build/web/node/node_modules"
 node tests/webprefs/damaged_prefs_page.js build/web/site
 tests/web/run.sh build/web/site

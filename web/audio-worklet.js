@@ -25,10 +25,10 @@ class TumboOutput extends AudioWorkletProcessor {
 
   take(from, samples) {
     const end = from + samples.length / 2;
-    // What was played already stays played; what the ring cannot hold is the oldest.
+    // What was played already stays played.
     this.lateFrames += Math.max(0, Math.min(end, this.read) - from);
     const ring = this.ring;
-    for (let f = Math.max(from, this.read, end - this.mask - 1); f < end; f++) {
+    for (let f = Math.max(from, this.read); f < end; f++) {
       const k = 2 * (f & this.mask), i = 2 * (f - from);
       ring[k] = samples[i];
       ring[k + 1] = samples[i + 1];
