@@ -1,8 +1,20 @@
 #pragma once
 // Whether the app is in front of the player. A window that is hidden, minimised
-// or without the input focus, or an app sent to the background, is away; it is
-// back only when none of these holds any more.
-enum class PresenceChange { Shown, Hidden, Minimised, Restored, FocusGained, FocusLost, Background, Foreground };
+// or without the input focus, an app sent to the background, or a game its page
+// covers (a phone held sideways), is away; it is back only when none of these
+// holds any more.
+enum class PresenceChange {
+    Shown,
+    Hidden,
+    Minimised,
+    Restored,
+    FocusGained,
+    FocusLost,
+    Background,
+    Foreground,
+    Covered,
+    Uncovered
+};
 
 class AppPresence {
 public:
@@ -34,12 +46,18 @@ public:
             case PresenceChange::Foreground:
                 background_ = false;
                 break;
+            case PresenceChange::Covered:
+                covered_ = true;
+                break;
+            case PresenceChange::Uncovered:
+                covered_ = false;
+                break;
         }
         return away() != before;
     }
-    bool away() const { return hidden_ || minimised_ || unfocused_ || background_; }
+    bool away() const { return hidden_ || minimised_ || unfocused_ || background_ || covered_; }
 
 private:
     // A new window counts as present: some desktops never send a first focus.
-    bool hidden_ = false, minimised_ = false, unfocused_ = false, background_ = false;
+    bool hidden_ = false, minimised_ = false, unfocused_ = false, background_ = false, covered_ = false;
 };

@@ -156,8 +156,7 @@ void keepBoardBusy(GameHost& host, long frame) {
 namespace {
 
 // The frames the report measures, on a board kept busy.
-void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, bool json) {
-    const long frames = 1200;
+void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, bool json, long frames) {
     std::vector<double> logic, drawing;
     size_t most = 0;
     // Picture and text work per frame: the scene's first second readies it, later frames do none.
@@ -210,7 +209,9 @@ void measureBusyRound(GameHost& host, Renderer& renderer, BenchFigures& fig, boo
 
 }  // namespace
 
-int runBenchReport(const char* argv0, bool json) {
+int runBenchReport(const char* argv0, bool json, double seconds) {
+    // At least one frame after the scene's first second, where the steady figures are counted.
+    const long frames = std::max(Renderer::SceneSettleFrames + 1, std::lround(seconds * 60));
     // The report's start phases are this run's own: headless, drawing into memory.
     StartPhases& start = StartPhases::process();
     HostOptions o;
@@ -248,7 +249,7 @@ int runBenchReport(const char* argv0, bool json) {
         fig.startPhasesMs = start.phases();
         fig.startOrigin = startOrigin(start);
         fillStartedRound(host);
-        measureBusyRound(host, renderer, fig, json);
+        measureBusyRound(host, renderer, fig, json, frames);
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

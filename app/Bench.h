@@ -30,7 +30,8 @@ FrameStats frameStats(std::vector<double> ms);
 std::string benchJson(const BenchFigures& f);
 std::string benchText(const BenchFigures& f);
 
-int runBenchReport(const char* argv0, bool json);
+// Plays `seconds` of the busy round (at 60 frames a second) and prints the report.
+int runBenchReport(const char* argv0, bool json, double seconds = 20);
 
 // A busy round to measure, shared by the report and the Google benchmarks.
 class GameHost;

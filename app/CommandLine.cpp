@@ -41,10 +41,12 @@ const char* usageText() {
            "                                          also write where each picture and label sits on it\n"
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
-           "  tumbo --bench [--json]                  frame-cost report (logic and drawing) on a busy round;\n"
-           "                                          --json prints it as one JSON object\n"
+           "  tumbo --bench [--json] [--seconds S]    frame-cost report (logic and drawing) on a busy round,\n"
+           "                                          S seconds of it (20); --json prints it as one JSON object\n"
            "  tumbo --start-report ...                with a window: once the first frame is presented, print\n"
            "                                          the start's phases to stderr as one JSON object\n"
+           "  tumbo --hold S ...                      with a window: run S seconds of game time at once, as\n"
+           "                                          --screenshot does, then hold that frame\n"
            "  tumbo --help                            this text\n";
 }
 
@@ -127,6 +129,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             c.secondsGiven = true;
+        } else if (a == "--hold") {
+            const char* v = value("a number of seconds");
+            if (!v) return std::nullopt;
+            if (!parseDouble(v, c.hold) || !(c.hold >= 0 && c.hold <= 3600)) {
+                error = std::string("--hold: \"") + v + "\" is not a number of seconds from 0 to 3600";
+                return std::nullopt;
+            }
+            c.holdGiven = true;
         } else if (a == "--scene") {
             const char* v = value("title or game");
             if (!v) return std::nullopt;
@@ -163,6 +173,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     if (!c.rects.empty() && !shot) {
         error = "--rects goes with --screenshot";
+        return std::nullopt;
+    }
+    if (c.holdGiven && (c.headless || modes > 0 || !c.record.empty())) {
+        error = "--hold stops a window at a game time: tumbo --hold S";
         return std::nullopt;
     }
     if (script && !c.headless) {

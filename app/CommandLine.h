@@ -22,6 +22,10 @@ struct CommandLine {
     std::string record;        // window play written as a scenario script to this file
     bool json = false;         // with --bench: the report as one JSON object
     bool startReport = false;  // window: the start's phases on stderr after the first present
+    // Window: run this many seconds of game time at once, as --screenshot does,
+    // then hold that frame (its picture compared with the screenshot's).
+    double hold = 0;
+    bool holdGiven = false;
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

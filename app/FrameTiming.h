@@ -3,6 +3,7 @@
 // work on a counter of `countsPerSecond` (SDL's performance counter; tests use
 // a fake one) with whole-number arithmetic, so no rounding error builds up.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 // Game logic runs in fixed steps of 1/StepsPerSecond s, whatever the display's
@@ -54,6 +55,10 @@ private:
     std::uint64_t owed_ = 0;
     std::uint64_t early_ = 0;
 };
+
+// The fixed steps that make up `seconds` of game time, to the nearest step: a
+// headless screenshot and a held window (--hold) stop at the same frame.
+inline long stepsFor(double seconds) { return std::lround(seconds * FixedSteps::StepsPerSecond); }
 
 // When to present: at most `fps` frames a second, measured from the presents
 // themselves, whatever the renderer says about waiting for the display. Frames

@@ -151,6 +151,7 @@ int WindowLoop::open() {
     start.mark("first_scene");
     steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
+    if (cl_.holdGiven) holdStepsLeft_ = stepsFor(cl_.hold);
     return 0;
 }
 
@@ -279,6 +280,13 @@ bool WindowLoop::step() {
         return running_;
     }
     redraw_ = false;
+    if (holdStepsLeft_ >= 0) {
+        // Held: every step at once, whatever the real time, then the same frame from then on.
+        for (; holdStepsLeft_ > 0 && running_; --holdStepsLeft_) runStep();
+        host_->pumpAudio();
+        present();
+        return running_;
+    }
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
     if (n == 0) host_->pumpAudio();
@@ -294,9 +302,16 @@ void WindowLoop::takeEvents() {
     redraw_ = false;
 }
 
+void WindowLoop::setCovered(bool covered) {
+    takeEvents();
+    notePresence(covered ? PresenceChange::Covered : PresenceChange::Uncovered);
+    if (redraw_) present();
+    redraw_ = false;
+}
+
 bool WindowLoop::stepNow() {
     takeEvents();
-    if (host_->away() || !running_) return running_;
+    if (host_->away() || !running_ || holdStepsLeft_ >= 0) return running_;
     steps_->takeEarly();
     runStep();
     present();

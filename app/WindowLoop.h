@@ -45,6 +45,9 @@ public:
     // Takes the events waiting now, without a game step (the page hidden: the
     // browser runs no more passes until it shows again, so the game goes away now).
     void takeEvents();
+    // The page covers the game or uncovers it (web/hooks): covered, the app is
+    // away, and the events waiting are taken now.
+    void setCovered(bool covered);
     // Ends the run: the recording's end state, the components' quit handlers,
     // the autoplay's report. Returns the exit status.
     int close();
@@ -55,6 +58,8 @@ public:
     int targetFrameRate() const;
 
     GameHost& host() { return *host_; }
+    // --hold: its frame is reached (no more steps run).
+    bool held() const { return holdStepsLeft_ == 0; }
 
 private:
     void handleEvent(const SDL_Event& e);
@@ -85,6 +90,8 @@ private:
     bool running_ = true;
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
+    // --hold: the steps still to run before the frame holds; -1 no hold.
+    long holdStepsLeft_ = -1;
     Uint64 last_ = 0;
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;

@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/CommandLine.h"
+#include "app/FrameTiming.h"
 #include "app/GameHost.h"
 #include "app/ScriptRunner.h"
 #include "app/StartPhases.h"
@@ -48,8 +49,8 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(host, cl.scene) || !host.loadScene(cl.scene)) return 2;
-    long frames = std::lround((cl.secondsGiven ? cl.seconds : 3.0) * 60);
-    for (long i = 0; i < frames; ++i) host.frame();
+    long frames = stepsFor(cl.secondsGiven ? cl.seconds : 3.0);
+    for (long i = 0; i < frames; ++i) host.frame(1.0 / FixedSteps::StepsPerSecond);
     std::string err = saveScreenshot(host.world(), host.roots().pictures, cl.screenshot, cl.rects);
     if (!err.empty()) {
         std::fprintf(stderr, "tumbo: %s\n", err.c_str());
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
         case CommandLine::Mode::Autoplay:
             return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindowLoop(*cl, argv[0], true);
         case CommandLine::Mode::Bench:
-            return runBenchReport(argv[0], cl->json);
+            return runBenchReport(argv[0], cl->json, cl->secondsGiven ? cl->seconds : 20);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "menus/ControlClick.h"
 
+#include "platform/Buzz.h"
 #include "platform/World.h"
 #include "round/DataNames.h"
 #include "round/Store.h"
@@ -7,4 +8,5 @@
 void clickOnControlPress(GameObject& pressed) {
     if (!pressed.isControl() || store::getInt(keys::Sound) == 1) return;
     world().instantiate(tmpl::ButtonClick);
+    buzz(Buzz::Tap);
 }

@@ -46,7 +46,9 @@ void CachePruner::open() {
     }
     if (fs::is_symlink(s)) return stop(folder_.string() + " is a symbolic link; not pruning it");
     if (!fs::is_directory(s)) return stop(folder_.string() + " is not a folder; not pruning it");
-    if (::access(folder_.c_str(), R_OK | W_OK | X_OK) != 0)
+    // Judged as the removals will be: by the effective user (access() asks
+    // for the real one, which differs under seteuid).
+    if (::faccessat(AT_FDCWD, folder_.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) != 0)
         return stop(folder_.string() + " cannot be read or written; not pruning it");
     it_ = fs::directory_iterator(folder_, ec);
     if (ec) return stop(folder_.string() + " cannot be read (" + ec.message() + "); not pruning it");

@@ -549,7 +549,8 @@ void Prefs::tick(double realSeconds) {
 }
 
 std::string Prefs::saveNotice() const {
-    return saveProblem_.empty() ? std::string() : "Progress can't be saved: " + saveProblem_;
+    const std::string& problem = saveProblem_.empty() ? copyProblem_ : saveProblem_;
+    return problem.empty() ? std::string() : "Progress can't be saved: " + problem;
 }
 
 std::string Prefs::saveProblemFor(int err) {

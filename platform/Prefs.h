@@ -68,6 +68,10 @@ public:
     // While saves fail: the player's notice, "Progress can't be saved: <reason>";
     // "" once a save succeeds (and always for a store in memory).
     std::string saveNotice() const;
+    // The copy of the files that lasts (the browser's IndexedDB) cannot be
+    // written: the notice gives this reason ("storage full") while the file
+    // itself saves; "" once the copy is written again.
+    void setCopyProblem(std::string problem) { copyProblem_ = std::move(problem); }
     // The reason part of the notice for a failed system call's errno.
     static std::string saveProblemFor(int err);
     // Where the first failure of a run of failed saves is reported (the full
@@ -96,6 +100,7 @@ private:
     // Set when the store must never write: why, in the player's words.
     std::string refusal_;
     std::string saveProblem_;
+    std::string copyProblem_;
     bool failureReported_ = false;
     std::function<void(const std::string&)> report_;
     std::function<double()> realClock_ = &Prefs::wallSeconds;

@@ -1,5 +1,6 @@
 #include "round/TumboPlanetCollision.h"
 
+#include "platform/Buzz.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"
@@ -87,6 +88,8 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
 bool TumboPlanetCollision::loseLives(float loss) {
     Heart = store::getReal(keys::Heart) - loss;
     store::setReal(keys::Heart, Heart);
+    // The buzz goes with the sound: the sound switch turns both off.
+    if (store::getInt(keys::Sound) != 1) buzz(Buzz::LifeLost);
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart > 4) return false;
     scene::hide(obj::Heart1);

@@ -1,6 +1,7 @@
 # Runs the bench report in its JSON form and fails unless it is one JSON object
 # holding the logic and drawing figures and the start's phases.   -DTUMBO=exe
-execute_process(COMMAND ${TUMBO} --bench --json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+# Three seconds: the scene's first second, then two of steady frames, is all the check needs.
+execute_process(COMMAND ${TUMBO} --bench --json --seconds 3 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tumbo --bench --json exited ${rc}: ${out}${err}")
 endif()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into build/web/site/ and serves it.
 #   tools/web.sh               build, then serve on http://127.0.0.1:8000/
-#   tools/web.sh --port N      serve on port N
+#   tools/web.sh --port N      serve on port N (0: any free port); a port in use
+#                              stops the run at once, before building
+#   tools/web.sh --jobs N      build with N jobs (or JOBS=N; default: the machine's
+#                              cores, nproc)
 #   tools/web.sh --build-only  only build (the site and the Node build for tests)
 #   tools/web.sh --with-browser  also install Debian's chromium and puppeteer-core
 #                              (in build/web/node, for the page's tests)
@@ -14,7 +17,7 @@
 # sources and the flags are the same (the prefix's stamp).
 #
 # Outputs:
-#   build/web/site/       index.html, index.js, index.wasm, index.data (+ .br, .gz)
+#   build/web/site/       index.html, index.js, index.wasm, index.data (+ .br, .gz where smaller)
 #   build/web/game/app/tumbo-node.js   the same code for Node, for scenario scripts
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,19 +32,24 @@ while [ $# -gt 0 ]; do
     --with-browser) browser=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     --port=*) port="${1#--port=}" ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --jobs) JOBS="${2:?--jobs needs a number}"; shift ;;
+    --jobs=*) JOBS="${1#--jobs=}" ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "tools/web.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$port" in ''|*[!0-9]*) echo "tools/web.sh: --port needs a number, not '$port'" >&2; exit 2 ;; esac
+JOBS=${JOBS:-$(nproc)}
+case "$JOBS" in ''|0|*[!0-9]*) echo "tools/web.sh: --jobs needs a number above 0, not '$JOBS'" >&2; exit 2 ;; esac
+# A port in use is said now, not after a build of several minutes.
+if [ "$serve" -eq 1 ]; then python3 tools/web/serve.py --port "$port" --check || exit 2; fi
 
 WEB="$ROOT/build/web"
 # The library sources and builds live in a cache shared by every checkout on
 # the machine (a CI clone reuses a developer's build), one prefix per stamp.
 CACHE="${TUMBO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tumbo-web}"
 SRC="$CACHE/src"
-JOBS=${JOBS:-$(nproc)}
 mkdir -p "$WEB"
 log() { echo "web: $*"; }
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
@@ -55,12 +63,14 @@ if [ ! -f "$NODE_DIR/node_modules/acorn/package.json" ]; then
   log "installing acorn (npm)"
   mkdir -p "$NODE_DIR"
   [ -f "$NODE_DIR/package.json" ] || echo '{"name": "tumbo-web-tools", "private": true}' >"$NODE_DIR/package.json"
-  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent acorn@8)
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --loglevel=error acorn@8) \
+    || { echo "tools/web.sh: npm could not install acorn (npm's error above)" >&2; exit 1; }
 fi
 # The page's tests drive Debian's chromium with puppeteer-core.
 if [ "$browser" -eq 1 ] && [ ! -f "$NODE_DIR/node_modules/puppeteer-core/package.json" ]; then
   log "installing puppeteer-core (npm)"
-  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent puppeteer-core@24)
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --loglevel=error puppeteer-core@24) \
+    || { echo "tools/web.sh: npm could not install puppeteer-core (npm's error above)" >&2; exit 1; }
 fi
 export NODE_PATH="$NODE_DIR/node_modules${NODE_PATH:+:$NODE_PATH}"
 
@@ -142,7 +152,10 @@ STAMP=$(stamp_text)
 PREFIX="$CACHE/prefix-$(echo "$STAMP" | sha256sum | cut -c1-16)"
 # One build at a time per prefix; the stamp, written last, marks it complete.
 exec 9>"$CACHE/lock"
-flock 9
+if ! flock -n 9; then
+  log "waiting for another build using the library cache to finish (lock $CACHE/lock)"
+  flock 9
+fi
 if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$STAMP" ]; then
   log "building the libraries into $PREFIX (once; a few minutes)"
   rm -rf "$PREFIX" "$PREFIX.build"
@@ -190,17 +203,14 @@ emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PR
 cmake --build "$WEB/game" -j "$JOBS"
 log "game built in $(elapsed "$t")"
 
-# ---- the site: the page's files, each with brotli and gzip copies
+# ---- the site: the page's files, each with brotli and gzip copies where smaller
 SITE="$WEB/site"
 rm -rf "$SITE"
 mkdir -p "$SITE"
 # The page, its script, wasm and data, and what the build adds beside them
 # (icons, manifest, service worker).
 cp -r "$WEB/game/app/site/." "$SITE/"
-find "$SITE" -type f ! -name '*.br' ! -name '*.gz' | while read -r f; do
-  brotli -f -q 11 -o "$f.br" "$f"
-  gzip -9 -n -k -f "$f"
-done
+tools/web/compress.sh "$SITE"
 python3 tools/web/sizes.py "$SITE"
 log "all done in $(elapsed "$t_all")"
 

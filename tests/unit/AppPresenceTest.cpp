@@ -1,5 +1,5 @@
 // The app is away while its window is hidden, minimised or unfocused, or while
-// it is in the background, and back only when none of these holds; while away
+// it is in the background, or its page covers it, and back only when none of these holds; while away
 // the host runs no frames and the sound is silent.
 #include <gtest/gtest.h>
 
@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         PresenceCase{"Hidden", {P::Hidden}, true, 1}, PresenceCase{"ShownAgain", {P::Hidden, P::Shown}, false, 2},
         PresenceCase{"Background", {P::Background}, true, 1},
         PresenceCase{"ForegroundAgain", {P::Background, P::Foreground}, false, 2},
-        PresenceCase{"RepeatedFocusLoss", {P::FocusLost, P::FocusLost}, true, 1}),
+        PresenceCase{"RepeatedFocusLoss", {P::FocusLost, P::FocusLost}, true, 1},
+        // A phone held sideways: the page's card covers the game.
+        PresenceCase{"CoveredByThePage", {P::Covered}, true, 1},
+        PresenceCase{"UncoveredWhileHidden", {P::Covered, P::Hidden, P::Uncovered}, true, 1},
+        PresenceCase{"Uncovered", {P::Covered, P::Uncovered}, false, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameHostAway, NoFramesAndNoSoundWhileAway) {

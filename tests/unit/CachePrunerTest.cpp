@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Unprivileged.h"
 #include "platform/CachePruner.h"
 #include "platform/PictureCache.h"
 #include "platform/audio/Audio.h"
@@ -197,7 +198,10 @@ TEST_F(CachePrunerTest, AFolderThatCannotBePrunedIsHarmless) {
     // Read-only: nothing removed, one message.
     make("old.e", 10, 24h * 400);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access(dir.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who can write anywhere";
+    Unprivileged user;
+    user.become(root);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS), 0) << "the folder must be read-only to this test";
     auto p = pruner(policy());
     p.runToEnd();
     EXPECT_TRUE(has("old.e"));

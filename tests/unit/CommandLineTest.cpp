@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintedName.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::optional<CommandLine> parse(std::vector<std::string> words, std::string& er
 struct BadSeconds {
     const char* value;
 };
-void PrintTo(const BadSeconds& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const BadSeconds& c, std::ostream* os) { *os << (*c.value ? c.value : "empty"); }
 
 class CommandLineBadSeconds : public ::testing::TestWithParam<BadSeconds> {};
 
@@ -31,7 +32,8 @@ TEST_P(CommandLineBadSeconds, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineBadSeconds,
                          ::testing::Values(BadSeconds{"nan"}, BadSeconds{"-nan"}, BadSeconds{"inf"}, BadSeconds{"-1"},
-                                           BadSeconds{"1e300"}, BadSeconds{"2s"}, BadSeconds{""}));
+                                           BadSeconds{"1e300"}, BadSeconds{"2s"}, BadSeconds{""}),
+                         PrintedName());
 
 TEST(CommandLine, SecondsTakesAFiniteNumber) {
     std::string error;
@@ -103,6 +105,28 @@ TEST(CommandLine, StartReportGoesWithAWindow) {
                                          std::vector<std::string>{"--screenshot", "a.png", "--start-report"}}) {
         EXPECT_FALSE(parse(bad, error));
         EXPECT_NE(error.find("--start-report times the start of a window"), std::string::npos) << error;
+    }
+}
+
+// --hold stops a window at a game time; anything headless, another mode or a
+// recording is refused, and so is a time that is not a number of seconds.
+TEST(CommandLine, HoldGoesWithAWindow) {
+    std::string error;
+    auto cl = parse({"--hold", "3", "--seed", "7"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Window);
+    EXPECT_TRUE(cl->holdGiven);
+    EXPECT_DOUBLE_EQ(cl->hold, 3.0);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--headless", "--autoplay", "--hold", "1"},
+                                         std::vector<std::string>{"--autoplay", "--hold", "1"},
+                                         std::vector<std::string>{"--screenshot", "a.png", "--hold", "1"},
+                                         std::vector<std::string>{"--record", "run.tumbo", "--hold", "1"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--hold stops a window at a game time"), std::string::npos) << error;
+    }
+    for (const char* value : {"-1", "nan", "3s", "3601"}) {
+        EXPECT_FALSE(parse({"--hold", value}, error)) << value;
+        EXPECT_NE(error.find(std::string("--hold: \"") + value + "\""), std::string::npos) << error;
     }
 }
 

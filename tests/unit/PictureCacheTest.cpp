@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Unprivileged.h"
 #include "platform/PictureCache.h"
 
 namespace fs = std::filesystem;
@@ -93,13 +94,16 @@ TEST_F(PictureCacheTest, DamagedEntriesAreIgnoredAndRemoved) {
 }
 
 TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenMeansNoCache) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     fs::create_directories(dir / "pictures");
     fs::permissions(dir / "pictures", fs::perms::owner_read | fs::perms::owner_exec);
+    Unprivileged user;
+    user.become(dir);
+    ASSERT_FALSE(HasFatalFailure());
     PictureCache cache(dir / "pictures");
     cache.store(contentHash("<svg/>"), *pixels);
     EXPECT_FALSE(cache.writable());
     EXPECT_EQ(cache.load(contentHash("<svg/>"), 8, 4), nullptr);
+    user.restore();
     fs::permissions(dir / "pictures", fs::perms::owner_all);
 }
 

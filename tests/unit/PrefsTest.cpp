@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "Unprivileged.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 
@@ -40,31 +41,14 @@ protected:
         file = dir / "prefs.json";
     }
     void TearDown() override {
-        if (droppedRoot) {
-            // Back to root (the saved user id) to clean up.
-            EXPECT_EQ(::seteuid(0), 0);
-            EXPECT_EQ(::setegid(0), 0);
-        }
+        unprivileged.restore();
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
 
-    // Folder permissions do not stop root, and CI runs as root: there the test
-    // continues as the unprivileged user "nobody", who is given the folder and
-    // what is in it. Root keeps its saved user id, so TearDown can return.
-    void actAsUnprivilegedUser() {
-        if (::geteuid() != 0) return;
-        const passwd* nobody = ::getpwnam("nobody");
-        uid_t uid = nobody ? nobody->pw_uid : 65534;
-        gid_t gid = nobody ? nobody->pw_gid : 65534;
-        ASSERT_EQ(::lchown(dir.c_str(), uid, gid), 0) << std::strerror(errno);
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            ASSERT_EQ(::lchown(e.path().c_str(), uid, gid), 0) << e.path() << ": " << std::strerror(errno);
-        ASSERT_EQ(::setegid(gid), 0) << std::strerror(errno);
-        ASSERT_EQ(::seteuid(uid), 0) << std::strerror(errno);
-        droppedRoot = true;
-    }
+    // The folder's permissions must hold against the test itself.
+    void actAsUnprivilegedUser() { unprivileged.become(dir); }
     void setFolderWritable(bool writable) {
         fs::permissions(dir, writable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
     }
@@ -83,7 +67,7 @@ protected:
 
     fs::path dir;
     fs::path file;
-    bool droppedRoot = false;
+    Unprivileged unprivileged;
 };
 
 const std::string ValidPrefs =
@@ -710,6 +694,29 @@ TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_NE(prefs.saveNotice(), "");
     setFolderWritable(true);
+}
+
+// In the browser the file saves into the page's memory and is then copied to
+// IndexedDB: when that copy fails the player is told the same way, and a
+// failing save of the file itself is the one named while both fail.
+TEST_F(PrefsFileTest, CopyThatFailsShowsInTheNoticeUntilItIsWrittenAgain) {
+    writeBytes(file, ValidPrefs);
+    actAsUnprivilegedUser();
+    Prefs prefs(file);
+    prefs.setReporter([](const std::string&) {});
+    ASSERT_EQ(prefs.load(), "");
+
+    prefs.setCopyProblem("storage full");
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: storage full");
+    setFolderWritable(false);
+    prefs.setInt("TumboCoins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: folder read-only");
+    setFolderWritable(true);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(prefs.saveNotice(), "Progress can't be saved: storage full") << "the copy still fails";
+    prefs.setCopyProblem("");
+    EXPECT_EQ(prefs.saveNotice(), "");
 }
 
 TEST(PrefsSaveProblem, NamesTheReasonInThePlayersWords) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "PrintedName.h"
 #include "platform/Random.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 struct IntRangeCase {
     int min, max;
 };
+
+void PrintTo(const IntRangeCase& c, std::ostream* os) { *os << "from " << c.min << " to " << c.max; }
 
 class RandomIntTest : public ::testing::TestWithParam<IntRangeCase> {};
 
@@ -34,7 +37,8 @@ TEST_P(RandomIntTest, DrawsCoverTheRangeWithoutTheUpperBound) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RandomIntTest,
                          ::testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 2}, IntRangeCase{0, 6},
-                                           IntRangeCase{-3, 3}, IntRangeCase{10, 13}));
+                                           IntRangeCase{-3, 3}, IntRangeCase{10, 13}),
+                         PrintedName());
 
 TEST(RandomTest, EmptyOrReversedIntegerRangeGivesItsLowerBound) {
     Random r;

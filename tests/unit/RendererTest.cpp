@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -58,8 +59,23 @@ protected:
         world.makeCurrent();
     }
     void TearDown() override {
+        if (ownPrefs) world.setPrefs(ownPrefs);
         if (image) SDL_FreeSurface(image);
         fs::remove_all(dir);
+    }
+
+    // A store whose saves fail (a plain file stands where its folder should
+    // be), in the world's place until the test ends.
+    Prefs& useFailingStore() {
+        write("blocker", "x");
+        failing = std::make_unique<Prefs>(dir / "blocker" / "prefs.json");
+        failing->setReporter([](const std::string&) {});
+        EXPECT_EQ(failing->load(), "");
+        failing->setInt("TumboCoins", 1);
+        EXPECT_FALSE(failing->flush());
+        ownPrefs = &world.prefs();
+        world.setPrefs(failing.get());
+        return *failing;
     }
 
     void write(const std::string& file, const std::string& text) { std::ofstream(dir / file) << text; }
@@ -127,6 +143,8 @@ protected:
     fs::path dir;
     World world;
     SDL_Surface* image = nullptr;
+    std::unique_ptr<Prefs> failing;
+    Prefs* ownPrefs = nullptr;
 };
 
 bool haveFont() { return !Renderer::findFont(false).empty(); }
@@ -443,19 +461,7 @@ TEST_F(RendererTest, FailingSavesShowANoticeNearTheBottomUntilASaveSucceeds) {
     ASSERT_EQ(shoot(), "");
     EXPECT_FALSE(lowerHalfLit()) << "no notice while saving works";
 
-    // The store's folder cannot be made: a plain file stands in its way.
-    write("blocker", "x");
-    Prefs failing(dir / "blocker" / "prefs.json");
-    failing.setReporter([](const std::string&) {});
-    ASSERT_EQ(failing.load(), "");
-    failing.setInt("TumboCoins", 1);
-    ASSERT_FALSE(failing.flush());
-    struct Restore {
-        World& w;
-        Prefs* own;
-        ~Restore() { w.setPrefs(own); }
-    } restore{world, &world.prefs()};
-    world.setPrefs(&failing);
+    Prefs& failing = useFailingStore();
 
     ASSERT_EQ(shoot(), "");
     auto notice = lowerHalfLit();
@@ -478,18 +484,7 @@ TEST_F(RendererTest, FailingSavesShowANoticeNearTheBottomUntilASaveSucceeds) {
 // over as before.
 TEST_F(RendererTest, TheNoticeKeepsClearOfControls) {
     if (!haveFont()) GTEST_SKIP() << "no font installed";
-    write("blocker", "x");
-    Prefs failing(dir / "blocker" / "prefs.json");
-    failing.setReporter([](const std::string&) {});
-    ASSERT_EQ(failing.load(), "");
-    failing.setInt("TumboCoins", 1);
-    ASSERT_FALSE(failing.flush());
-    struct Restore {
-        World& w;
-        Prefs* own;
-        ~Restore() { w.setPrefs(own); }
-    } restore{world, &world.prefs()};
-    world.setPrefs(&failing);
+    useFailingStore();
     // The notice's text is light yellow; nothing else here is.
     auto noticeRows = [this] {
         std::optional<Bounds> b;

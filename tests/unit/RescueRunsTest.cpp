@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "app/GameHost.h"
+#include "platform/Buzz.h"
 #include "round/Appear.h"
 
 namespace {
@@ -183,6 +185,27 @@ TEST_F(RoundWithRuns, WhatTouchesTheShipCostsLivesUnlessTheShieldHolds) {
         EXPECT_EQ(Appear::runOnScreen(0) == nullptr, c.runGoes) << what;
         EXPECT_EQ(host.prefs().getInt("TrailFlag"), c.runGoes ? 0 : 1) << what;
     }
+}
+
+TEST_F(RoundWithRuns, ALostLifeBuzzesWithTheSoundOn) {
+    struct Case {
+        const char* what;
+        int shield, sound;  // saved "Sound": 1 is off
+        size_t buzzes;
+    };
+    std::vector<Buzz> buzzes;
+    setBuzzHandler([&buzzes](Buzz b) { buzzes.push_back(b); });
+    for (Case c : {Case{"a planet on a bare ship", 0, 0, 1}, Case{"the shield takes the planet", 1, 0, 0},
+                   Case{"a bare ship, the sound off", 0, 1, 0}}) {
+        startRound({{"Sound", c.sound}});
+        host.prefs().setInt("ShieldActive", c.shield);
+        ASSERT_EQ(spawnRunPicture(), "DefaultTrail");
+        buzzes.clear();
+        dropOnShip(host.world(), "Planet");
+        for (int i = 0; i < 4; ++i) host.frame();
+        EXPECT_EQ(buzzes, std::vector<Buzz>(c.buzzes, Buzz::LifeLost)) << c.what;
+    }
+    setBuzzHandler(nullptr);
 }
 
 TEST_F(RoundWithRuns, AnAsteroidThatTakesTheLastLifeTakesTheSteelPlanetToo) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintedName.h"
 #include "app/ScriptRunner.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,8 @@ struct ValidCase {
     std::string verb;
     std::vector<std::string> args;
 };
+
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.line; }
 
 class ValidLine : public ::testing::TestWithParam<ValidCase> {};
 
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"dump", "dump", {}}, ValidCase{"screenshot /tmp/pause.png", "screenshot", {"/tmp/pause.png"}},
         // Spacing, tabs, comments and Windows line ends.
         ValidCase{"  frames \t 3   # three frames", "frames", {"3"}},
-        ValidCase{"wait 1#no space before the comment", "wait", {"1"}}, ValidCase{"frames 2\r", "frames", {"2"}}));
+        ValidCase{"wait 1#no space before the comment", "wait", {"1"}}, ValidCase{"frames 2\r", "frames", {"2"}}),
+    PrintedName());
 
 TEST(ScriptParser, KeepsLineNumbersAndTextWithoutComments) {
     ParseResult r = parseScript("# setup\nseed 7\n\nscene game   # the round\n   \nwait 2.5\n");
@@ -129,6 +133,8 @@ struct InvalidCase {
     std::string line;
     std::string errorMentions;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.line; }
 
 class InvalidLine : public ::testing::TestWithParam<InvalidCase> {};
 
@@ -225,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"pref TumboCoins 2147483648", "holds an integer"},
         InvalidCase{"pref TumboCoins -2147483649", "holds an integer"},
         // The marks of a recording take no arguments
-        InvalidCase{"recording now", "usage: recording"}, InvalidCase{"end here", "usage: end"}));
+        InvalidCase{"recording now", "usage: recording"}, InvalidCase{"end here", "usage: end"}),
+    PrintedName());
 
 TEST(ScriptParser, SceneDrivingLinesNeedASceneFirst) {
     for (const char* line : {"wait 1", "tap Pause", "expect state Heart == 6", "dump", "call @round Pause"}) {

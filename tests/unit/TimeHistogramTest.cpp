@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PrintedName.h"
 #include "app/TimeHistogram.h"
 
 namespace {
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeHistogramSpread,
                          ::testing::Values(Spread{"microseconds", 1e-6, 12e-6},     // the linear buckets
                                            Spread{"tenths_of_a_ms", 5e-6, 0.5e-3},  // a typical frame
                                            Spread{"milliseconds", 0.2e-3, 40e-3},   // slow frames
-                                           Spread{"seconds", 0.5, 3.0}));           // a stall
+                                           Spread{"seconds", 0.5, 3.0}),            // a stall
+                         PrintedName());
 
 TEST(TimeHistogram, KnownFrames) {
     TimeHistogram h;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintedName.h"
 #include "platform/Trigger.h"
 #include "platform/World.h"
 
@@ -62,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCircleCase{45, {-0.85f, -0.85f}, true}, BoxCircleCase{135, {0.85f, 0.85f}, false},
                       BoxCircleCase{135, {-0.85f, 0.85f}, true}, BoxCircleCase{-30, {0.9f, -0.52f}, true},
                       BoxCircleCase{30, {0.9f, -0.52f}, false},
-                      BoxCircleCase{0, {0, 0}, true}));  // circle inside the box
+                      BoxCircleCase{0, {0, 0}, true}),  // circle inside the box
+    PrintedName());
 
 struct ShapePairCase {
     const char* name;

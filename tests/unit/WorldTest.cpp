@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PrintedName.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 
@@ -597,7 +598,8 @@ TEST_P(WorldFrameTimeTest, GameTimeIsCappedFrameTimeTimesScale) {
 INSTANTIATE_TEST_SUITE_P(Cases, WorldFrameTimeTest,
                          ::testing::Values(FrameTimeCase{0.1, 1, 0.1}, FrameTimeCase{1.0, 1, 1.0 / 3},
                                            FrameTimeCase{1.0, 0.5f, 1.0 / 6}, FrameTimeCase{0.2, 2, 0.4},
-                                           FrameTimeCase{0.1, 0, 0}));
+                                           FrameTimeCase{0.1, 0, 0}),
+                         PrintedName());
 
 TEST_F(WorldTest, GameClockIsExactAtFrameBoundaries) {
     // Nine frames after any frame are exactly 0.15 s, at full and at slow speed.

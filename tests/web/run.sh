@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The browser build's smoke test and its sound test: serves build/web/site/ on
-# a port of its own and plays it in Debian's headless Chromium through npm's
-# puppeteer-core.
+# The browser build's smoke test: serves build/web/site/ on a port of its own
+# and plays it in Debian's headless Chromium through npm's puppeteer-core, then
+# plays its sound through a stall of the main thread (tests/web/sound_stall.js)
+# and compares the page's frames with the native game's (tests/web/frames.js).
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
-# when missing. Needs the site built first (tools/web.sh --build-only).
+# when missing. Needs the site built first (tools/web.sh --build-only) and the
+# native game (cmake --build --preset release).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
@@ -19,7 +21,7 @@ NODE_DIR=$ROOT/build/web/smoke
 if ! cmp -s tests/web/package.json "$NODE_DIR/package.json" || [ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]; then
   mkdir -p "$NODE_DIR"
   cp tests/web/package.json "$NODE_DIR/package.json"
-  (cd "$NODE_DIR" && npm install --no-audit --no-fund --silent)
+  (cd "$NODE_DIR" && npm install --no-audit --no-fund --loglevel=error)
 fi
 
 # The site served as tools/web.sh serves it (with its compressed copies) when
@@ -38,3 +40,7 @@ done
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # The sound through a 300 ms stall of the main thread.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/sound_stall.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+# The page's frames against the native game's screenshots (TUMBO_NATIVE, by
+# default the release build's game); differences go to build/web/compare/.
+NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \
+  --native "${TUMBO_NATIVE:-$ROOT/build/release/app/tumbo}" --out "$ROOT/build/web/compare"

@@ -16,7 +16,9 @@ if (!url) {
 
 // Swiftshader gives WebGL without a GPU. No autoplay flag: the page has to
 // unlock the sound with the first tap by itself.
-const FLAGS = ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+// Headless Chromium's screen is 800x600 unless told otherwise: in full screen,
+// touches below its 600th pixel came non-cancelable (a console error each).
+const FLAGS = ['--no-sandbox', '--window-size=1440,3200', '--screen-info={1440x3200}', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
                '--autoplay-policy=user-gesture-required'];
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESKTOP = { width: 900, height: 1000, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
@@ -358,6 +360,156 @@ async function desktop(browser, problems) {
   await context.close();
 }
 
+// A phone turned sideways shows the "turn your phone" card over the game, which
+// takes no taps; turned back, the game fills the page again at its device
+// pixels. A desktop's wide window keeps its letterbox, with no card.
+// In the page: what lies at the page's centre is the card.
+function turnCardInFront() {
+  const at = document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2);
+  const card = at && at.closest('[role=status]');
+  return !!card && card.textContent.includes('turn your phone');
+}
+async function cardShown(page) {
+  return page.evaluate(turnCardInFront);
+}
+async function rotation(browser, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, 'rotation', problems);
+  await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+  await page.goto(url, { waitUntil: 'load' });
+  if (!check(await gameReady(page, 'title'), 'rotation: the title starts on a phone')) return;
+  const start = await startControl(page);
+  await settled(page, start);
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+  check(await waitFor(page, turnCardInFront, null, 'the turn card', 10000), 'a phone turned sideways shows the turn card');
+  // A tap where the start control now sits reaches nothing: no round starts.
+  const p = await pointOf(page, start);
+  if (p) await page.touchscreen.tap(p.x, p.y);
+  const roundStarted = await waitFor(page, () => window.tumbo.state().scene === 'game', null, 'a round', 3000);
+  check(p && !roundStarted, 'the game takes no taps under the card', { point: p, state: await state(page) });
+  await page.setViewport(PHONE);
+  check(await waitFor(page, () => {
+    const c = window.tumbo.canvasSize();
+    return c.width === 390 * 3 && c.height === 844 * 3;
+  }, null, 'the canvas back at the device pixels', 10000) && !await cardShown(page),
+        'turned back, the card goes and the canvas has the page\'s device pixels', await page.evaluate(() => window.tumbo.canvasSize()));
+  await frames(page, 30);
+  const cov = await coverage(page);
+  check(coversAll(cov), 'turned back, the title draws over the whole game area', cov);
+  await context.close();
+
+  const desk = await browser.createBrowserContext();
+  const wide = await desk.newPage();
+  watch(wide, 'rotation desktop', problems);
+  await wide.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+  await wide.goto(url, { waitUntil: 'load' });
+  if (check(await gameReady(wide, 'title'), 'desktop 1920x1080: the title starts')) {
+    await frames(wide, 10);
+    check(!await cardShown(wide), 'a desktop\'s wide window shows no turn card');
+  }
+  await desk.close();
+}
+
+// The page's own controls and the device's buzz, on a phone: the first tap
+// goes full screen, where a control above the game leaves it; a tap on a
+// control vibrates with the sound on, not with it off. In a desktop's wide
+// window the browser's install offer shows an "Install" control beside the game.
+function watchPage() {
+  window.__vibrations = [];
+  navigator.vibrate = (pattern) => {
+    window.__vibrations.push(pattern);
+    return true;
+  };
+  window.__prompted = 0;
+  // Only the test's own install offer reaches the page: the browser's may come at any time.
+  window.addEventListener('beforeinstallprompt', (e) => {
+    if (e.isTrusted) e.stopImmediatePropagation();
+  }, true);
+}
+async function offerInstall(page) {
+  await page.evaluate(() => {
+    const e = new Event('beforeinstallprompt', { cancelable: true });
+    e.prompt = () => {
+      window.__prompted++;
+      return Promise.resolve();
+    };
+    window.dispatchEvent(e);
+  });
+}
+// Where the page's control is, and whether it lies clear of the game's area.
+async function pageControl(page, id) {
+  return page.evaluate((i) => {
+    const b = document.getElementById(i);
+    const r = b.getBoundingClientRect();
+    const s = window.tumbo.state();
+    const a = window.tumbo.toPage(0, 0), z = window.tumbo.toPage(s.width, s.height);
+    const shown = getComputedStyle(b).display !== 'none' && r.width > 0;
+    const clear = r.bottom <= a.y || r.top >= z.y || r.right <= a.x || r.left >= z.x;
+    return { shown, clear, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, id);
+}
+async function pageFeel(browser, problems) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  watch(page, 'page feel', problems);
+  await page.evaluateOnNewDocument(watchPage);
+  await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+  await page.goto(url, { waitUntil: 'load' });
+  if (!check(await gameReady(page, 'title'), 'page feel: the title starts on a phone')) return;
+  check(await pref(page, 'Sound') !== 1, 'the sound starts switched on');
+  await touchTap(page, await startControl(page));
+  check(await waitFor(page, () => !!document.fullscreenElement, null, 'full screen', 5000),
+        'the first tap on a phone goes full screen');
+  check(await page.evaluate(() => window.__vibrations.length === 1), 'a tap on a control vibrates once, with the sound on',
+        await page.evaluate(() => window.__vibrations));
+  await waitFor(page, () => getComputedStyle(document.getElementById('leave-fullscreen')).display !== 'none', null,
+                'the leave control', 5000);
+  await frames(page, 10);
+  let leave = await pageControl(page, 'leave-fullscreen');
+  check(leave.shown && leave.clear, 'in full screen a control to leave it shows, clear of the game', leave);
+  // The pause control, with the sound switched off: no vibration.
+  if (await gameReady(page, 'game')) {
+    await page.evaluate(() => { window.__vibrations.length = 0; });
+    await waitFor(page, () => {
+      const o = window.tumbo.object('Pausebtn');
+      return o.found && o.shown;
+    }, null, 'pause button', 15000);
+    await touchTap(page, 'Pausebtn');
+    await touchTap(page, 'SoundOff');
+    const beforeOff = await page.evaluate(() => window.__vibrations.splice(0));
+    await touchTap(page, 'PausePlay');
+    check(beforeOff.length === 2 && await pref(page, 'Sound') === 1 &&
+          await page.evaluate(() => window.__vibrations.length === 0),
+          'with the sound switched off a tap no longer vibrates', await page.evaluate(() => window.__vibrations));
+  }
+  if (leave.shown) await page.touchscreen.tap(leave.x, leave.y);
+  check(await waitFor(page, () => !document.fullscreenElement &&
+                      getComputedStyle(document.getElementById('leave-fullscreen')).display === 'none', null,
+                      'out of full screen', 5000),
+        'the leave control leaves full screen and goes');
+  await context.close();
+
+  const desk = await browser.createBrowserContext();
+  const wide = await desk.newPage();
+  watch(wide, 'page feel desktop', problems);
+  await wide.evaluateOnNewDocument(watchPage);
+  await wide.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+  await wide.goto(url, { waitUntil: 'load' });
+  if (!check(await gameReady(wide, 'title'), 'page feel: the title starts on a desktop')) return;
+  check(!(await pageControl(wide, 'install')).shown, 'no install control before the browser offers it');
+  await offerInstall(wide);
+  const install = await pageControl(wide, 'install');
+  check(install.shown && install.clear, 'the browser\'s install offer shows an Install control beside the game', install);
+  if (install.shown) await wide.mouse.click(install.x, install.y);
+  check(await wide.evaluate(() => window.__prompted === 1) && !(await pageControl(wide, 'install')).shown,
+        'the Install control asks the browser\'s install prompt once and goes');
+  await wide.mouse.click(960, 540);
+  await frames(wide, 3);
+  check(!await wide.evaluate(() => !!document.fullscreenElement), 'a click on a desktop\'s game does not go full screen');
+  await desk.close();
+}
+
 // A short autoplay in the page: the game plays itself and prints its report.
 async function autoplay(browser, problems) {
   const context = await browser.createBrowserContext();
@@ -401,7 +553,7 @@ async function software(problems) {
   const problems = [];
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS, protocolTimeout: 30000 });
   try {
-    for (const run of [phone, desktop, autoplay]) {
+    for (const run of [phone, rotation, pageFeel, desktop, autoplay]) {
       const t = Date.now();
       try {
         await run(browser, problems);

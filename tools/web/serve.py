@@ -2,11 +2,14 @@
 """Serves the built site on 127.0.0.1, giving a file's .br or .gz copy when
 the browser accepts that encoding, with the types a browser wants for wasm.
   serve.py --port N --dir SITE   (port 0: any free port, printed)
+  serve.py --port N --check      only whether the port is free (exit 2 with a message if not)
 """
 import argparse
+import errno
 import functools
 import http.server
 import os
+import sys
 
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
          ".webmanifest": "application/manifest+json", ".json": "application/json", ".svg": "image/svg+xml"}
@@ -45,9 +48,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 ap = argparse.ArgumentParser()
 ap.add_argument("--port", type=int, default=8000)
-ap.add_argument("--dir", required=True)
+ap.add_argument("--dir")
+ap.add_argument("--check", action="store_true")
 args = ap.parse_args()
-server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), functools.partial(Handler, directory=args.dir))
+if not args.check and not args.dir:
+    ap.error("--dir is needed to serve")
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), functools.partial(Handler, directory=args.dir))
+except OSError as e:
+    if e.errno != errno.EADDRINUSE:
+        raise
+    print(f"tools/web/serve.py: port {args.port} is in use on 127.0.0.1 (another server?): pick another with --port N, "
+          "or --port 0 for any free one", file=sys.stderr)
+    sys.exit(2)
+if args.check:
+    server.server_close()
+    sys.exit(0)
 print(f"serving {args.dir} on http://127.0.0.1:{server.server_address[1]}/", flush=True)
 try:
     server.serve_forever()

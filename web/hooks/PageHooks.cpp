@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/WindowLoop.h"
+#include "platform/Buzz.h"
 
 namespace {
 
@@ -19,13 +20,26 @@ const char* answer(const nlohmann::json& j) {
 
 }  // namespace
 
-void attachPageHooks(WindowLoop* loop) { attached = loop; }
+void attachPageHooks(WindowLoop* loop) {
+    attached = loop;
+    // A buzz is the page's to give (Module.tumboBuzz: navigator.vibrate where
+    // the browser has it): 0 a control's press, 1 a lost life.
+    setBuzzHandler([](Buzz kind) {
+        EM_ASM(
+            {
+                if (Module['tumboBuzz']) Module['tumboBuzz']($0);
+            },
+            kind == Buzz::LifeLost ? 1 : 0);
+    });
+}
 
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
-// "width", "height"}; width and height are the game's own pixel size, which
-// the page letterboxes into the canvas.
+// "width", "height", "held", "notice"}; width and height are the game's own
+// pixel size, which the page letterboxes into the canvas; held: a ?hold page
+// has reached its frame; notice is what the game shows the player over any
+// scene ("" for none).
 EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
     if (!attached) return answer({{"ready", false}});
     GameHost& host = attached->host();
@@ -37,7 +51,9 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
                    {"away", host.away()},
                    {"frames", w.frameCount()},
                    {"width", w.screenWidth()},
-                   {"height", w.screenHeight()}});
+                   {"height", w.screenHeight()},
+                   {"held", attached->held()},
+                   {"notice", host.prefs().saveNotice()}});
 }
 
 // Where a touch on the named object lands, in the game's pixels from the top
@@ -68,6 +84,15 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_pref(const char* key) {
     return answer(prefs.getInt(key));
 }
 
+// Hides every top-level object but the named one, as a page that drew only
+// that one would look: the frame comparison's test shows with it that it
+// catches such a page.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_hide_all_but(const char* name) {
+    if (!attached || !name) return;
+    for (GameObject* o : attached->host().world().objects())
+        if (!o->parent() && o->name != name) o->hide();
+}
+
 // One pass now, with one step of the game, from inside a gesture's handler: a
 // release the handler's event brought is taken at once, and a link its
 // binding opens is opened while the gesture lasts.
@@ -81,6 +106,12 @@ EMSCRIPTEN_KEEPALIVE void tumbo_page_take_events() {
     if (attached) attached->takeEvents();
 }
 
+// The page covers the game (1: a phone held sideways shows its card over it)
+// or uncovers it (0): covered, the game is away, as when hidden.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_cover(int covered) {
+    if (attached) attached->setCovered(covered != 0);
+}
+
 // The page is being left (reloaded, closed, navigated away): progress not yet
 // written (saves wait a fraction of a second after a change) is written now,
 // and the after-write hook copies it to IndexedDB.
@@ -88,6 +119,28 @@ EMSCRIPTEN_KEEPALIVE void tumbo_page_leaving() {
     if (!attached) return;
     attached->takeEvents();
     Prefs& prefs = attached->host().prefs();
+    if (prefs.dirty()) prefs.flush();
+}
+
+// Copying the saved files to IndexedDB fails ("storage full") or works again
+// (""): the player is told as when the file itself cannot be saved.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_copy_problem(const char* problem) {
+    if (attached) attached->host().prefs().setCopyProblem(problem ? problem : "");
+}
+
+// Another tab takes the game over: the game goes away and quits as an app
+// does (its pause and quit handlers save, the sound goes quiet), what is left
+// unsaved is written, and no pass runs again. The page's questions then get
+// the answers of a page without a game.
+EMSCRIPTEN_KEEPALIVE void tumbo_page_stop() {
+    if (!attached) return;
+    WindowLoop* loop = attached;
+    attached = nullptr;
+    emscripten_cancel_main_loop();
+    loop->takeEvents();
+    loop->host().setAway(true);
+    loop->close();
+    Prefs& prefs = loop->host().prefs();
     if (prefs.dirty()) prefs.flush();
 }
 }
