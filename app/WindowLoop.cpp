@@ -233,7 +233,15 @@ void WindowLoop::present() {
     notePageFirstPresent();
 #endif
     // The sound output opens once the first frame is on screen (see open()).
-    if (auto out = openSdlAudioOutput()) host_->setAudioOutput(std::move(out));
+#ifdef __EMSCRIPTEN__
+    // The page's audio worklet plays off the main thread; SDL's output is for
+    // a page that has none.
+    std::unique_ptr<AudioOutput> out = openWorkletAudioOutput();
+    if (!out) out = openSdlAudioOutput();
+#else
+    std::unique_ptr<AudioOutput> out = openSdlAudioOutput();
+#endif
+    if (out) host_->setAudioOutput(std::move(out));
     start.mark("audio_open");
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;

@@ -40,12 +40,13 @@ void BM_MixOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneFrame)->Unit(benchmark::kMicrosecond);
 
-// state.range(0): 1 when each frame changes a voice's volume.
+// state.range(0): 1 when each frame changes a voice's volume; state.range(1):
+// how far the ring reaches, in ms (150 on the desktop, 400 in the browser).
 void BM_MixAheadPump(benchmark::State& state) {
     const Sounds sounds;
     Mixer game;
     sounds.start(game);
-    MixAhead ring(256, Mixer::SampleRate * 150 / 1000);
+    MixAhead ring(256, Mixer::SampleRate * static_cast<int>(state.range(1)) / 1000);
     std::vector<float> device(2 * FrameFrames);
     ring.pump(game);
     bool louder = false;
@@ -57,6 +58,11 @@ void BM_MixAheadPump(benchmark::State& state) {
         ring.pump(game);
     }
 }
-BENCHMARK(BM_MixAheadPump)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixAheadPump)
+    ->Args({0, 150})
+    ->Args({1, 150})
+    ->Args({0, 400})
+    ->Args({1, 400})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,7 +19,7 @@ tests/web/web_sh_test.sh
 tools/ctest-all-run.sh --test-dir build/web/game -j "$jobs" --output-on-failure
 tools/web/compare-autoplay.sh build/release/app/tumbo build/web/game/app/tumbo-node.js
 python3 tools/web/sizes.py build/web/site --max-brotli 1000000 >/dev/null
-node --test tests/webprefs/
+node --test tests/webprefs/ tests/web/
 export NODE_PATH="$PWD/build/web/node/node_modules"
 node tests/webprefs/damaged_prefs_page.js build/web/site
 node tests/webprefs/storage_loss_page.js build/web/site

@@ -45,8 +45,10 @@
         release = null;
         channel.close();
         done();
-        var sdl = Module['SDL2'];
-        if (sdl && sdl.audioContext && sdl.audioContext.suspend) sdl.audioContext.suspend();
+        // The sound stops with the game: the audio worklet's context, or SDL's.
+        var audio = Module['tumboAudio'], sdl = Module['SDL2'];
+        var ctx = (audio && audio.context) || (sdl && sdl.audioContext);
+        if (ctx && ctx.suspend) ctx.suspend();
         card(function () {
           try { sessionStorage.setItem(takeOverKey, '1'); } catch (e) { /* asked again after the reload */ }
           location.reload();

@@ -261,6 +261,15 @@ public:
     std::uint64_t rewritePoint() const { return at_; }  // where the last pump's changes took effect
     int deviceFrames() const { return deviceFrames_; }
     int aheadFrames() const { return aheadFrames_; }  // how far ahead the ring is kept now
+    // What the last pump stored: `count` frames from frame `from` (interleaved
+    // L R), valid until the next pump. A device that keeps a ring of its own
+    // (the browser's audio worklet) is sent these.
+    struct Stored {
+        std::uint64_t from;
+        const float* frames;
+        std::uint64_t count;
+    };
+    Stored lastStored() const { return {storedFrom_, scratch_.data(), head_ - storedFrom_}; }
 
 private:
     struct Snap {
@@ -290,8 +299,9 @@ private:
     std::atomic<std::uint64_t> asked_{0};  // frames the device asked for, read or silent
     std::uint64_t askedAtPump_ = 0;
     bool started_ = false;
-    std::uint64_t at_ = 0;    // the rewrite point: where committed_ is
-    std::uint64_t head_ = 0;  // where ahead_ is: the end of what was mixed
+    std::uint64_t at_ = 0;          // the rewrite point: where committed_ is
+    std::uint64_t head_ = 0;        // where ahead_ is: the end of what was mixed
+    std::uint64_t storedFrom_ = 0;  // the last pump stored [storedFrom_, head_), from scratch_
     Mixer committed_, ahead_, dry_;
     Snaps snaps_, fresh_;
     std::vector<Mixer::Change> changes_, replayed_;
@@ -318,3 +328,8 @@ public:
 // SDL audio device whose callback copies from a MixAhead ring.
 // Returns null (with a message on stderr) when no device can be opened.
 std::unique_ptr<AudioOutput> openSdlAudioOutput();
+#ifdef __EMSCRIPTEN__
+// In the browser: a MixAhead ring sent on to the page's audio worklet, which
+// plays it off the main thread. Null when the page has no worklet.
+std::unique_ptr<AudioOutput> openWorkletAudioOutput();
+#endif

@@ -124,6 +124,7 @@ void MixAhead::pump(Mixer& game) {
         committed_.takeChanges(replayed_);  // already on the game's mixer
         changed = changed || !changes_.empty();
         if (!changed) {  // only the end of the ring grows
+            storedFrom_ = head_;
             if (target > head_) {
                 mixInto(ahead_, head_, target, snaps_);
                 store(head_, scratch_.data(), target - head_);
@@ -148,6 +149,7 @@ void MixAhead::pump(Mixer& game) {
             continue;
         }
         store(g, scratch_.data(), target - g);
+        storedFrom_ = g;
         written_.store(target, std::memory_order_release);
         std::swap(snaps_, fresh_);
         std::swap(ahead_, dry_);

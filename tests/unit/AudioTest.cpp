@@ -902,7 +902,9 @@ TEST(MixerAdvance, MovesVoicesAsMixingDoes) {
 // MixAhead; the device reads it at random moments. Every change is noted with
 // the point where the pump put it, and a second mixer, given the same changes
 // at the same points in one straight run, must make the very samples the
-// device read: the rewrites join the ring without a seam.
+// device read: the rewrites join the ring without a seam. A device that keeps
+// a ring of its own (the browser's audio worklet), sent only what each pump
+// stored, must hold the same samples where the device reads.
 class MixAheadTest : public testing::Test {
 protected:
     MixAheadTest() : rng_(12345) {
@@ -976,6 +978,7 @@ TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
     Mixer game;
     Mixer straight;
     std::vector<float> heard, expected;  // interleaved, from the ring's start
+    std::vector<float> sent;             // the other device's ring, from what each pump stored
     std::vector<float> block(2 * 4096);
     std::uint64_t straightAt = 0;
     int rewrites = 0, stalls = 0;
@@ -983,6 +986,10 @@ TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
         act(game);
         if (frame_ == 45) long_->samples();  // rendered between frames, as SoundBank::prepareNext does
         ring.pump(game);
+        const MixAhead::Stored stored = ring.lastStored();
+        ASSERT_EQ(stored.from + stored.count, ring.framesWritten());
+        sent.resize(2 * ring.framesWritten());  // a rewrite also ends the ring where it ends
+        std::copy_n(stored.frames, 2 * stored.count, sent.begin() + std::ptrdiff_t(2 * stored.from));
         // The same changes, at the point the pump put them.
         const std::uint64_t g = ring.rewritePoint();
         ASSERT_GE(g, straightAt);
@@ -1005,6 +1012,8 @@ TEST_F(MixAheadTest, RewritesJoinTheRingExactlyAsOneStraightMix) {
             const std::uint64_t n = ring.framesRead() - from;
             heard.insert(heard.end(), block.begin(), block.begin() + std::ptrdiff_t(2 * n));
             for (std::uint64_t i = n; i < 256; ++i) ASSERT_EQ(block[2 * i], 0.0f) << "past the ring: silence";
+            for (std::uint64_t i = 0; i < 2 * n; ++i)
+                ASSERT_EQ(sent[2 * from + i], block[i]) << "the other device's ring at frame " << from + i / 2;
         }
         ASSERT_EQ(heard.size(), 2 * ring.framesRead());
     }

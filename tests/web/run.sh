@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's smoke test: serves build/web/site/ on a port of its own
 # and plays it in Debian's headless Chromium through npm's puppeteer-core, then
+# plays its sound through a stall of the main thread (tests/web/sound_stall.js),
 # compares the page's frames with the native game's (tests/web/frames.js),
 # counts its texture uploads in steady frames (tests/web/uploads.js) and looks
 # for cache files in its memory (tests/web/cache-files.js).
@@ -39,6 +40,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+# The sound through a 300 ms stall of the main thread.
+NODE_PATH=$NODE_DIR/node_modules node tests/web/sound_stall.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # The page's frames against the native game's screenshots (TUMBO_NATIVE, by
 # default the release build's game); differences go to build/web/compare/.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \

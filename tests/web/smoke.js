@@ -238,7 +238,7 @@ async function phone(browser, problems) {
   // Headless Chromium lets a page start its sound without a gesture, so the
   // sound is suspended here as a phone's browser would hold it.
   const audioBefore = await page.evaluate(async () => {
-    const ctx = window.Module.SDL2 && window.Module.SDL2.audioContext;
+    const ctx = window.tumbo.audioContext();
     if (ctx) await ctx.suspend();
     return window.tumbo.audioState();
   });

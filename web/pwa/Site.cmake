@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 #   -DSITE=folder with index.html, index.js, index.wasm, index.data
 #   -DWEB=web/ (the templates in web/pwa/)  -DICON=assets/icon/tumbo.svg  -DRSVG=rsvg-convert
 # It adds the icons (the SVG and PNGs at 192 and 512 pixels), the web app
-# manifest and the service worker, whose version is a hash of every other file.
+# manifest, the sound's audio worklet and the service worker, whose version is
+# a hash of every other file.
 foreach(size 192 512)
   execute_process(COMMAND ${RSVG} -w ${size} -h ${size} -o ${SITE}/icon-${size}.png ${ICON} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -12,6 +13,7 @@ foreach(size 192 512)
 endforeach()
 configure_file(${ICON} ${SITE}/icon.svg COPYONLY)
 configure_file(${WEB}/pwa/manifest.webmanifest ${SITE}/manifest.webmanifest COPYONLY)
+configure_file(${WEB}/audio-worklet.js ${SITE}/audio-worklet.js COPYONLY)
 
 # The page's loading bar counts the downloads in the files' own sizes.
 file(SIZE ${SITE}/index.data data_bytes)
@@ -23,7 +25,7 @@ file(WRITE ${SITE}/index.html "${page}")
 
 # What plays offline is kept; the PNG icons are not: a phone takes them when
 # the page is added to its home screen, and a first visit does not fetch them.
-set(kept index.html index.js index.wasm index.data manifest.webmanifest icon.svg)
+set(kept index.html index.js index.wasm index.data audio-worklet.js manifest.webmanifest icon.svg)
 set(files ${kept} icon-192.png icon-512.png)
 set(hashes "")
 set(list "")
