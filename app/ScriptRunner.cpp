@@ -31,11 +31,13 @@ namespace {
 
 // ---------------------------------------------------------------- words and numbers
 
+// An integer with at most one sign. Past a plus, from_chars would read "+-5"
+// as -5, which the lines' own conversions (stoll) then refuse by throwing.
 bool parseInt(const std::string& s, long long& v) {
     if (s.empty()) return false;
     const char* b = s.data();
     const char* e = b + s.size();
-    if (*b == '+') ++b;
+    if (*b == '+' && ++b != e && *b == '-') return false;
     auto [p, ec] = std::from_chars(b, e, v);
     return ec == std::errc() && p == e;
 }
@@ -620,6 +622,7 @@ public:
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
         hostOptions_.savesOnFrameTime = true;
+        frameLimit_ = o.frameLimit;
     }
 
     int run(const ParseResult& script) {
@@ -640,6 +643,11 @@ public:
             if (!error.empty()) {
                 ++commandErrors_;
                 report(c, error);
+            }
+            if (outOfFrames_) {
+                ++commandErrors_;
+                report(c, "stopped at the limit of " + std::to_string(frameLimit_) + " frames");
+                break;
             }
         }
         if (host_) host_->prefs().flush();
@@ -741,7 +749,14 @@ private:
     // ---- frames and the pointer
 
     void frames(long n) {
-        for (long i = 0; i < n; ++i) host_->frame(FrameSeconds);
+        for (long i = 0; i < n; ++i) {
+            if (frameLimit_ > 0 && framesRun_ >= frameLimit_) {
+                outOfFrames_ = true;
+                return;
+            }
+            host_->frame(FrameSeconds);
+            ++framesRun_;
+        }
     }
 
     // Where a touch on the object lands: its trigger centre when the trigger is
@@ -769,7 +784,7 @@ private:
         world().pointerDown(x0, y0);
         frames(1);
         long steps = std::max(1L, std::lround(real(a[3]) * 60));
-        for (long i = 1; i <= steps; ++i) {
+        for (long i = 1; i <= steps && !outOfFrames_; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(steps);
             world().pointerMove(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
             frames(1);
@@ -1138,13 +1153,13 @@ private:
     std::unique_ptr<GameHost> host_;
     int passed_ = 0, failed_ = 0, commandErrors_ = 0;
     bool aborted_ = false;
+    long frameLimit_ = 0, framesRun_ = 0;
+    bool outOfFrames_ = false;
 };
 
 }  // namespace
 
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out) {
-    // A scenario is a test: a wrong operation name in the game stops it, in every build.
-    wrong_operation::setMode(wrong_operation::Mode::Fail);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         out << path << ": cannot read the script: it is a folder\n";
@@ -1165,6 +1180,13 @@ int runScript(const std::string& path, const ScriptOptions& options, std::ostrea
         out << path << ":" << parsed.errorLine << ": " << parsed.errorText << ": " << parsed.error << "\n";
         return 2;
     }
-    ScriptRun run(path, options, out);
-    return run.run(parsed);
+    return runParsedScript(parsed, path, options, out);
+}
+
+int runParsedScript(const ParseResult& script, const std::string& name, const ScriptOptions& options,
+                    std::ostream& out) {
+    // A scenario is a test: a wrong operation name in the game stops it, in every build.
+    wrong_operation::setMode(wrong_operation::Mode::Fail);
+    ScriptRun run(name, options, out);
+    return run.run(script);
 }

@@ -37,6 +37,10 @@ struct ScriptOptions {
     int width = 1080, height = 1920;
     unsigned seed = 1;
     std::string argv0;  // used to find the game's data
+    // The most frames the run may play (0: no limit). A command that would go
+    // past it stops the run, which then fails: the fuzz target plays any
+    // input for a bounded time.
+    long frameLimit = 0;
 };
 
 // Runs the script file, reporting failures and a summary to `out`.
@@ -44,3 +48,7 @@ struct ScriptOptions {
 // the script checks nothing or when a recording lacks its closing line, 2 when
 // the script cannot be read or parsed or the game data fails to load.
 int runScript(const std::string& path, const ScriptOptions& options, std::ostream& out);
+// The same for a script already parsed (parseScript's result, which must be
+// ok()); `name` stands for its file in the messages.
+int runParsedScript(const ParseResult& script, const std::string& name, const ScriptOptions& options,
+                    std::ostream& out);

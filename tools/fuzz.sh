@@ -15,14 +15,16 @@ fi
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTUMBO_FUZZ=ON >/dev/null
-cmake --build build/fuzz --target fuzz_prefs fuzz_data_loader
+cmake --build build/fuzz --target fuzz_prefs fuzz_data_loader fuzz_script
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p build/fuzz/crashes
 
 # target, corpus folder, dictionary, runs in the bounded mode
-for spec in "fuzz_prefs prefs prefs.dict 80000" "fuzz_data_loader data_loader data_loader.dict 50000"; do
+# (a script that parses plays the game for up to 600 frames, so its runs are few)
+for spec in "fuzz_prefs prefs prefs.dict 80000" "fuzz_data_loader data_loader data_loader.dict 50000" \
+            "fuzz_script script script.dict 3000"; do
   read -r target corpus dict runs <<<"$spec"
   if [ -n "$seconds" ]; then
     limit=(-max_total_time="$seconds")

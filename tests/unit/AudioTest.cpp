@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1069,6 +1070,48 @@ TEST(MixAhead, AStallLengthensTheRingForAWhile) {
     ring.pump(game);
     EXPECT_GT(ring.underruns(), 0u);
     EXPECT_EQ(ring.aheadFrames(), least) << "a stall no ring could cover leaves it as it was";
+}
+
+// With a device that reads whole buffers at a steady pace, a frame's changes
+// take effect one device buffer and 1 ms (44 frames at 44.1 kHz) past what the
+// device had read when the frame pumped, and a sound started in the frame is
+// first heard at exactly that sample. The mixer here has no master bus, whose
+// look-ahead would add a delay of its own.
+TEST(MixAhead, ASoundStartedInAFrameIsHeardOneDeviceBufferAndAMillisecondPastTheReadPosition) {
+    struct Case {
+        int deviceFrames, buffersPerFrame;
+        std::uint64_t readAtThePump, firstHeard;
+    };
+    // Ten steady frames read, then the frame that starts the sound pumps.
+    for (Case c : {Case{256, 3, 7680, 7680 + 256 + 44}, Case{512, 2, 10240, 10240 + 512 + 44},
+                   Case{1024, 1, 10240, 10240 + 1024 + 44}}) {
+        MixAhead ring(c.deviceFrames, Rate * 150 / 1000);
+        Mixer game{false};
+        const SoundClip clip{"c", std::vector<float>(size_t(Rate), 0.5f)};
+        std::vector<float> heard, block(2 * size_t(c.deviceFrames));
+        auto deviceReads = [&] {
+            for (int b = 0; b < c.buffersPerFrame; ++b) {
+                ring.read(block.data(), c.deviceFrames);
+                heard.insert(heard.end(), block.begin(), block.end());
+            }
+        };
+        for (int frame = 0; frame < 10; ++frame) {
+            ring.pump(game);
+            deviceReads();
+        }
+        ASSERT_EQ(ring.framesRead(), c.readAtThePump);
+        game.play(&clip, 1, 1, false);
+        ring.pump(game);
+        EXPECT_EQ(ring.rewritePoint(), c.firstHeard) << "device buffer " << c.deviceFrames;
+        for (int frame = 0; frame < 10; ++frame) {
+            deviceReads();
+            ring.pump(game);
+        }
+        ASSERT_EQ(ring.underruns(), 0u);
+        size_t first = 0;
+        while (2 * first < heard.size() && heard[2 * first] == 0.0f && heard[2 * first + 1] == 0.0f) ++first;
+        EXPECT_EQ(first, c.firstHeard) << "device buffer " << c.deviceFrames;
+    }
 }
 
 // The same with the device reading on its own thread, as SDL's callback does,

@@ -174,13 +174,13 @@ TEST_F(PrefsFileTest, TickWritesOnlyAfterTheDelay) {
 
     prefs.setInt("TumboCoins", 7);
     prefs.tick(100.0);
-    prefs.tick(100.0 + Prefs::DelaySeconds / 2);
+    prefs.tick(100.15);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(prefs.dirty());
 
     // A further change while waiting does not restart the wait.
     prefs.setInt("TumboCoins", 8);
-    prefs.tick(100.0 + Prefs::DelaySeconds * 1.5);
+    prefs.tick(100.45);
     EXPECT_FALSE(prefs.dirty());
     Prefs reader(file);
     ASSERT_EQ(reader.load(), "");
@@ -206,7 +206,7 @@ TEST_F(PrefsFileTest, FramesSaveOnTheRealClock) {
     }
     EXPECT_EQ(prefs.savesWritten(), 0) << "game time passed " << frames / 60.0 << " s, real time less than the wait";
     EXPECT_FALSE(fs::exists(file));
-    now = Prefs::DelaySeconds;
+    now = 0.3;
     w.frame(1.0 / 60.0);
     EXPECT_EQ(prefs.savesWritten(), 1);
     EXPECT_FALSE(prefs.dirty());
@@ -218,12 +218,44 @@ TEST_F(PrefsFileTest, FramesSaveOnTheRealClock) {
     // A change after the save waits again, even through a long game frame.
     prefs.setInt("TumboCoins", 1000);
     w.frame(1.0 / 60.0);
-    now = Prefs::DelaySeconds * 1.5;
+    now = 0.45;
     w.frame(0.5);
     EXPECT_EQ(prefs.savesWritten(), 1);
-    now = Prefs::DelaySeconds * 2;
+    now = 0.6;
     w.frame(1.0 / 60.0);
     EXPECT_EQ(prefs.savesWritten(), 2);
+    w.setPrefs(nullptr);
+}
+
+// A change is on disk 0.3 s of the store's clock after the first frame that
+// sees it: nothing at 0.29 s, the file at 0.30 s; a later change waits its own
+// 0.3 s from the frame that sees it.
+TEST_F(PrefsFileTest, AChangeIsSavedThreeTenthsOfASecondAfterAFrameSeesIt) {
+    Prefs prefs(file);
+    ASSERT_EQ(prefs.load(), "");
+    double now = 0;
+    prefs.setRealClock([&] { return now; });
+    World w;
+    w.setPrefs(&prefs);
+    auto coinsOnDisk = [&]() -> int {
+        if (!fs::exists(file)) return -1;
+        Prefs reader(file);
+        EXPECT_EQ(reader.load(), "");
+        return reader.getInt("TumboCoins", -1);
+    };
+    struct Step {
+        int change;  // stored just before the frame, or -1
+        double at;   // the store's clock during the frame
+        int onDisk;  // the coins the file holds after it (-1: no file)
+    };
+    const std::vector<Step> steps = {{7, 0.0, -1}, {-1, 0.29, -1}, {-1, 0.30, 7},
+                                     {8, 0.5, 7},  {-1, 0.79, 7},  {-1, 0.80, 8}};
+    for (const Step& s : steps) {
+        if (s.change >= 0) prefs.setInt("TumboCoins", s.change);
+        now = s.at;
+        w.frame(1.0 / 60.0);
+        EXPECT_EQ(coinsOnDisk(), s.onDisk) << "after the frame at " << s.at << " s";
+    }
     w.setPrefs(nullptr);
 }
 
@@ -665,7 +697,7 @@ TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess
     setFolderWritable(false);
     prefs.setInt("TumboCoins", 1);
     double now = 100;
-    for (int i = 0; i < 10; ++i, now += Prefs::DelaySeconds) prefs.tick(now);
+    for (int i = 0; i < 10; ++i, now += 0.3) prefs.tick(now);
     ASSERT_EQ(reports.size(), 1u) << "reported once, not once per attempt";
     EXPECT_NE(reports[0].find(file.string()), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find(std::strerror(EACCES)), std::string::npos) << reports[0];
@@ -677,7 +709,7 @@ TEST_F(PrefsFileTest, FailingSavesAreReportedOnceShownRetriedAndClearedOnSuccess
     // The retries go on by themselves: no new change is needed.
     setFolderWritable(true);
     prefs.tick(now);
-    prefs.tick(now + Prefs::DelaySeconds);
+    prefs.tick(now + 0.3);
     EXPECT_FALSE(prefs.dirty()) << prefs.lastError();
     EXPECT_EQ(prefs.saveNotice(), "");
     EXPECT_EQ(reports.size(), 1u);
@@ -786,7 +818,7 @@ TEST_F(PrefsFileTest, EraseAllNowThatCannotBeWrittenKeepsTryingAndErasesInMemory
     EXPECT_EQ(readBytes(file), ValidPrefs);
     setFolderWritable(true);
     prefs.tick(0);
-    prefs.tick(Prefs::DelaySeconds);
+    prefs.tick(0.3);
     EXPECT_FALSE(prefs.dirty()) << prefs.lastError();
     Prefs reader(file);
     ASSERT_EQ(reader.load(), "");

@@ -2,6 +2,7 @@
 // and when it is ready again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ TEST_F(RewardedVideo, RunsToTheEndOnTheRealClockAndRestsAfterwards) {
     GameObject* label = w.find(video.countdownLabel);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->label->text, "8");
-    seconds(BuiltInRewardedVideo::Length - 1);
+    seconds(7);
     EXPECT_EQ(label->label->text, "1");
     EXPECT_TRUE(heard.results.empty());
     seconds(1);
@@ -60,8 +61,53 @@ TEST_F(RewardedVideo, RunsToTheEndOnTheRealClockAndRestsAfterwards) {
     w.frame(0);
     EXPECT_EQ(w.find(video.cardTemplate + "(Clone)"), nullptr);
     EXPECT_FALSE(video.isReady("p")) << "not ready for a moment after a video";
-    seconds(BuiltInRewardedVideo::Rest);
+    seconds(2);
     EXPECT_TRUE(video.isReady("p"));
+}
+
+// For 2 s of the real clock after a video, however it ended, the service is
+// not ready: not at 1.99 s, ready at 2.00 s.
+TEST_F(RewardedVideo, NotReadyForTwoSecondsAfterEachVideo) {
+    struct Case {
+        const char* end;
+        std::function<void()> play;  // ends a video on the real clock at `ended`
+        double ended;
+    };
+    const std::vector<Case> cases = {
+        {"finished",
+         [&] {
+             video.update(100);
+             video.show("p");
+             video.update(108);
+         },
+         108},
+        {"skipped",
+         [&] {
+             video.update(200);
+             video.show("p");
+             video.update(203.5);
+             video.endVideo(VideoResult::Skipped);
+         },
+         203.5},
+        {"failed",
+         [&] {
+             video.cardTemplate = "NoSuchCard";
+             video.update(300);
+             video.show("p");
+             video.update(301);
+         },
+         301},
+    };
+    for (const Case& c : cases) {
+        heard.results.clear();
+        c.play();
+        ASSERT_EQ(heard.results.size(), 1u) << c.end;
+        EXPECT_FALSE(video.isReady("p")) << c.end;
+        video.update(c.ended + 1.99);
+        EXPECT_FALSE(video.isReady("p")) << c.end << ", 1.99 s later";
+        video.update(c.ended + 2.00);
+        EXPECT_TRUE(video.isReady("p")) << c.end << ", 2.00 s later";
+    }
 }
 
 TEST_F(RewardedVideo, SkipEndsItAtOnceAndGrantsNothing) {
@@ -71,7 +117,7 @@ TEST_F(RewardedVideo, SkipEndsItAtOnceAndGrantsNothing) {
     ASSERT_EQ(heard.results.size(), 1u);
     EXPECT_EQ(heard.results[0], VideoResult::Skipped);
     EXPECT_FALSE(video.endVideo(VideoResult::Finished)) << "nothing left to end";
-    seconds(BuiltInRewardedVideo::Length);
+    seconds(8);
     EXPECT_EQ(heard.results.size(), 1u) << "a skipped video never finishes later";
 }
 
@@ -104,7 +150,7 @@ TEST_F(RewardedVideo, ASecondShowIsRefusedAndReportsNothing) {
     seconds(1);
     EXPECT_TRUE(heard.results.empty());
     EXPECT_TRUE(video.endVideo(VideoResult::Skipped));
-    seconds(BuiltInRewardedVideo::Length);
+    seconds(8);
     ASSERT_EQ(heard.results.size(), 1u) << "one report, for the video that showed";
     EXPECT_EQ(heard.results[0], VideoResult::Skipped);
 }

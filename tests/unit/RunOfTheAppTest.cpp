@@ -1,10 +1,13 @@
-// A run of the app around the store: the quit save, and a damaged store that is
-// reported, kept aside and never written over while the game still starts.
+// A run of the app around the store: the saves at a scene change, a focus loss
+// and quit, and a damaged store that is reported, kept aside and never written
+// over while the game still starts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "app/GameHost.h"
 #include "round/Appear.h"
@@ -50,6 +53,42 @@ TEST_F(RunOfTheApp, QuitSavesABetterScoreAndTheTimeCounter) {
         EXPECT_EQ(reread.load(), "");
         EXPECT_EQ(reread.getInt("HiScore"), c.expectedBest) << "best " << c.savedBest << ", score " << c.score;
         EXPECT_FLOAT_EQ(reread.getFloat("TimePassed"), 12.5f);
+    }
+}
+
+// The file holds a change as soon as the player leaves a scene, the window
+// loses focus or the game quits. The store's clock stands still, so no timed
+// save can stand in for these.
+TEST_F(RunOfTheApp, TheFileHoldsAChangeRightAfterASceneChangeAFocusLossAndQuit) {
+    struct Case {
+        const char* moment;
+        std::function<void(GameHost&)> happen;
+    };
+    const std::vector<Case> cases = {
+        {"a scene change between frames", [](GameHost& h) { ASSERT_TRUE(h.loadScene("title")); }},
+        {"the round's own scene change, in a frame",
+         [](GameHost& h) {
+             ASSERT_NE(h.roundController(), nullptr);
+             h.roundController()->get<Appear>()->schedule("ChangeSceneToTitle", 0);
+             h.frame();
+             ASSERT_EQ(h.world().currentScene(), 0) << "the title";
+         }},
+        {"a focus loss", [](GameHost& h) { h.setAway(true); }},
+        {"quit", [](GameHost& h) { h.world().appQuit(); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(file);
+        GameHost host(options());
+        ASSERT_TRUE(host.load().empty());
+        host.prefs().setRealClock([] { return 0.0; });
+        host.prefs().setInt("TutorialCheck", 1);
+        ASSERT_TRUE(host.loadScene("game"));
+        for (int i = 0; i < 3; ++i) host.frame();
+        host.prefs().setInt("TumboCoins", 4321);
+        c.happen(host);
+        Prefs onDisk(file);
+        ASSERT_EQ(onDisk.load(), "") << c.moment;
+        EXPECT_EQ(onDisk.getInt("TumboCoins"), 4321) << "right after " << c.moment;
     }
 }
 

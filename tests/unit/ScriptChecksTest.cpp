@@ -311,4 +311,19 @@ TEST_F(ScriptFiles, ScriptWhoseChecksAllHoldExitsZero) {
     EXPECT_NE(r.output.find("2 passed, 0 failed"), std::string::npos) << r.output;
 }
 
+// A run given a frame limit (as the fuzz target's are) stops at the line that
+// would play past it and fails naming the limit; the lines after it do not run.
+TEST_F(ScriptFiles, ARunStopsAtItsFrameLimit) {
+    const ParseResult parsed =
+        parseScript("scene title\nframes 30\nexpect clock == 0.5\nwait 100\nexpect clock == 100.5\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ScriptOptions options;
+    options.frameLimit = 60;
+    std::ostringstream out;
+    EXPECT_EQ(runParsedScript(parsed, "limited.tumbo", options, out), 1) << out.str();
+    EXPECT_NE(out.str().find("limited.tumbo:4: wait 100: stopped at the limit of 60 frames"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("1 passed, 0 failed"), std::string::npos) << "the last check never ran\n" << out.str();
+}
+
 }  // namespace

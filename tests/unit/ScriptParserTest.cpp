@@ -224,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"set to 1", "is a vector: give three numbers"},
         InvalidCase{"queue int 2147483648", "not an integer"}, InvalidCase{"queue int 1abc", "not an integer"},
         InvalidCase{"frames 1abc", "not an integer"}, InvalidCase{"frames 0x10", "not an integer"},
+        // One sign at most: these once passed the check and stopped the run at the conversion
+        InvalidCase{"frames +-5", "\"+-5\" is not an integer"}, InvalidCase{"queue int 1 +-5", "not an integer"},
+        InvalidCase{"expect count X == +-5", "not an integer"}, InvalidCase{"seed +-5", "seed"},
+        InvalidCase{"size +-5x1920", "screen size"}, InvalidCase{"frames +", "not an integer"},
         InvalidCase{"wait 0x10", "not a number"}, InvalidCase{"seed 1abc", "seed"},
         InvalidCase{"size 1080x1920x2", "screen size"}, InvalidCase{"size 99999999999x1920", "screen size"},
         InvalidCase{"expect count X == 2147483648", "not an integer"},
