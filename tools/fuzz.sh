@@ -15,7 +15,7 @@ fi
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DTUMBO_FUZZ=ON >/dev/null
-cmake --build build/fuzz --target fuzz_prefs fuzz_data_loader fuzz_script
+cmake --build build/fuzz -j "${TUMBO_JOBS:-$(nproc)}" --target fuzz_prefs fuzz_data_loader fuzz_script
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
