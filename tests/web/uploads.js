@@ -7,27 +7,17 @@
 // pictures and glyphs in its first second; after that no frame uploads any.
 'use strict';
 const puppeteer = require('puppeteer-core');
-
-// A browser named without a folder is looked for on PATH.
-function onPath(name) {
-  if (name.includes('/')) return name;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const p = require('path').join(dir, name);
-    if (require('fs').existsSync(p)) return p;
-  }
-  return name;
-}
+const { chromiumArg, chromiumPath, sandboxFlags } = require('./chromium.js');
 
 const url = process.argv[2];
-const chromiumAt = process.argv.indexOf('--chromium');
-const chromium = onPath(chromiumAt > 0 ? process.argv[chromiumAt + 1] : process.env.CHROMIUM || 'chromium');
+const chromium = chromiumPath(chromiumArg());
 if (!url) {
   console.error('usage: node uploads.js URL [--chromium PATH]');
   process.exit(2);
 }
 
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-if (process.getuid?.() === 0) FLAGS.push('--no-sandbox');
+FLAGS.push(...sandboxFlags());
 const SCREENS = [
   { name: 'phone 390x844 at pixel ratio 3', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
   { name: '1440x3200 (360x800 at pixel ratio 4)', viewport: { width: 360, height: 800, deviceScaleFactor: 4, isMobile: true, hasTouch: true } },

@@ -5,16 +5,7 @@
 //   NODE_PATH=build/web/node/node_modules node tools/measure/web-memory.js URL... [--seconds S] [--chromium PATH]
 'use strict';
 const puppeteer = require('puppeteer-core');
-
-// A browser named without a folder is looked for on PATH.
-function onPath(name) {
-  if (name.includes('/')) return name;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const p = require('path').join(dir, name);
-    if (require('fs').existsSync(p)) return p;
-  }
-  return name;
-}
+const { chromiumPath, sandboxFlags } = require('../../tests/web/chromium.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -24,7 +15,7 @@ const option = (name, fallback) => {
   args.splice(i, 2);
   return v;
 };
-const chromium = onPath(option('--chromium', process.env.CHROMIUM || 'chromium'));
+const chromium = chromiumPath(option('--chromium', undefined));
 const seconds = Number(option('--seconds', '60'));
 const urls = args;
 if (!urls.length) {
@@ -32,7 +23,7 @@ if (!urls.length) {
   process.exit(2);
 }
 const FLAGS = ['--enable-precise-memory-info', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-if (process.getuid?.() === 0) FLAGS.push('--no-sandbox');
+FLAGS.push(...sandboxFlags());
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const MB = 1024 * 1024;
 
