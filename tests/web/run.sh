@@ -13,7 +13,6 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
 SITE=${1:-$ROOT/build/web/site}
-PORT=${TUMBO_SMOKE_PORT:-8123}
 [ -f "$SITE/index.html" ] || { echo "tests/web/run.sh: no site in $SITE (run tools/web.sh --build-only)" >&2; exit 1; }
 
 tools/deps.sh --browser
@@ -26,19 +25,19 @@ if ! cmp -s tests/web/package.json "$NODE_DIR/package.json" || [ ! -d "$NODE_DIR
   (cd "$NODE_DIR" && npm install --no-audit --no-fund --loglevel=error)
 fi
 
-# The site served as tools/web.sh serves it (with its compressed copies) when
-# its server is there, else by Python's plain one.
-if [ -f tools/web/serve.py ]; then
-  python3 tools/web/serve.py --port "$PORT" --dir "$SITE" >"$NODE_DIR/server.log" 2>&1 &
-else
-  python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$SITE" >"$NODE_DIR/server.log" 2>&1 &
-fi
+# The site served as tools/web.sh serves it (with its compressed copies), on
+# TUMBO_SMOKE_PORT or any free port: two runs on one machine never meet.
+python3 tools/web/serve.py --port "${TUMBO_SMOKE_PORT:-0}" --dir "$SITE" >"$NODE_DIR/server.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$PORT/')" 2>/dev/null && break
+PORT=
+for _ in $(seq 100); do
+  PORT=$(sed -n 's|.* on http://127\.0\.0\.1:\([0-9]*\)/$|\1|p' "$NODE_DIR/server.log")
+  [ -n "$PORT" ] && break
+  kill -0 $server 2>/dev/null || break
   sleep 0.1
 done
+[ -n "$PORT" ] || { cat "$NODE_DIR/server.log" >&2; echo "tests/web/run.sh: the site's server did not start" >&2; exit 1; }
 NODE_PATH=$NODE_DIR/node_modules node tests/web/smoke.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # The sound through a 300 ms stall of the main thread.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/sound_stall.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
