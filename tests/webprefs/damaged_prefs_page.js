@@ -3,55 +3,12 @@
 // there is set aside with a message, as on the desktop.
 //   node tests/webprefs/damaged_prefs_page.js SITE   (puppeteer-core on NODE_PATH)
 'use strict';
-const { execFileSync, spawn } = require('node:child_process');
-const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { PrefsKey, serve, launch, readStore, waitFor } = require('./page-kit.js');
 
 const site = process.argv[2];
 if (!site) {
   console.error('usage: damaged_prefs_page.js SITE');
   process.exit(2);
-}
-const PrefsKey = '/libsdl/Tumbo/Tumbo/prefs.json';
-
-function serve() {
-  const server = spawn('python3', [path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py'), '--port', '0', '--dir', site],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
-  });
-}
-
-// The records IDBFS keeps, by path: text of files, null for folders.
-function readStore(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/libsdl');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      // Each connection is closed at once: an open one would block the
-      // game's own opening of the database.
-      const db = open.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) {
-        db.close();
-        return resolve({});
-      }
-      const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
-      const out = {};
-      store.openCursor().onsuccess = (e) => {
-        const c = e.target.result;
-        if (!c) {
-          db.close();
-          return resolve(out);
-        }
-        out[c.key] = c.value.contents ? new TextDecoder().decode(c.value.contents) : null;
-        c.continue();
-      };
-    };
-  }));
 }
 
 // Writes a file into IndexedDB as another visit would have left it: from a
@@ -97,25 +54,9 @@ function parsesAsPrefs(text) {
   }
 }
 
-async function waitFor(what, check, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
 (async () => {
-  const { server, url } = await serve();
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
-    headless: true,
-    // Chromium's sandbox cannot start as root; users keep it.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
-           ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
-  });
+  const { server, url } = await serve(site);
+  const browser = await launch();
   const failures = [];
   const check = (ok, what) => {
     console.log((ok ? 'ok: ' : 'FAILED: ') + what);
