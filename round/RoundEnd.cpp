@@ -8,6 +8,7 @@
 #include "round/Appear.h"
 #include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -147,9 +148,9 @@ void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f,
 
 void Appear::ExtraLifePress() {
     TumboCoins = store::getInt(keys::TumboCoins);
-    if (TumboCoins < 500) return;
+    if (TumboCoins < prices::ExtraLife.coins) return;
     grantExtraLife();
-    TumboCoins = counters::add(TumboCoins, -500);
+    TumboCoins = counters::add(TumboCoins, -prices::ExtraLife.coins);
     store::setInt(keys::TumboCoins, TumboCoins);
 }
 
