@@ -34,18 +34,18 @@ struct SkinsShop::Skin {
 
 // The six skins, in the order SkinCheck walks them.
 static const SkinsShop::Skin Skins[] = {
-    {1, prices::Flames.coins, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI, obj::FlameCheckmark,
-     obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
+    {1, prices::Flames.coins, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI,
+     obj::FlameCheckmark, obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
     {2, prices::Surf.coins, keys::SurfUnlocked, &SkinsShop::SurfUI, obj::SurferUI, obj::SurfUseUI, obj::SurfCheckmark,
      obj::SurfCheckBtn, obj::SurfUseBtn, &SkinsShop::SurfUse, "SurfUse"},
-    {3, prices::Retro.coins, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI, obj::RetroCheckmark,
-     obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
+    {3, prices::Retro.coins, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI,
+     obj::RetroCheckmark, obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
     {4, prices::Camo.coins, keys::CamoUnlocked, &SkinsShop::CamoUI, obj::CamoUI, obj::CamoUseUI, obj::CamoCheckmark,
      obj::CamoCheckBtn, obj::CamoUseBtn, &SkinsShop::CamoUse, "CamoUse"},
     {5, prices::Star.coins, keys::StarUnlocked, &SkinsShop::StarUI, obj::StarUI, obj::StarUseUI, obj::StarCheckmark,
      obj::StarCheckBtn, obj::StarUseBtn, &SkinsShop::StarUse, "StarUse"},
-    {6, prices::Gamer.coins, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI, obj::GamerCheckmark,
-     obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
+    {6, prices::Gamer.coins, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI,
+     obj::GamerCheckmark, obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
 };
 
 void SkinsShop::onSceneStart() {

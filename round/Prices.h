@@ -36,10 +36,9 @@ inline constexpr Price Gamer{"Gamer", 15000};
 inline constexpr Price ExtraLife{"ExtraLife", 500};
 inline constexpr Price ComboBuyBack{"ComboBuyBack", 150};
 
-inline constexpr const Price* All[] = {&Bomb,        &Slow,        &Repel,     &Skip,         &ShieldShip,
-                                       &ExplodeShip, &BronzeTrail, &SilverTrail, &GoldTrail,  &RainbowTrail,
-                                       &Flames,      &Surf,        &Retro,     &Camo,         &Star,
-                                       &Gamer,       &ExtraLife,   &ComboBuyBack};
+inline constexpr const Price* All[] = {
+    &Bomb,         &Slow,   &Repel, &Skip,  &ShieldShip, &ExplodeShip, &BronzeTrail, &SilverTrail, &GoldTrail,
+    &RainbowTrail, &Flames, &Surf,  &Retro, &Camo,       &Star,        &Gamer,       &ExtraLife,   &ComboBuyBack};
 
 // The price of the named goods; null for a name the list does not have.
 constexpr const Price* find(std::string_view goods) {
