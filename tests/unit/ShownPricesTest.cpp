@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/GameHost.h"
-#include "round/Appear.h"
 
 namespace {
 
 // A step before the labels are read: press a control, make a template (as the
-// game makes it), or run a round-controller operation and let 1.5 s pass.
+// game makes it: the menu, the buy-back button, the continue offer), or run a
+// round-controller operation and let 1.5 s pass.
 struct Step {
     enum Kind { Press, Make, Round } kind;
     const char* name;
@@ -251,7 +251,7 @@ const std::vector<Sale> Sales = {
     {"extra life",
      "game",
      500,
-     {{Step::Round, "GameOver"}},
+     {{Step::Make, "ShopHearts"}},
      {{"ShopBtnCoinsLabel", "- 500"}},
      {"ShopBtnCoins"},
      "ShopBtnCoins",
@@ -306,11 +306,6 @@ protected:
                     frames(1);
                     break;
                 case Step::Round:
-                    if (std::string(step.name) == "GameOver") {
-                        // Two lives lost: the continue offer comes with the game over.
-                        host.prefs().setFloat("Heart", 4);
-                        Appear::Heart = 4;
-                    }
                     ASSERT_TRUE(host.world().invoke(host.roundController(), step.name)) << step.name;
                     frames(90);
                     break;
