@@ -70,6 +70,7 @@ void SkinsShop::view(const Skin& s) {
 
 // A skin already bought is only put on; a skin bought is put on at once.
 void SkinsShop::buy(const Skin& s) {
+    TumboCoins = store::getInt(keys::TumboCoins);
     if (store::getInt(s.unlocked) == 1) {
         schedule(s.useOpName, 0);
         return;
