@@ -11,6 +11,8 @@
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/SoundBank.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

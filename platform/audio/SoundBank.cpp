@@ -40,6 +40,8 @@
 // Loading only reads and checks the definitions; a clip's samples are rendered
 // the first time they are needed (or read from the sound cache, see
 // SoundBank::setCacheFolder), so starting the game costs no synthesis.
+#include "platform/audio/SoundBank.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,7 +57,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundClip.h"
 
 namespace {
 

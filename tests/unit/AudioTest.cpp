@@ -22,7 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/MasterBus.h"
+#include "platform/audio/MixAhead.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundClip.h"
 
 #ifndef TUMBO_SOURCE_ROOT
 #define TUMBO_SOURCE_ROOT "/work/main"

@@ -14,7 +14,7 @@
 #include "Unprivileged.h"
 #include "platform/CachePruner.h"
 #include "platform/PictureCache.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/SoundBank.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
