@@ -8,6 +8,7 @@
 
 #include "app/StartPhases.h"
 #include "app/Startup.h"
+#include "platform/CacheFolder.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
@@ -106,7 +107,7 @@ int WindowLoop::open() {
     // A player starts at the title; the autoplay goes straight to a round.
     const std::string firstScene = autoplay_ ? "game" : "title";
     // Pictures drawn by earlier runs come from the user's cache folder.
-    PictureCache::use(PictureCache::userFolder());
+    PictureCache::use(userCacheFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
     start.mark("data_loaded");
@@ -247,7 +248,7 @@ void WindowLoop::present() {
     start.mark("audio_open");
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
-    if (const auto pictures = PictureCache::userFolder(); !pictures.empty())
+    if (const auto pictures = userCacheFolder(); !pictures.empty())
         pruners_.emplace_back(pictures / "pictures", PictureCache::prunePolicy());
     if (const auto sounds = SoundBank::defaultCacheFolder(); !sounds.empty())
         pruners_.emplace_back(sounds, SoundBank::cachePrunePolicy());
