@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/SdlHandles.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (!f) return nullptr;
     std::string why;
     Header head{};
-    SDL_Surface* s = nullptr;
+    SurfaceHandle s;
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     if (std::fread(&head, sizeof head, 1, f) != 1)
         why = "it is shorter than its header";
@@ -97,7 +98,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     else if (head.w != static_cast<std::uint32_t>(w) || head.h != static_cast<std::uint32_t>(h) ||
              head.svgHash != svgHash)
         why = "its header names another picture or size";
-    else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)))
+    else if (s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)); !s)
         why = std::string("no memory for its pixels: ") + SDL_GetError();
     else {
         // Rows are read straight into the surface (its pitch is w * 4 for 32-bit pixels).
@@ -112,9 +113,8 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (why.empty()) {
         ++reads_;
         uses_.mark(file);
-        return s;
+        return s.release();
     }
-    if (s) SDL_FreeSurface(s);
     std::fprintf(stderr, "tumbo: picture cache entry %s is damaged (%s); drawing the picture again\n", file.c_str(),
                  why.c_str());
     std::error_code ec;
