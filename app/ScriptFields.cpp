@@ -17,6 +17,14 @@ const StaticFieldPtr* findStatic(const std::string& name) {
     return nullptr;
 }
 
+// Runs `use` on the named field; "no shared field" when the game has none.
+template <class Use>
+std::string onField(const std::string& name, Use use) {
+    const StaticFieldPtr* f = findStatic(name);
+    if (!f) return "no shared field " + inQuotes(name);
+    return std::visit(use, *f);
+}
+
 }  // namespace
 
 std::string fieldValueError(const Args& a) {
@@ -42,38 +50,29 @@ std::string fieldValueError(const Args& a) {
 }
 
 std::string setField(const Args& a) {
-    const StaticFieldPtr* f = findStatic(a[0]);
-    if (!f) return "no shared field " + inQuotes(a[0]);
-    return std::visit(
-        [&](auto* p) -> std::string {
-            using T = std::remove_pointer_t<decltype(p)>;
-            // The parser matched the value to the field (fieldValueError).
-            if constexpr (std::is_same_v<T, Vec3>)
-                *p = Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])),
-                          static_cast<float>(real(a[3])));
-            else if constexpr (std::is_same_v<T, float>)
-                *p = static_cast<float>(real(a[1]));
-            else if constexpr (std::is_same_v<T, int>)
-                *p = static_cast<int>(std::stoll(a[1]));
-            else
-                *p = a[1] == "1";
-            return "";
-        },
-        *f);
+    return onField(a[0], [&](auto* p) -> std::string {
+        using T = std::remove_pointer_t<decltype(p)>;
+        // The parser matched the value to the field (fieldValueError).
+        if constexpr (std::is_same_v<T, Vec3>)
+            *p = Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), static_cast<float>(real(a[3])));
+        else if constexpr (std::is_same_v<T, float>)
+            *p = static_cast<float>(real(a[1]));
+        else if constexpr (std::is_same_v<T, int>)
+            *p = static_cast<int>(std::stoll(a[1]));
+        else
+            *p = a[1] == "1";
+        return "";
+    });
 }
 
 std::string expectField(const Args& a) {
-    const StaticFieldPtr* f = findStatic(a[0]);
-    if (!f) return "no shared field " + inQuotes(a[0]);
-    return std::visit(
-        [&](auto* p) -> std::string {
-            using T = std::remove_pointer_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, Vec3>)
-                return a[0] + " is a vector " + vecText(*p) + " and cannot be compared with " + a[1];
-            else
-                return compareNumbers(static_cast<double>(*p), a[1], a[2], std::is_same_v<T, float>);
-        },
-        *f);
+    return onField(a[0], [&](auto* p) -> std::string {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, Vec3>)
+            return a[0] + " is a vector " + vecText(*p) + " and cannot be compared with " + a[1];
+        else
+            return compareNumbers(static_cast<double>(*p), a[1], a[2], std::is_same_v<T, float>);
+    });
 }
 
 nlohmann::json fieldsJson() {

@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "PrintedName.h"
+#include "TempFolder.h"
 #include "Unprivileged.h"
 #include "platform/AtomicFile.h"
 
@@ -28,36 +28,16 @@ struct Kind {
 const Kind Kinds[] = {{"store", StoreWrite}, {"cache", CacheWrite}};
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
+using test_files::readBytes;
+using test_files::writeBytes;
+
 class AtomicFileTest : public ::testing::TestWithParam<Kind> {
 protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("tumbo-atomic-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "entry.bin";
-    }
-    void TearDown() override {
-        unprivileged.restore();
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    std::vector<std::string> entries() const { return folder.entries(); }
 
-    static void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string readBytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-    fs::path dir, file;
+    TempFolder folder{"atomic"};
+    const fs::path& dir = folder.path();
+    fs::path file = dir / "entry.bin";
     Unprivileged unprivileged;
 };
 
