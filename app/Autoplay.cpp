@@ -281,6 +281,7 @@ void Autoplay::scanBoard(World& w) {
 
 void Autoplay::beforeFrame(GameHost& host) {
     World& w = host.world();
+    w.makeCurrent();  // the round state read below is this host's
     if (!gesture_.empty()) {
         Step s = gesture_.front();
         float x, y;
@@ -334,6 +335,7 @@ void Autoplay::beforeFrame(GameHost& host) {
 }
 
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
+    host.world().makeCurrent();
     ++frames_;
     seconds_ += host.world().deltaTime();
     logicTimes_.add(logicSeconds);
@@ -379,6 +381,7 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
 }
 
 AutoplayReport Autoplay::report(GameHost& host) const {
+    host.world().makeCurrent();
     AutoplayReport r;
     r.seconds = seconds_;
     r.frames = frames_;

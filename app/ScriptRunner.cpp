@@ -189,10 +189,10 @@ std::string firstFloatError(const Args& a, size_t from) {
 }
 
 // A class-wide field by its name; "Appear.x" also names Appear's own field "x".
-const StaticFieldPtr* findStatic(const std::string& name) {
-    if (const StaticFieldPtr* p = StaticFields::find(name)) return p;
+const StaticFieldPtr* findStatic(StaticFields& fields, const std::string& name) {
+    if (const StaticFieldPtr* p = fields.find(name)) return p;
     const std::string own = "Appear.";
-    if (name.rfind(own, 0) == 0) return StaticFields::find(name.substr(own.size()));
+    if (name.rfind(own, 0) == 0) return fields.find(name.substr(own.size()));
     return nullptr;
 }
 
@@ -301,7 +301,9 @@ std::string checkQueue(const Args& a) {
 std::string checkSet(const Args& a) {
     if (a.size() != 2 && a.size() != 4) return "set takes a value, or three for a vector";
     if (std::string e = firstNumberError(a, 1); !e.empty()) return e;
-    const StaticFieldPtr* f = findStatic(a[0]);
+    // A script is checked before any world runs it: a set of its own gives the fields' types.
+    StaticFields types;
+    const StaticFieldPtr* f = findStatic(types, a[0]);
     if (!f) return "";
     const bool three = a.size() == 4;
     return std::visit(
@@ -726,7 +728,7 @@ private:
     }
 
     std::string set(const Args& a) {
-        const StaticFieldPtr* f = findStatic(a[0]);
+        const StaticFieldPtr* f = findStatic(world().staticFields(), a[0]);
         if (!f) return "no shared field " + inQuotes(a[0]);
         return std::visit(
             [&](auto* p) -> std::string {
@@ -1037,7 +1039,7 @@ private:
     }
 
     std::string expectState(const Args& a) {
-        const StaticFieldPtr* f = findStatic(a[0]);
+        const StaticFieldPtr* f = findStatic(world().staticFields(), a[0]);
         if (!f) return "no shared field " + inQuotes(a[0]);
         return std::visit(
             [&](auto* p) -> std::string {
@@ -1079,7 +1081,7 @@ private:
         j["frame"] = w.frameCount();
         j["timescale"] = jsonNumber(w.timeScale());
         nlohmann::json state = nlohmann::json::object();
-        for (const auto& [name, ptr] : StaticFields::all())
+        for (const auto& [name, ptr] : w.staticFields().all())
             std::visit(
                 [&, n = name](auto* p) {
                     using T = std::remove_pointer_t<decltype(p)>;

@@ -152,11 +152,3 @@ private:
     ComponentType& addType(const std::string& name, std::function<std::unique_ptr<Component>()> make);
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
 };
-
-// Class-wide (static) state of components, registered so that one call puts
-// every class back to its program-start values (a new "run of the app").
-class StaticState {
-public:
-    static void add(std::function<void()> resetToProgramStart);
-    static void resetAll();
-};

@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/StaticFields.h"
 
 class Prefs;
 class Mixer;
@@ -37,10 +38,17 @@ public:
     World();
     ~World();
 
-    // The world the components talk to (there is one at a time).
-    static World& current();
-    static World* currentOrNull();
-    void makeCurrent();
+    // The world the components talk to: the one running a frame, a scene load
+    // or an app event (each host makes its own current first).
+    static World& current() {
+        if (!current_) noWorld();
+        return *current_;
+    }
+    static World* currentOrNull() { return current_; }
+    void makeCurrent() { current_ = this; }
+
+    // The components' class-wide state in this world (platform/ClassWide.h).
+    StaticFields& staticFields() { return staticFields_; }
 
     // ---- services the app wires in (all optional; defaults are harmless doubles)
     void setPrefs(Prefs* p) { prefs_ = p; }
@@ -207,6 +215,9 @@ public:
     void resetPeakObjects() { peakObjects_ = all_.size(); }
 
 private:
+    [[noreturn]] static void noWorld();
+    static inline World* current_ = nullptr;
+
     void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);
     void createdTree(GameObject* obj);
@@ -233,6 +244,7 @@ private:
     std::optional<int> pendingScene_;
     bool inFrame_ = false;
 
+    StaticFields staticFields_;
     Scheduler scheduler_;
     Random random_;
     Prefs* prefs_ = nullptr;

@@ -13,10 +13,9 @@ namespace {
 
 // The Tumbonaut picture the "Trail" template was made with, kept so that a skin
 // taken off in the same run of the app gives the default picture back.
-std::string& defaultTumbonautPicture() {
-    static std::string p;
-    return p;
-}
+ClassWide<std::string> tumbonautPictureAtStart;
+
+std::string& defaultTumbonautPicture() { return tumbonautPictureAtStart.value(); }
 
 void setMasterVolume(float v) {
     if (Mixer* m = world().mixer()) m->setMasterVolume(v);

@@ -55,7 +55,7 @@ void Appear::frameUpdate() {
         completeMissionSet();
 
     // The newest floating score label drifts toward its target, slowing as it nears it.
-    if (GameObject* label = textectile.get()) {
+    if (GameObject* label = textectile.value().get()) {
         Vec3 p = label->position();
         label->setPosition(lerp(p, to, static_cast<float>(w.deltaTime())));
     }

@@ -20,9 +20,10 @@ constexpr Vec3 FlippedGoldShip{0, 5.68f, -2.18f};
 // The picture each run template was made with, kept so that a run gets it back
 // after another trail was put on the template when the round controller names
 // no picture for the trail in use.
+ClassWide<std::map<std::string, std::string>> runPicturesAtStart;
+
 std::string& ownPicture(const std::string& templateName, const std::string& current) {
-    static std::map<std::string, std::string> pictures;
-    return pictures.try_emplace(templateName, current).first->second;
+    return runPicturesAtStart.value().try_emplace(templateName, current).first->second;
 }
 
 bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
