@@ -208,6 +208,12 @@ public:
     // no such component or operation is a wrong name (platform/WrongOperation.h).
     // Returns whether the operation ran.
     bool invoke(GameObject* obj, const std::string& op, const std::string& componentType = "");
+    // The same by registration, on the operation's own component type: invoke<&Appear::TouchAppear>(obj).
+    template <auto Op>
+    bool invoke(GameObject* obj) {
+        const OperationName& n = operation<Op>();
+        return invoke(obj, n.name, n.type);
+    }
     void runBindings(GameObject& source, const std::vector<Binding>& bindings);
 
     // Most objects alive at once since the last reset (reports, soak checks).

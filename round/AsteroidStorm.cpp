@@ -49,13 +49,13 @@ void Appear::stormFrameSteps() {
     if (AstroidActive == 1 && DoOnce == 0 && PausedAstroids == 0) {
         // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
         AstroidCount = 0;
-        repeat("PlanetDestroy", 0, 0.2);
+        repeat<&Appear::PlanetDestroy>(0, 0.2);
         scene::hide(obj::TouchBackground);
         for (const std::string& t : NameList{tmpl::AstroidTxt, tmpl::SteelPlanet, tmpl::AstroidTut, tmpl::AstroidArrow})
             w.instantiate(t);
         for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
-        schedule("AstroidPause", 2);
-        schedule("DestroyTrail", 1);
+        schedule<&Appear::AstroidPause>(2);
+        schedule<&Appear::DestroyTrail>(1);
         w.destroy(runOnScreen(Spaceship));
         DoOnce = 1;
     }
@@ -68,7 +68,7 @@ void Appear::stormFrameSteps() {
         for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
                                "AstroidSpawn7", "AstroidSpawn1"})
             cancel(op);
-        schedule("AstroidDestroy", 0);
+        schedule<&Appear::AstroidDestroy>(0);
         AstroidActive = AstroidOnce = AstroidCount = 0;
         scene::destroy(tmpl::SteelPlanet.clone());
         PlanetCount = 0;

@@ -55,13 +55,13 @@ void Steel::smash(GameObject& asteroid) {
 void Steel::hitShip(GameObject& ship) {
     World& w = world();
     store::setInt(keys::TrailFlag, 0);
-    if (appear) appear->schedule("backgroundTouch", 0);
+    if (appear) appear->schedule<&Appear::backgroundTouch>(0);
     Heart = store::getReal(keys::Heart) - 0.5f;
     store::setReal(keys::Heart, Heart);
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart <= 4) {
         scene::hide(obj::Heart1);
-        if (appear) appear->schedule("GameOver", 0);
+        if (appear) appear->schedule<&Appear::GameOver>(0);
         scene::destroy(tmpl::SteelPlanet.clone());
     }
     trailflag = 0;

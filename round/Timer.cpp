@@ -15,9 +15,9 @@ void Timer::onCreated() {
         // The continue offer: waits 2 s, drains, and the game-over screen follows at 5 s.
         fillImg = ObjectRef{"", self.id()};
         time = timeAmt;
-        schedule("StartTimer", 2);
+        schedule<&Timer::StartTimer>(2);
         store::setInt(keys::TimerDone, 0);
-        schedule("EndTimer", 5);
+        schedule<&Timer::EndTimer>(5);
     } else if (self.tag == "HourGlass") {
         fillImg = ObjectRef{"", self.id()};
         timeAmt = time = 22;

@@ -23,7 +23,7 @@ void Appear::goldPlanetTap() {
     store::setInt(keys::TumboCoins, TumboCoins);
     ThisRoundCoins = counters::add(ThisRoundCoins, 1);
     scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
-    if (TumboCoins >= 100) schedule("CoinsCheck", 0);
+    if (TumboCoins >= 100) schedule<&Appear::CoinsCheck>(0);
     PlanetBreakSound();
     countGoldMission();
     MarkFinishedMissions();
@@ -37,7 +37,7 @@ void Appear::GoldExplode() {
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
     store::setInt(keys::TumboCoins, TumboCoins);
     ThisRoundCoins = counters::add(ThisRoundCoins, 1);
-    schedule("CoinsCheck", 0);
+    schedule<&Appear::CoinsCheck>(0);
     countGoldMission();
     MarkFinishedMissions();
 }
@@ -55,7 +55,7 @@ void Appear::RarePlanetTap() {
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     GameObject* label = makeScoreLabel("+5");
     PlanetCountDown();
-    schedule("CoinsCheck", 0);
+    schedule<&Appear::CoinsCheck>(0);
     aimScoreLabel(label);
     PlanetBreakSound();
     w.destroy(&object());
