@@ -257,6 +257,7 @@ private:
     void keepMissionSlotsInStep();
     void restartAfterExtraLife();
     void stormFrameSteps();  // the asteroid storm's start, second wave and end
+    void cancelAsteroidStreams();
     void endStormCutShort();
     void completeMissionSet();
     void changeEnvironment();

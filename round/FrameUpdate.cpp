@@ -109,9 +109,7 @@ void Appear::restartAfterExtraLife() {
 
 // A storm cut short by a completed set: its spawners stop, its asteroids go.
 void Appear::endStormCutShort() {
-    for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
-                           "AstroidSpawn7", "AstroidSpawn1"})
-        cancel(op);
+    cancelAsteroidStreams();
     schedule<&Appear::AstroidDestroy>(0);
     AstroidActive = AstroidOnce = AstroidCount = 0;
     DoOnce = 0;

@@ -48,7 +48,9 @@ void Steel::smash(GameObject& asteroid) {
     if (!deathParticle.name.empty()) w.instantiate(deathParticle.name, asteroid.position(), asteroid.rotation());
     w.destroy(&asteroid);
     if (!appear) return;
-    for (const char* op : {"TapSound", "AstroidTap", "AddScore", "ComboPlanetTap"}) appear->schedule(op, 0);
+    for (const OperationName* op : {&operation<&Appear::TapSound>(), &operation<&Appear::AstroidTap>(),
+                                    &operation<&Appear::AddScore>(), &operation<&Appear::ComboPlanetTap>()})
+        appear->schedule(*op, 0);
 }
 
 // The planet must not touch a rescue ship: the ship is lost with half a life.

@@ -29,7 +29,7 @@ void Timer::update() {
     if (TimerCheck == 1 && time > 0) drain(false);
     if (HourGlassCheck == 1 && time > 0) {
         drain(true);
-        if (time <= 0) scheduleOnAppear("SlowTimeOff");
+        if (time <= 0) scheduleOnAppear(operation<&Appear::SlowTimeOff>());
     }
 }
 
@@ -42,8 +42,8 @@ void Timer::drain(bool clamp) {
 
 void Timer::StartTimer() { TimerCheck = 1; }
 
-void Timer::EndTimer() { scheduleOnAppear("EndTimerDone"); }
+void Timer::EndTimer() { scheduleOnAppear(operation<&Appear::EndTimerDone>()); }
 
-void Timer::scheduleOnAppear(const char* op) {
+void Timer::scheduleOnAppear(const OperationName& op) {
     if (Appear* a = object().get<Appear>()) a->schedule(op, 0);
 }
