@@ -30,7 +30,7 @@ void DragHalf::onContact(GameObject& other) {
     if (scene::exists(tmpl::DragBlocktut.clone())) {
         scene::destroy(tmpl::DragTut.clone());
         scene::destroy(tmpl::DragArrow.clone());
-        schedule("AlienTutorial", 0);  // Drag and DragNew each register their own
+        schedule(alienTutorialOperation(), 0);
     }
 
     // Only the first pair to meet between two spawner ticks counts.
