@@ -282,6 +282,7 @@ void Autoplay::scanBoard(World& w) {
 
 void Autoplay::beforeFrame(GameHost& host) {
     World& w = host.world();
+    w.makeCurrent();  // the round state read below is this host's
     if (!gesture_.empty()) {
         Step s = gesture_.front();
         float x, y;
@@ -335,6 +336,7 @@ void Autoplay::beforeFrame(GameHost& host) {
 }
 
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
+    host.world().makeCurrent();
     ++frames_;
     seconds_ += host.world().deltaTime();
     logicTimes_.add(logicSeconds);
@@ -380,6 +382,7 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
 }
 
 AutoplayReport Autoplay::report(GameHost& host) const {
+    host.world().makeCurrent();
     AutoplayReport r;
     r.seconds = seconds_;
     r.frames = frames_;

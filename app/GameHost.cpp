@@ -30,8 +30,6 @@ void registerAllComponents() {
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     registerAllComponents();
-    // A new run of the app starts from the program-start values of every class.
-    StaticState::resetAll();
     roots_ = findDataRoots(opts_.argv0.empty() ? nullptr : opts_.argv0.c_str());
     prefs_ = std::make_unique<Prefs>(opts_.prefsPath);
     prefsMessage_ = prefs_->load();
@@ -40,6 +38,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     recordingUrls_ = std::make_unique<RecordingUrlOpener>();
     recordingClipboard_ = std::make_unique<RecordingClipboard>();
     video_ = std::make_unique<BuiltInRewardedVideo>();
+    // A new run of the app: its world starts from the program-start values of every class.
     world_ = std::make_unique<World>();
     world_->makeCurrent();
     world_->setScreenSize(opts_.width, opts_.height);

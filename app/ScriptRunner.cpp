@@ -264,7 +264,7 @@ private:
         if (v == "scene") return scene(a[0]);
         if (v == "pref") return pref(a);
         if (v == "queue") return queue(a);
-        if (v == "set") return setField(a);
+        if (v == "set") return setField(world().staticFields(), a);
         if (v == "wait") {
             frames(std::lround(real(a[0]) * 60));
             return "";
@@ -342,7 +342,7 @@ private:
         j["realTime"] = jsonNumber(w.realTime());
         j["frame"] = w.frameCount();
         j["timescale"] = jsonNumber(w.timeScale());
-        j["state"] = fieldsJson();
+        j["state"] = fieldsJson(w.staticFields());
         nlohmann::json prefs = nlohmann::json::object();
         Prefs& p = host_->prefs();
         for (const SavedKey& k : keys::all) {

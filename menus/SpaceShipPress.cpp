@@ -46,7 +46,7 @@ void SpaceShipPress::onSceneStart() {
     place(obj::Items_Holder, PageHidden);
     place(obj::Trails_Holder, PageHidden);
     place(obj::SpaceShip_Holder, PageHidden);
-    schedule("Break", 1.5);
+    schedule<&SpaceShipPress::Break>(1.5);
     // The ability switches show with the ship page's other marks (shop/ShopMarks.h).
 }
 
@@ -54,7 +54,7 @@ void SpaceShipPress::Break() {
     // A finger on Start keeps it whole until it lifts, so that press still
     // starts the round: the break looks again at the next pass.
     if (const GameObject* pressed = world().pressedObject(); pressed && pressed->name == obj::Start) {
-        schedule("Break", 0);
+        schedule<&SpaceShipPress::Break>(0);
         return;
     }
     scene::hide(obj::Start);
@@ -76,7 +76,7 @@ void SpaceShipPress::MoveFromTitle() {
     // break is cancelled wherever it was scheduled.
     for (GameObject* o : world().objects())
         for (auto& c : o->components())
-            if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel("Break");
+            if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel<&SpaceShipPress::Break>();
     for (const TemplateName* ship : title::StillShips) scene::destroy(ship->clone());
     for (const std::string& ship : NameList{tmpl::AstronautDude.clone(), tmpl::ShieldShip.clone(),
                                             tmpl::GoldShip.clone(), tmpl::ExplodeShip.clone()})
@@ -121,7 +121,7 @@ void SpaceShipPress::BackToTitle() {
 }
 
 void SpaceShipPress::Spaceship() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     place(obj::SpaceShip_Holder, ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
     for (const TemplateName* preview : UpgradePreviews) world().instantiate(*preview);
@@ -140,13 +140,13 @@ void SpaceShipPress::Spaceship() {
 }
 
 void SpaceShipPress::Powerup() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     place(obj::Items_Holder, ItemsShown);
 }
 
 void SpaceShipPress::Skins() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     // Measured now, not taken from the stored ratio.
     if (currentScreenAspect() >= TallAspect) {
@@ -168,7 +168,7 @@ void SpaceShipPress::TrailsBack() {
 }
 
 void SpaceShipPress::Back() {
-    schedule("BackToTitle", 0);
+    schedule<&SpaceShipPress::BackToTitle>(0);
     place(obj::Title_Holder, TitleShown);
     place(obj::Items_Holder, PageHidden);
     place(obj::Trails_Holder, PageHidden);
@@ -176,7 +176,7 @@ void SpaceShipPress::Back() {
 }
 
 void SpaceShipPress::ShipBack() {
-    schedule("BackToTitle", 0);
+    schedule<&SpaceShipPress::BackToTitle>(0);
     place(obj::Title_Holder, TitleShown);
     for (const TemplateName* preview : UpgradePreviews) scene::destroy(preview->clone());
     place(obj::SpaceShip_Holder, PageHidden);

@@ -26,6 +26,8 @@ struct Header {
 constexpr char Magic[8] = {'T', 'U', 'M', 'B', 'O', 'P', 'X', '\n'};
 constexpr std::uint32_t Version = 1;
 
+// One cache for the process: it holds pictures drawn from the data's SVG files,
+// the same for every world, and no game state.
 std::unique_ptr<PictureCache>& instance() {
     static std::unique_ptr<PictureCache> cache;
     return cache;

@@ -110,7 +110,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
     }
     if (coins >= k.price && k.stock == 0 && Appear::StopPlanets == 0) {
         scene::show(k.buyPanel, BuyPanelScale);
-        ui.schedule("Pausegame", 0);
+        ui.schedule<&PowerUI::Pausegame>(0);
     }
     if (&k != &Repel && coins < k.price && k.stock <= 0) {
         showNotEnoughGoldText();

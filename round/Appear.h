@@ -5,7 +5,8 @@
 // in the scene data) runs the scene start and the frame update. Many templates
 // and scene objects carry their own copy as a host for operations (planet
 // taps, buttons); since the operations work on the class-wide round state
-// below, they act on the round wherever they run.
+// below, they act on the round wherever they run. That state is declared here
+// and held by the running world (platform/ClassWide.h), one round per world.
 #include <array>
 #include <string>
 
@@ -17,7 +18,8 @@
 
 class Appear : public ComponentOf<Appear>, public RewardedVideoListener {
 public:
-    // ---- shared round state: class-wide, each with its script name and program-start value
+    // ---- shared round state: class-wide, each with its script name and program-start value,
+    //      its value the running world's
     static inline ClassWide<ObjectRef> AnyP;        // the coin object made at scene start
     static inline ClassWide<ObjectRef> textectile;  // the newest floating score label
     static inline ClassWide<int> Spaceship{"Spaceship", 0};
@@ -257,6 +259,7 @@ private:
     void keepMissionSlotsInStep();
     void restartAfterExtraLife();
     void stormFrameSteps();  // the asteroid storm's start, second wave and end
+    void cancelAsteroidStreams();
     void endStormCutShort();
     void completeMissionSet();
     void changeEnvironment();

@@ -47,7 +47,7 @@ void Appear::ExplorePress() {
 void Appear::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f, 1}); }
 
 void Appear::Startbtnpress() {
-    repeat("RandomAppear", 0.1, spawnPeriod());
-    repeat("TrailSpawn", 2, runPeriod());
-    schedule("Missions", 1);
+    repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
+    repeat<&Appear::TrailSpawn>(2, runPeriod());
+    schedule<&Appear::Missions>(1);
 }

@@ -97,17 +97,17 @@ void Appear::ContinuePress() {
     // The combo buy-back belongs to this screen: an offer still due 1 s into it
     // must not come after the screen has gone.
     for (GameObject* o : world().objects())
-        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel("MissionCompleteInterface");
+        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel<&Appear::MissionCompleteInterface>();
     for (const std::string& n :
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
     if (SetWaitsForContinue == 1) showMissionSlots();
-    schedule("EnableBackground", 0);
+    schedule<&Appear::EnableBackground>(0);
     for (const std::string& n :
          NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
         scene::hide(n);
-    if (arrival) schedule("MasgoofChange", 0);
+    if (arrival) schedule<&Appear::MasgoofChange>(0);
     world().destroy(&object());
 }
 
@@ -132,7 +132,7 @@ void Appear::ChangeSceneToTitle() {
 
 void Appear::ChangeSceneTutorial() {
     store::setInt(keys::TutorialCheck, 1);
-    cancel("RandomAppear");
+    cancel<&Appear::RandomAppear>();
     world().loadScene(1);
 }
 

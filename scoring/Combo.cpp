@@ -44,13 +44,13 @@ void Appear::ComboBackPress() {
     oncemultiplier = 0;
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
     store::setInt(keys::TumboCoins, TumboCoins);
-    schedule("ItemsCheck", 0);
+    schedule<&Appear::ItemsCheck>(0);
     Pipefill = 0;
     comboPipe::setFill(0);
     comboPipe::setText("x" + std::to_string(multiplyer));
     scene::hide(tmpl::ComboBack.clone());
     // The multiplier climbs back from 0 in one burst of combo breaks on this button.
-    for (int i = 0; i < HighestCombo; ++i) schedule("ComboPlanetTap", 0);
+    for (int i = 0; i < HighestCombo; ++i) schedule<&Appear::ComboPlanetTap>(0);
 }
 
 void registerComboOps(TypeBuilder<Appear>& t) {

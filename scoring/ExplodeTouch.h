@@ -19,5 +19,5 @@ public:
     void onContact(GameObject& other) override;
 
     // The mission counting operation of a planet kind by instance name; null for none.
-    static const char* missionCountFor(const std::string& instanceName);
+    static const OperationName* missionCountFor(const std::string& instanceName);
 };

@@ -47,7 +47,7 @@ void Appear::aimScoreLabel(const GameObject* label) {
     if (!label) return;
     from = label->position();
     // Up by 2, and 2 to the left or the right.
-    to = from + (world().random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+    to = from.value() + (world().random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
 }
 
 void Appear::SpawnScoreLabel(int points) { aimScoreLabel(makeScoreLabel("+" + std::to_string(points))); }

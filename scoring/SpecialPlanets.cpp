@@ -30,7 +30,7 @@ void Appear::AlienTap() {
     if (scene::exists(tmpl::AlienTut.clone())) {
         scene::destroy(tmpl::AlienTut.clone());
         scene::destroy(tmpl::AlienArrow.clone());
-        schedule("AlienTutPress", 0);
+        schedule<&Appear::AlienTutPress>(0);
     }
     w.destroy(&object());
 }

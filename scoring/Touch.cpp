@@ -37,7 +37,7 @@ void Touch::onRelease() {
         return;
     }
     to = edgeTarget(object().position());
-    if (auto* a = object().get<Appear>()) a->schedule("fade", 3);
+    if (auto* a = object().get<Appear>()) a->schedule<&Appear::fade>(3);
 }
 
 Vec3 Touch::edgeTarget(Vec3 p) {

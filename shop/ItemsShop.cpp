@@ -132,7 +132,7 @@ void ItemsShop::onSceneStart() {
 void ItemsShop::readClock() {
     const Clock& c = world().clock();
     now = LocalTime{c.day(), c.hour(), c.minute()};
-    mins = now.hour * 60 + now.minute;
+    mins = now.value().hour * 60 + now.value().minute;
 }
 
 // The free-gold clock: a share waiting for its reward is paid once the due
@@ -142,8 +142,8 @@ void ItemsShop::update() {
     readClock();
     // A share from a build that kept no day is dated the day it is first seen
     // waiting: never paid early, at worst a day late.
-    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.day);
-    if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
+    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.value().day);
+    if (!freegold::due(now.value().day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
     if (!scene::exists(obj::CopyTxt)) return;
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), FreeGoldCoins);
     store::setInt(keys::TumboCoins, TumboCoins);
@@ -211,7 +211,7 @@ void ItemsShop::CopyLink() {
         readClock();
         TenNow = mins + freegold::DelayMinutes;
         store::setInt(keys::TenNow, TenNow);
-        store::setInt(keys::TenNowDay, now.day);
+        store::setInt(keys::TenNowDay, now.value().day);
         store::setInt(keys::Copied, freegold::Waiting);
     }
     // Every share opens the text-message composer. A desktop usually has none:

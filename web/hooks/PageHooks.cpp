@@ -10,6 +10,9 @@
 
 namespace {
 
+// The page runs one game and calls these hooks with no handle to it: the loop
+// they reach is the process's one. They hold no game state of their own; the
+// round's state is in the loop's world.
 WindowLoop* attached = nullptr;
 std::string reply;  // the last answer, kept until the next call (the page copies it at once)
 
