@@ -98,6 +98,11 @@ int WindowLoop::open() {
     // A recorded run reads the local time between steps only, and writes each change down.
     o.fixedClock = recording;
     o.argv0 = argv0_;
+#ifdef __EMSCRIPTEN__
+    // A third of the page's start on a phone would be the check of every
+    // picture file: its passes do it a little at a time after the first frame.
+    o.picturesCheckedLater = true;
+#endif
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
@@ -107,6 +112,7 @@ int WindowLoop::open() {
     PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
+    if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
     start.mark("data_loaded");
     World& w = host_->world();
     if (recording) {
@@ -255,6 +261,23 @@ void WindowLoop::present() {
     if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
 }
 
+void WindowLoop::checkSomePictures() {
+    if (!pictureCheck_ || !presented_) return;
+    constexpr auto Budget = std::chrono::milliseconds(4);
+    const auto until = std::chrono::steady_clock::now() + Budget;
+    do {
+        if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
+            reportLoadErrors({e});
+#ifdef __EMSCRIPTEN__
+            notePageStopped("the game data could not be loaded: " + e);
+#endif
+            running_ = false;
+            break;
+        }
+    } while (!pictureCheck_->done() && std::chrono::steady_clock::now() < until);
+    if (pictureCheck_->done() || !running_) pictureCheck_.reset();
+}
+
 void WindowLoop::pruneCaches() {
     if (pruners_.empty() || SDL_GetTicks64() < pruneAt_) return;
     CachePruner& p = pruners_.front();
@@ -288,12 +311,14 @@ bool WindowLoop::step() {
         for (; holdStepsLeft_ > 0 && running_; --holdStepsLeft_) runStep();
         host_->pumpAudio();
         present();
+        checkSomePictures();
         return running_;
     }
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
     if (n == 0) host_->pumpAudio();
     present();
+    checkSomePictures();
     pruneCaches();
     return running_;
 }

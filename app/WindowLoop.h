@@ -17,6 +17,7 @@
 #include "app/GameHost.h"
 #include "app/Recorder.h"
 #include "platform/CachePruner.h"
+#include "platform/PictureCheck.h"
 #include "platform/Services.h"
 
 class Renderer;
@@ -69,6 +70,10 @@ private:
     // One bounded piece of the caches' pruning, from a few seconds after the
     // first present (off the start's path) until both folders are done.
     void pruneCaches();
+    // A few milliseconds of the picture files' check, from the first present
+    // on, where the start leaves it to the passes (the page); a broken file
+    // ends the run with the message the desktop's start gives.
+    void checkSomePictures();
 
     CommandLine cl_;
     std::string argv0_;
@@ -98,6 +103,7 @@ private:
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;
+    std::unique_ptr<PictureCheck> pictureCheck_;  // the files still to check; null: none
     std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 

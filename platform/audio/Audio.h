@@ -5,6 +5,7 @@
 // samples, and SDL's audio callback only copies from that ring.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -17,12 +18,22 @@
 
 #include "platform/CachePruner.h"
 
+// A clip's synthesis a step at a time (a music loop: a note a step), so that
+// it can be spread over frames.
+class SynthesisSteps {
+public:
+    virtual ~SynthesisSteps() = default;
+    virtual bool step() = 0;                 // true once every sample is in
+    virtual std::vector<float> take() = 0;   // the samples, once complete
+};
+
 // A mono clip of 32-bit float samples at Mixer::SampleRate, with the level the
 // mixer plays it at and how many copies of it may sound at once. A clip loaded
 // from the sound data knows its length at once and renders its samples the
 // first time they are asked for (or reads them from the sound cache).
 class SoundClip {
 public:
+    using Synthesis = std::function<std::unique_ptr<SynthesisSteps>()>;
     SoundClip() = default;
     // A clip of ready samples (tests and tools). maxCopies 0: no cap of its own.
     SoundClip(std::string name, std::vector<float> samples, float gain = 1, int maxCopies = 0);
@@ -37,10 +48,12 @@ public:
     int maxCopies() const { return maxCopies_; }  // 0: only the mixer's overall cap
     bool rendered() const { return render_ == nullptr; }
     const std::vector<float>& samples() const;  // renders on first use
+    // Completes the clip with samples made elsewhere (SoundBank::prepareNext, in steps).
+    void setSamples(std::vector<float> samples) const;
     // A long clip (a music loop) takes tens of milliseconds to synthesise, too
     // long for the middle of a frame: the mixer holds its voices silent at
     // their start and marks it wanted, and SoundBank::prepareNext() renders it
-    // between frames.
+    // between frames, a slice at a time.
     bool isLong() const { return frames_ > LongFrames; }
     bool wanted() const { return wanted_; }
     void markWanted() const { wanted_ = true; }
@@ -75,11 +88,12 @@ public:
     // Empty (the default): no cache, every clip is synthesised when needed.
     void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
-    // Makes ready one clip that is not yet rendered: first a long clip the
-    // mixer is waiting for, then any clip in the cache, then short clips by
-    // synthesis (a long loop nobody plays yet is left until it is played).
-    // Returns false when nothing was left to do.
-    bool prepareNext();
+    // Readies clips not yet rendered, one call a frame: a slice of `budget` of
+    // the synthesis of a long clip the mixer is waiting for; else one clip
+    // from the cache or one short clip; else a slice of a long loop not played
+    // yet, ahead of its first play. Returns false when nothing was left to do.
+    static constexpr std::chrono::milliseconds SliceBudget{6};
+    bool prepareNext(std::chrono::steady_clock::duration budget = SliceBudget);
     // What the cache reported (damaged files, folders it could not write).
     const std::vector<std::string>& cacheMessages() const { return cacheMessages_; }
 
@@ -91,11 +105,15 @@ public:
     static CachePolicy cachePrunePolicy();
 
 private:
-    std::vector<float> renderCached(const std::string& name, const std::string& key,
-                                    const std::function<std::vector<float>()>& synthesise);
+    std::vector<float> renderCached(const std::string& name);
+    bool readCached(const std::string& name, std::vector<float>& samples);
+    void writeCached(const std::string& name, const std::vector<float>& samples);
+    bool cached(const std::string& name) const;
+    void synthesiseSome(const std::string& name, const SoundClip& clip, std::chrono::steady_clock::duration budget);
     std::map<std::string, std::unique_ptr<SoundClip>> clips_;
-    std::map<std::string, std::string> cacheKeys_;  // sound name -> cache file stem
-    std::set<std::string> deferred_;                // long loops prepareNext() leaves to their first play
+    std::map<std::string, std::string> cacheKeys_;             // sound name -> cache file stem
+    std::map<std::string, SoundClip::Synthesis> synthesis_;    // sound name -> its synthesis
+    std::map<std::string, std::unique_ptr<SynthesisSteps>> inSteps_;  // long clips synthesised a slice a frame
     std::filesystem::path cacheFolder_;
     std::vector<std::string> cacheMessages_;
     bool cacheWriteFailed_ = false;

@@ -600,28 +600,76 @@ void applyLoopingEcho(std::vector<float>& track, const Echo& echo) {
     }
 }
 
-std::vector<float> renderMusic(const std::vector<Track>& tracks, size_t stepSamples, int loopSteps) {
-    std::vector<float> out(stepSamples * loopSteps, 0.0f);
-    std::vector<float> echoed;  // a track with an echo is rendered apart, then echoed into out
-    const double stepSeconds = stepSamples / Rate;
-    std::uint32_t seed = 1;
-    for (const Track& t : tracks) {
-        std::vector<float>& dst = t.echo ? echoed : out;
-        if (t.echo) echoed.assign(out.size(), 0.0f);
-        for (int repeat = 0; repeat < loopSteps / t.steps; ++repeat) {
-            for (const Note& n : t.notes) {
-                const size_t start = (repeat * t.steps + n.startStep) * stepSamples;
-                const double gain = t.instrument.volume * n.accent;
-                renderNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed++, dst, start, true);
+// A music loop synthesised a note at a time, so that its synthesis can be
+// spread over frames; done at once or in steps, the samples are the same.
+class MusicSynthesis final : public SynthesisSteps {
+public:
+    MusicSynthesis(std::shared_ptr<const std::vector<Track>> tracks, size_t stepSamples, int loopSteps)
+        : tracksKept_(std::move(tracks)),
+          tracks_(*tracksKept_),
+          stepSamples_(stepSamples),
+          loopSteps_(loopSteps),
+          out_(stepSamples * loopSteps, 0.0f) {}
+
+    bool step() override {
+        if (track_ == tracks_.size()) return true;
+        const Track& t = tracks_[track_];
+        if (note_ == 0 && repeat_ == 0 && t.echo) echoed_.assign(out_.size(), 0.0f);
+        if (!t.notes.empty() && repeat_ < loopSteps_ / t.steps) {
+            std::vector<float>& dst = t.echo ? echoed_ : out_;
+            const Note& n = t.notes[note_];
+            const size_t start = (repeat_ * t.steps + n.startStep) * stepSamples_;
+            const double gain = t.instrument.volume * n.accent;
+            const double stepSeconds = stepSamples_ / Rate;
+            renderNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start, true);
+            if (++note_ == t.notes.size()) {
+                note_ = 0;
+                ++repeat_;
             }
+            return false;
         }
+        // The track's notes are all in: its echo, then the next track.
         if (t.echo) {
-            applyLoopingEcho(echoed, *t.echo);
-            for (size_t i = 0; i < out.size(); ++i) out[i] += echoed[i];
+            applyLoopingEcho(echoed_, *t.echo);
+            for (size_t i = 0; i < out_.size(); ++i) out_[i] += echoed_[i];
         }
+        ++track_;
+        note_ = 0;
+        repeat_ = 0;
+        return track_ == tracks_.size();
     }
-    return out;
-}
+    std::vector<float> take() override {
+        normalise(out_);
+        return std::move(out_);
+    }
+
+private:
+    std::shared_ptr<const std::vector<Track>> tracksKept_;
+    const std::vector<Track>& tracks_;
+    size_t stepSamples_;
+    int loopSteps_;
+    std::vector<float> out_;
+    std::vector<float> echoed_;  // a track with an echo is rendered apart, then echoed into out
+    size_t track_ = 0, note_ = 0;
+    int repeat_ = 0;
+    std::uint32_t seed_ = 1;
+};
+
+// An effect is short: synthesised in one step.
+class EffectSynthesis final : public SynthesisSteps {
+public:
+    explicit EffectSynthesis(std::shared_ptr<const std::vector<Layer>> layers) : layers_(std::move(layers)) {}
+    bool step() override {
+        out_ = renderEffect(*layers_);
+        normalise(out_);
+        return true;
+    }
+    std::vector<float> take() override { return std::move(out_); }
+
+private:
+    std::shared_ptr<const std::vector<Layer>> layers_;
+    std::vector<float> out_;
+};
 
 // The "layers" or "tracks" list of a definition.
 const json& nonEmptyList(const Fields& f, const std::string& key) {
@@ -633,12 +681,12 @@ const json& nonEmptyList(const Fields& f, const std::string& key) {
 std::string indexed(const std::string& key, size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
 // A definition read and checked: its length, its mix settings, and how to
-// render it. `render` owns copies of the parsed layers or tracks.
+// synthesise it. `synthesis` owns copies of the parsed layers or tracks.
 struct Prepared {
     size_t frames = 0;
     double loudness = DefaultLoudness;
     int copies = 0;
-    std::function<std::vector<float>()> render;
+    SoundClip::Synthesis synthesis;
 };
 
 // "loudness" and "copies", shared by effects and music.
@@ -661,10 +709,8 @@ Prepared prepareEffect(const json& def) {
     std::vector<Layer> layers;
     for (size_t i = 0; i < list.size(); ++i) layers.push_back(readLayer(list[i], indexed("layers", i)));
     p.frames = effectLength(layers);
-    p.render = [layers = std::move(layers)] {
-        std::vector<float> samples = renderEffect(layers);
-        normalise(samples);
-        return samples;
+    p.synthesis = [layers = std::make_shared<const std::vector<Layer>>(std::move(layers))] {
+        return std::make_unique<EffectSynthesis>(layers);
     };
     return p;
 }
@@ -695,10 +741,8 @@ Prepared prepareMusic(const json& def) {
         f.fail("tracks",
                "the loop lasts " + formatNumber(loopSeconds) + " s; at most " + formatNumber(MaxLoopSeconds) + " s");
     p.frames = stepSamples * loopSteps;
-    p.render = [tracks = std::move(tracks), stepSamples, loopSteps] {
-        std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
-        normalise(samples);
-        return samples;
+    p.synthesis = [tracks = std::make_shared<const std::vector<Track>>(std::move(tracks)), stepSamples, loopSteps] {
+        return std::make_unique<MusicSynthesis>(tracks, stepSamples, loopSteps);
     };
     return p;
 }
@@ -828,63 +872,107 @@ SoundClip::SoundClip(std::string name, size_t frames, std::function<std::vector<
 double SoundClip::seconds() const { return static_cast<double>(frames_) / Mixer::SampleRate; }
 
 const std::vector<float>& SoundClip::samples() const {
-    if (render_) {
-        samples_ = render_();
-        samples_.resize(frames_, 0.0f);  // the length is the one promised at load
-        render_ = nullptr;
-    }
+    if (render_) setSamples(render_());
     return samples_;
 }
 
-std::vector<float> SoundBank::renderCached(const std::string& name, const std::string& key,
-                                           const std::function<std::vector<float>()>& synthesiseClip) {
-    const SoundClip* clip = get(name);
-    const size_t frames = clip ? clip->frames() : 0;
-    if (cacheFolder_.empty()) return synthesiseClip();
-    const std::filesystem::path path = cacheFolder_ / (key + ".pcm");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::vector<float> samples;
-        const std::string problem = readCacheFile(path, key, frames, samples);
-        if (problem.empty()) {
-            cacheUses_.mark(path);
-            return samples;
-        }
-        cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
-                                 "; synthesising the sound again");
-        std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+void SoundClip::setSamples(std::vector<float> samples) const {
+    samples_ = std::move(samples);
+    samples_.resize(frames_, 0.0f);  // the length is the one promised at load
+    render_ = nullptr;
+}
+
+namespace {
+std::vector<float> synthesiseAll(const SoundClip::Synthesis& synthesis) {
+    std::unique_ptr<SynthesisSteps> steps = synthesis();
+    while (!steps->step()) {
     }
-    std::vector<float> samples = synthesiseClip();
-    samples.resize(frames, 0.0f);
+    return steps->take();
+}
+}  // namespace
+
+bool SoundBank::readCached(const std::string& name, std::vector<float>& samples) {
+    if (cacheFolder_.empty()) return false;
+    const std::filesystem::path path = cacheFolder_ / (cacheKeys_[name] + ".pcm");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    const SoundClip* clip = get(name);
+    const std::string problem = readCacheFile(path, cacheKeys_[name], clip ? clip->frames() : 0, samples);
+    if (problem.empty()) {
+        cacheUses_.mark(path);
+        return true;
+    }
+    cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
+                             "; synthesising the sound again");
+    std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+    return false;
+}
+
+void SoundBank::writeCached(const std::string& name, const std::vector<float>& samples) {
+    if (cacheFolder_.empty()) return;
+    std::error_code ec;
     std::filesystem::create_directories(cacheFolder_, ec);
-    if (!writeCacheFile(path, key, samples) && !cacheWriteFailed_) {
+    if (!writeCacheFile(cacheFolder_ / (cacheKeys_[name] + ".pcm"), cacheKeys_[name], samples) && !cacheWriteFailed_) {
         cacheWriteFailed_ = true;  // said once: a read-only cache just means synthesis at every start
         cacheMessages_.push_back("sound cache: cannot write in " + cacheFolder_.string() +
                                  "; sounds are synthesised at every start");
         std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
     }
+}
+
+std::vector<float> SoundBank::renderCached(const std::string& name) {
+    std::vector<float> samples;
+    if (readCached(name, samples)) return samples;
+    samples = synthesiseAll(synthesis_.at(name));
+    if (const SoundClip* clip = get(name)) samples.resize(clip->frames(), 0.0f);
+    writeCached(name, samples);
     return samples;
 }
 
-bool SoundBank::prepareNext() {
-    for (const auto& [name, clip] : clips_) {
+bool SoundBank::cached(const std::string& name) const {
+    std::error_code ec;
+    return !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_.at(name) + ".pcm"), ec);
+}
+
+void SoundBank::synthesiseSome(const std::string& name, const SoundClip& clip,
+                               std::chrono::steady_clock::duration budget) {
+    if (cached(name)) {
+        clip.samples();
+        return;
+    }
+    std::unique_ptr<SynthesisSteps>& steps = inSteps_[name];
+    if (!steps) steps = synthesis_.at(name)();
+    const auto until = std::chrono::steady_clock::now() + budget;
+    bool complete = false;
+    do complete = steps->step();
+    while (!complete && std::chrono::steady_clock::now() < until);
+    if (!complete) return;
+    std::vector<float> samples = steps->take();
+    inSteps_.erase(name);
+    samples.resize(clip.frames(), 0.0f);
+    writeCached(name, samples);
+    clip.setSamples(std::move(samples));
+}
+
+bool SoundBank::prepareNext(std::chrono::steady_clock::duration budget) {
+    // A clip made whole meanwhile (its first use) needs its steps no more.
+    std::erase_if(inSteps_, [this](const auto& job) { return get(job.first)->rendered(); });
+    for (const auto& [name, clip] : clips_)
         if (!clip->rendered() && clip->wanted()) {
+            synthesiseSome(name, *clip, budget);
+            return true;
+        }
+    for (const auto& [name, clip] : clips_)
+        if (!clip->rendered() && (!clip->isLong() || cached(name))) {
             clip->samples();
             return true;
         }
-    }
-    for (const auto& [name, clip] : clips_) {
-        if (clip->rendered() || deferred_.contains(name)) continue;
-        std::error_code ec;
-        const bool cached =
-            !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_[name] + ".pcm"), ec);
-        if (!cached && clip->isLong()) {
-            deferred_.insert(name);
-            continue;
+    // The long loops last, ahead of their first play, a slice a frame.
+    for (const auto& [name, clip] : clips_)
+        if (!clip->rendered()) {
+            synthesiseSome(name, *clip, budget);
+            return true;
         }
-        clip->samples();
-        return true;
-    }
     return false;
 }
 
@@ -951,19 +1039,18 @@ std::string SoundBank::loadJsonText(const std::string& text, const std::string& 
     // Everything is checked first, so a broken file leaves the bank as it was.
     std::map<std::string, std::unique_ptr<SoundClip>> loaded;
     std::map<std::string, std::string> keys;
+    std::map<std::string, SoundClip::Synthesis> synthesis;
     for (const auto& [name, def] : root["sounds"].items()) {
         const std::string where = file + ": sound \"" + name + "\": ";
         if (name.empty()) return file + ": a sound has an empty name";
         if (!def.is_object()) return where + "expected an object with \"layers\" or \"tracks\", got " + describe(def);
         try {
             Prepared p = prepare(def);
-            const std::string key = synthesisKey(def);
-            auto render = [this, clipName = name, key, synth = std::move(p.render)] {
-                return renderCached(clipName, key, synth);
-            };
+            auto render = [this, clipName = name] { return renderCached(clipName); };
             const auto gain = static_cast<float>(std::pow(10.0, p.loudness / 20));
             loaded[name] = std::make_unique<SoundClip>(name, p.frames, std::move(render), gain, p.copies);
-            keys[name] = key;
+            keys[name] = synthesisKey(def);
+            synthesis[name] = std::move(p.synthesis);
         } catch (const FieldError& e) {
             return where + "field \"" + e.field + "\": " + e.problem;
         }
@@ -971,7 +1058,8 @@ std::string SoundBank::loadJsonText(const std::string& text, const std::string& 
     for (auto& [name, clip] : loaded) {
         clips_[name] = std::move(clip);
         cacheKeys_[name] = keys[name];
-        deferred_.erase(name);
+        synthesis_[name] = std::move(synthesis[name]);
+        inSteps_.erase(name);
     }
     return "";
 }
