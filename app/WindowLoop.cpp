@@ -262,19 +262,16 @@ void WindowLoop::present() {
 }
 
 void WindowLoop::checkSomePictures() {
-    if (!pictureCheck_ || !presented_) return;
-    constexpr auto Budget = std::chrono::milliseconds(4);
-    const auto until = std::chrono::steady_clock::now() + Budget;
-    do {
-        if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
-            reportLoadErrors({e});
+    // After the scene's own readying, one file a pass: a phone takes tens of
+    // milliseconds for some of them.
+    if (!pictureCheck_ || !presented_ || renderer_->pendingPictures() > 0) return;
+    if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
+        reportLoadErrors({e});
 #ifdef __EMSCRIPTEN__
-            notePageStopped("the game data could not be loaded: " + e);
+        notePageStopped("the game data could not be loaded: " + e);
 #endif
-            running_ = false;
-            break;
-        }
-    } while (!pictureCheck_->done() && std::chrono::steady_clock::now() < until);
+        running_ = false;
+    }
     if (pictureCheck_->done() || !running_) pictureCheck_.reset();
 }
 
@@ -301,11 +298,18 @@ bool WindowLoop::step() {
         // The sound output still gets its turn (the mixer is paused).
         steps_->reset();
         host_->pumpAudio();
-        if (redraw_) present();
-        redraw_ = false;
+        redrawShown();
         return running_;
     }
     redraw_ = false;
+#ifdef __EMSCRIPTEN__
+    // The first frame's pictures and texts are made a slice a pass, so that
+    // no task holds the page for all of them; the game's time waits for them.
+    if (!presented_ && holdStepsLeft_ < 0 && !renderer_->readyFrame(host_->world(), FirstFrameSlice)) {
+        steps_->reset();
+        return running_;
+    }
+#endif
     if (holdStepsLeft_ >= 0) {
         // Held: every step at once, whatever the real time, then the same frame from then on.
         for (; holdStepsLeft_ > 0 && running_; --holdStepsLeft_) runStep();
@@ -326,14 +330,18 @@ bool WindowLoop::step() {
 void WindowLoop::takeEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    if (redraw_) present();
-    redraw_ = false;
+    redrawShown();
 }
 
 void WindowLoop::setCovered(bool covered) {
     takeEvents();
     notePresence(covered ? PresenceChange::Covered : PresenceChange::Uncovered);
-    if (redraw_) present();
+    redrawShown();
+}
+
+void WindowLoop::redrawShown() {
+    // Until the first frame, drawing is the passes' (step()) to start.
+    if (redraw_ && presented_) present();
     redraw_ = false;
 }
 

@@ -67,11 +67,13 @@ private:
     void notePresence(PresenceChange c);
     void runStep();
     void present();
+    // The window wants its picture again (shown, uncovered): drawn now, once there is one.
+    void redrawShown();
     // One bounded piece of the caches' pruning, from a few seconds after the
     // first present (off the start's path) until both folders are done.
     void pruneCaches();
-    // A few milliseconds of the picture files' check, from the first present
-    // on, where the start leaves it to the passes (the page); a broken file
+    // A file of the picture files' check a pass, once the scene's pictures are
+    // made, where the start leaves it to the passes (the page); a broken file
     // ends the run with the message the desktop's start gives.
     void checkSomePictures();
 
@@ -100,6 +102,7 @@ private:
     Uint64 last_ = 0;
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;
+    static constexpr double FirstFrameSlice = 0.04;  // s of the first frame's making per pass (the page)
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;

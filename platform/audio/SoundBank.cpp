@@ -49,6 +49,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
@@ -463,99 +465,162 @@ struct Pitch {
     double sweep = 1;  // end / start frequency, reached at the end of the gate
 };
 
+// One note being added into a clip, some samples at a time (a music loop's
+// synthesis is spread over frames); run in any pieces, it adds the same samples.
+class NoteSynth {
+public:
+    virtual ~NoteSynth() = default;
+    // Adds up to `samples` more of the note; true once it is all in.
+    virtual bool run(size_t samples) = 0;
+};
+
 // Adds one note of `in` into out[start...], wrapping at out.size() when `wrap`
 // (music loops), cut off at the end otherwise. One copy per wave keeps the
 // inner loop free of the choice of wave.
 template <Wave W>
-void renderWave(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
-                std::vector<float>& out, size_t start, bool wrap) {
-    if (out.empty() || (!wrap && start >= out.size())) return;
-    const size_t total = noteSamples(in, gate);
-    const size_t gateSamples = std::max<size_t>(1, static_cast<size_t>(gate * Rate));
-    const Envelope envelope(in, gateSamples);
+class WaveNote final : public NoteSynth {
+public:
+    WaveNote(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
+             std::vector<float>& out, size_t start, bool wrap)
+        : in_(in),
+          out_(out),
+          wrap_(wrap),
+          total_(noteSamples(in, gate)),
+          gateSamples_(std::max<size_t>(1, static_cast<size_t>(gate * Rate))),
+          envelope_(in, gateSamples_),
+          sweep_(pitch.sweep),
+          rng_(seed) {
+        done_ = out.empty() || (!wrap && start >= out.size());
+        if (done_) return;
+        // Oscillators: one per pitch, or two spread apart when detuned. `dt` is the
+        // pitch in cycles per sample; it sweeps exponentially during the gate, then holds.
+        const double spread = in.detuneCents > 0 ? std::pow(2.0, in.detuneCents / 1200) : 1;
+        for (double hz : pitch.hz) {
+            oscs_.push_back({0, hz / Rate * spread});
+            if (in.detuneCents > 0) oscs_.push_back({0.37, hz / Rate / spread});  // apart so they don't cancel
+        }
+        mixGain_ = in.detuneCents > 0 ? gain / 2 : gain;
+        dtStep_ = std::pow(pitch.sweep, 1.0 / gateSamples_);
+        cutoff_ = in.lowpass ? in.lowpass->start : 0;
+        cutoffStep_ =
+            in.lowpass ? std::pow(in.lowpass->end / in.lowpass->start, double(FilterBlock) / gateSamples_) : 1;
+        if (in.highpass > 0) highpass_.setCutoff(in.highpass);
+        held_ = rng_.next();
+        at_ = start % out.size();
+    }
 
-    // Oscillators: one per pitch, or two spread apart when detuned. `dt` is the
-    // pitch in cycles per sample; it sweeps exponentially during the gate, then holds.
+    bool run(size_t samples) override {
+        if (done_) return true;
+        // The state in locals while the samples are made, as one loop would keep it.
+        const Instrument& in = in_;
+        std::vector<float>& out = out_;
+        std::vector<Osc>& oscs = oscs_;
+        Smoother lowpass = lowpass_, highpass = highpass_;
+        Noise rng = rng_;
+        float held = held_;
+        double cutoff = cutoff_;
+        size_t at = at_, i = i_;
+        const Envelope envelope = envelope_;
+        const double mixGain = mixGain_, dtStep = dtStep_, sweep = sweep_, cutoffStep = cutoffStep_;
+        const size_t gateSamples = gateSamples_;
+        const bool wrap = wrap_;
+        const size_t end = std::min(total_, i + std::min(samples, total_));
+        bool cut = false;
+        for (; i < end; ++i, ++at) {
+            if (at == out.size()) {
+                if (!wrap) {
+                    cut = true;
+                    break;
+                }
+                at = 0;
+            }
+            double v = 0;
+            if constexpr (W == Wave::Noise) {
+                if (oscs.empty()) {
+                    v = rng.next();
+                } else {
+                    Osc& o = oscs[0];
+                    o.phase += std::min(1.0, o.dt);
+                    if (o.phase >= 1) {
+                        o.phase -= 1;
+                        held = rng.next();
+                    }
+                    v = held;
+                }
+            } else {
+                for (Osc& o : oscs) {
+                    const double dt = std::min(0.5, o.dt);
+                    v += oscillator<W>(o.phase, dt, in.duty);
+                    o.phase += dt;
+                    if (o.phase >= 1) o.phase -= 1;
+                }
+            }
+            if (sweep != 1 && i < gateSamples)
+                for (Osc& o : oscs) o.dt *= dtStep;
+
+            if (in.lowpass) {
+                if (i % FilterBlock == 0) {
+                    lowpass.setCutoff(cutoff);
+                    if (i < gateSamples) cutoff *= cutoffStep;
+                }
+                v = lowpass.run(v);
+            }
+            if (in.highpass > 0) v -= highpass.run(v);
+
+            out[at] += static_cast<float>(v * envelope.at(i) * mixGain);
+        }
+        lowpass_ = lowpass;
+        highpass_ = highpass;
+        rng_ = rng;
+        held_ = held;
+        cutoff_ = cutoff;
+        at_ = at;
+        i_ = i;
+        done_ = cut || i == total_;
+        return done_;
+    }
+
+private:
     struct Osc {
         double phase, dt;
     };
-    std::vector<Osc> oscs;
-    const double spread = in.detuneCents > 0 ? std::pow(2.0, in.detuneCents / 1200) : 1;
-    for (double hz : pitch.hz) {
-        oscs.push_back({0, hz / Rate * spread});
-        if (in.detuneCents > 0) oscs.push_back({0.37, hz / Rate / spread});  // apart so they don't cancel
-    }
-    const double mixGain = in.detuneCents > 0 ? gain / 2 : gain;
-    const double dtStep = std::pow(pitch.sweep, 1.0 / gateSamples);
-
     // The cutoff moves once per block: exp() every sample would cost more than the rest.
-    constexpr size_t FilterBlock = 32;
-    double cutoff = in.lowpass ? in.lowpass->start : 0;
-    const double cutoffStep =
-        in.lowpass ? std::pow(in.lowpass->end / in.lowpass->start, double(FilterBlock) / gateSamples) : 1;
-    Smoother lowpass, highpass;
-    if (in.highpass > 0) highpass.setCutoff(in.highpass);
+    static constexpr size_t FilterBlock = 32;
+    const Instrument& in_;
+    std::vector<float>& out_;
+    bool wrap_;
+    size_t total_, gateSamples_;
+    Envelope envelope_;
+    double sweep_;
+    Noise rng_;
+    std::vector<Osc> oscs_;
+    double mixGain_ = 0, dtStep_ = 1, cutoff_ = 0, cutoffStep_ = 1;
+    Smoother lowpass_, highpass_;
+    float held_ = 0;  // the current value of sample-and-hold noise
+    size_t at_ = 0, i_ = 0;
+    bool done_ = false;
+};
 
-    Noise rng(seed);
-    float held = rng.next();  // the current value of sample-and-hold noise
-
-    size_t at = start % out.size();
-    for (size_t i = 0; i < total; ++i, ++at) {
-        if (at == out.size()) {
-            if (!wrap) break;
-            at = 0;
-        }
-        double v = 0;
-        if constexpr (W == Wave::Noise) {
-            if (oscs.empty()) {
-                v = rng.next();
-            } else {
-                Osc& o = oscs[0];
-                o.phase += std::min(1.0, o.dt);
-                if (o.phase >= 1) {
-                    o.phase -= 1;
-                    held = rng.next();
-                }
-                v = held;
-            }
-        } else {
-            for (Osc& o : oscs) {
-                const double dt = std::min(0.5, o.dt);
-                v += oscillator<W>(o.phase, dt, in.duty);
-                o.phase += dt;
-                if (o.phase >= 1) o.phase -= 1;
-            }
-        }
-        if (pitch.sweep != 1 && i < gateSamples)
-            for (Osc& o : oscs) o.dt *= dtStep;
-
-        if (in.lowpass) {
-            if (i % FilterBlock == 0) {
-                lowpass.setCutoff(cutoff);
-                if (i < gateSamples) cutoff *= cutoffStep;
-            }
-            v = lowpass.run(v);
-        }
-        if (in.highpass > 0) v -= highpass.run(v);
-
-        out[at] += static_cast<float>(v * envelope.at(i) * mixGain);
+std::unique_ptr<NoteSynth> startNote(const Instrument& in, const Pitch& pitch, double gate, double gain,
+                                     std::uint32_t seed, std::vector<float>& out, size_t start, bool wrap) {
+    switch (in.wave) {
+        case Wave::Sine:
+            return std::make_unique<WaveNote<Wave::Sine>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Square:
+            return std::make_unique<WaveNote<Wave::Square>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Triangle:
+            return std::make_unique<WaveNote<Wave::Triangle>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Saw:
+            return std::make_unique<WaveNote<Wave::Saw>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Noise:
+            return std::make_unique<WaveNote<Wave::Noise>>(in, pitch, gate, gain, seed, out, start, wrap);
     }
+    return nullptr;
 }
 
 void renderNote(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
                 std::vector<float>& out, size_t start, bool wrap) {
-    switch (in.wave) {
-        case Wave::Sine:
-            return renderWave<Wave::Sine>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Square:
-            return renderWave<Wave::Square>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Triangle:
-            return renderWave<Wave::Triangle>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Saw:
-            return renderWave<Wave::Saw>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Noise:
-            return renderWave<Wave::Noise>(in, pitch, gate, gain, seed, out, start, wrap);
-    }
+    startNote(in, pitch, gate, gain, seed, out, start, wrap)->run(std::numeric_limits<size_t>::max());
 }
 
 // Scales a clip so its loudest sample is at full scale; the clip's loudness
@@ -600,8 +665,9 @@ void applyLoopingEcho(std::vector<float>& track, const Echo& echo) {
     }
 }
 
-// A music loop synthesised a note at a time, so that its synthesis can be
-// spread over frames; done at once or in steps, the samples are the same.
+// A music loop synthesised a few thousand samples of a note at a time, so
+// that its synthesis can be spread over frames; done at once or in steps, the
+// samples are the same.
 class MusicSynthesis final : public SynthesisSteps {
 public:
     MusicSynthesis(std::shared_ptr<const std::vector<Track>> tracks, size_t stepSamples, int loopSteps)
@@ -614,14 +680,20 @@ public:
     bool step() override {
         if (track_ == tracks_.size()) return true;
         const Track& t = tracks_[track_];
-        if (note_ == 0 && repeat_ == 0 && t.echo) echoed_.assign(out_.size(), 0.0f);
+        if (!trackStarted_ && t.echo) echoed_.assign(out_.size(), 0.0f);
+        trackStarted_ = true;
         if (!t.notes.empty() && repeat_ < loopSteps_ / t.steps) {
-            std::vector<float>& dst = t.echo ? echoed_ : out_;
-            const Note& n = t.notes[note_];
-            const size_t start = (repeat_ * t.steps + n.startStep) * stepSamples_;
-            const double gain = t.instrument.volume * n.accent;
-            const double stepSeconds = stepSamples_ / Rate;
-            renderNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start, true);
+            if (!playing_) {
+                std::vector<float>& dst = t.echo ? echoed_ : out_;
+                const Note& n = t.notes[note_];
+                const size_t start = (repeat_ * t.steps + n.startStep) * stepSamples_;
+                const double gain = t.instrument.volume * n.accent;
+                const double stepSeconds = stepSamples_ / Rate;
+                playing_ = startNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start,
+                                     true);
+            }
+            if (!playing_->run(StepSamples)) return false;
+            playing_.reset();
             if (++note_ == t.notes.size()) {
                 note_ = 0;
                 ++repeat_;
@@ -636,6 +708,7 @@ public:
         ++track_;
         note_ = 0;
         repeat_ = 0;
+        trackStarted_ = false;
         return track_ == tracks_.size();
     }
     std::vector<float> take() override {
@@ -652,6 +725,9 @@ private:
     std::vector<float> echoed_;  // a track with an echo is rendered apart, then echoed into out
     size_t track_ = 0, note_ = 0;
     int repeat_ = 0;
+    bool trackStarted_ = false;
+    std::unique_ptr<NoteSynth> playing_;  // the note being added, some samples a step
+    static constexpr size_t StepSamples = 4096;
     std::uint32_t seed_ = 1;
 };
 

@@ -7,12 +7,6 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Built for size: on a phone's first visit every 10 KB (brotli) is 50 ms of
-# download. The code that runs per sound sample or per drawn quad stays built
-# for speed (platform/CMakeLists.txt).
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(TUMBO_WEB_SPEED_OPTIONS -O3)
-
 # SDL2_image was built with stb_image for PNG, yet its package still asks for
 # libpng; an empty target answers it.
 if(NOT TARGET PNG::PNG)
