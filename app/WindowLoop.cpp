@@ -73,6 +73,11 @@ WindowLoop::~WindowLoop() {
 }
 
 int WindowLoop::open() {
+    if (int status = openGame(); status != 0) return status;
+    return openWindow();
+}
+
+int WindowLoop::openGame() {
     const bool recording = !cl_.record.empty();
     if (recording)
         if (std::string e = recorder_.open(cl_.record); !e.empty()) {
@@ -107,11 +112,12 @@ int WindowLoop::open() {
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
-    const std::string firstScene = autoplay_ ? "game" : "title";
+    firstScene_ = autoplay_ ? "game" : "title";
+    seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(PictureCache::userFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(*host_, firstScene)) return 2;
+    if (!sceneExists(*host_, firstScene_)) return 2;
     if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
     start.mark("data_loaded");
     World& w = host_->world();
@@ -128,7 +134,11 @@ int WindowLoop::open() {
         w.setUrlOpener(&opener_);
         w.setClipboard(&clipboard_);
     }
+    return 0;
+}
 
+int WindowLoop::openWindow() {
+    StartPhases& start = StartPhases::process();
     int winW, winH;
     fitWindow(cl_.width, cl_.height, winW, winH);
     window_ = SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
@@ -152,8 +162,8 @@ int WindowLoop::open() {
         std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
     start.mark("fonts");
 
-    if (recording) recorder_.begin(*host_, o.seed, firstScene);
-    host_->loadScene(firstScene);
+    if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);
+    host_->loadScene(firstScene_);
     start.mark("first_scene");
     steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
@@ -347,7 +357,7 @@ void WindowLoop::redrawShown() {
 
 bool WindowLoop::stepNow() {
     takeEvents();
-    if (host_->away() || !running_ || holdStepsLeft_ >= 0) return running_;
+    if (host_->away() || !running_ || holdStepsLeft_ >= 0 || !presented_) return running_;
     steps_->takeEarly();
     runStep();
     present();
@@ -385,7 +395,7 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         });
     });
     auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
-    if (int status = loop->open(); status != 0) {
+    if (int status = loop->openGame(); status != 0) {
         delete loop;
         return status;
     }
@@ -393,6 +403,14 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
+        // The window, its renderer and the first scene open in the first
+        // pass: on a phone the game's start and theirs are two tasks, not one.
+        if (!l->windowOpen()) {
+            if (l->openWindow() == 0) return;
+            notePageStopped("the game's window could not be opened");
+            emscripten_cancel_main_loop();
+            return;
+        }
         if (l->step()) return;
         emscripten_cancel_main_loop();
         l->close();

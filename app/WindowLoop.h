@@ -32,6 +32,11 @@ public:
     // Starts SDL, loads the game, opens the window and the first scene.
     // 0 when ready to step, else the exit status (the message is printed).
     int open();
+    // The two halves of open(): SDL and the game's data, then the window, its
+    // renderer and the first scene (the page runs them in two tasks).
+    int openGame();
+    int openWindow();
+    bool windowOpen() const { return renderer_ != nullptr; }
     // One pass: the events, as many fixed game steps as the real time since the
     // last pass calls for (FixedSteps), drawing and presenting. While the app is
     // away nothing runs and nothing is drawn, unless the window needs its
@@ -82,6 +87,8 @@ private:
     bool autoplay_;
     bool sdlStarted_ = false;
     std::unique_ptr<GameHost> host_;
+    std::string firstScene_;
+    unsigned seed_ = 0;
     SdlUrlOpener opener_;
     SdlClipboard clipboard_;
     Recorder recorder_;
