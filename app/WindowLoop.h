@@ -113,7 +113,7 @@ private:
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;
-    std::unique_ptr<PictureCheck> pictureCheck_;  // the files still to check; null: none
+    std::unique_ptr<PictureCheck> pictureCheck_;      // the files still to check; null: none
     std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 

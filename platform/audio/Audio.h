@@ -23,8 +23,8 @@
 class SynthesisSteps {
 public:
     virtual ~SynthesisSteps() = default;
-    virtual bool step() = 0;                 // true once every sample is in
-    virtual std::vector<float> take() = 0;   // the samples, once complete
+    virtual bool step() = 0;                // true once every sample is in
+    virtual std::vector<float> take() = 0;  // the samples, once complete
 };
 
 // A mono clip of 32-bit float samples at Mixer::SampleRate, with the level the
@@ -111,8 +111,8 @@ private:
     bool cached(const std::string& name) const;
     void synthesiseSome(const std::string& name, const SoundClip& clip, std::chrono::steady_clock::duration budget);
     std::map<std::string, std::unique_ptr<SoundClip>> clips_;
-    std::map<std::string, std::string> cacheKeys_;             // sound name -> cache file stem
-    std::map<std::string, SoundClip::Synthesis> synthesis_;    // sound name -> its synthesis
+    std::map<std::string, std::string> cacheKeys_;                    // sound name -> cache file stem
+    std::map<std::string, SoundClip::Synthesis> synthesis_;           // sound name -> its synthesis
     std::map<std::string, std::unique_ptr<SynthesisSteps>> inSteps_;  // long clips synthesised a slice a frame
     std::filesystem::path cacheFolder_;
     std::vector<std::string> cacheMessages_;

@@ -689,8 +689,8 @@ public:
                 const size_t start = (repeat_ * t.steps + n.startStep) * stepSamples_;
                 const double gain = t.instrument.volume * n.accent;
                 const double stepSeconds = stepSamples_ / Rate;
-                playing_ = startNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start,
-                                     true);
+                playing_ =
+                    startNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start, true);
             }
             if (!playing_->run(StepSamples)) return false;
             playing_.reset();
