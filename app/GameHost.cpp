@@ -67,7 +67,8 @@ std::vector<std::string> GameHost::load() {
     std::string soundFile = (roots_.data / "sounds.json").string();
     if (std::string e = sounds_.loadFile(soundFile); !e.empty()) errors.push_back(e);
     DataLoader loader(*world_, roots_, &sounds_);
-    auto e = loader.loadAll();
+    auto e = loader.loadAll(opts_.picturesCheckedLater ? DataLoader::PictureFiles::CheckLater
+                                                       : DataLoader::PictureFiles::CheckNow);
     errors.insert(errors.end(), e.begin(), e.end());
     // The title names what its code spawns; the round spawns from any template
     // (planets, storms, effects, the guided round's steps), so it has no list.

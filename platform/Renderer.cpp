@@ -268,6 +268,42 @@ SDL_Rect portraitBand(int screenW, int screenH) {
     return SDL_Rect{(screenW - widest) / 2, 0, widest, screenH};
 }
 
+void Renderer::layOut(const World& w, const GameObject& o) {
+    const Label& label = *o.label;
+    if (label.text.empty() || label.color.a <= 0) return;
+    float wanted = 0;
+    if (const int px = labelPixels(w, label.size, o.worldScale().y, wanted); px > 0) text(label, px);
+}
+
+bool Renderer::readyFrame(const World& w, double budget) {
+    if (w.currentScene() != scene_) {
+        startScene(w);
+        startText(w);
+    }
+    frameCounts_ = {};
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+    const auto madeSome = [&] { return frameCounts_.rasterisations + frameCounts_.cacheReads + atlas_.rasterised > 0; };
+    bool complete = true;
+    for (const Item& it : drawOrder(w)) {
+        if (!it.object) continue;
+        // Each call makes something, however small the budget.
+        if (madeSome() && spent() >= budget) {
+            complete = false;
+            break;
+        }
+        if (it.object->label) layOut(w, *it.object);
+        float width = 0, height = 0;
+        if (it.object->sprite && spriteShown(w, *it.object, width, height))
+            picture(it.object->sprite->picture, width * w.pixelsPerUnit(), height * w.pixelsPerUnit());
+    }
+    frameCounts_.glyphs += atlas_.rasterised;
+    frameCounts_.textTextures += atlas_.pagesMade;
+    atlas_.rasterised = atlas_.pagesMade = 0;
+    total_ += frameCounts_;
+    return complete;
+}
+
 void Renderer::draw(const World& w) {
     ++frame_;
     frameCounts_ = {};
@@ -281,12 +317,7 @@ void Renderer::draw(const World& w) {
     // goes into a page that drawing commands already queued in this frame
     // would otherwise have to be flushed for, one flush per glyph.
     for (const Item& it : items)
-        if (it.object && it.object->label) {
-            const Label& label = *it.object->label;
-            if (label.text.empty() || label.color.a <= 0) continue;
-            float wanted = 0;
-            if (const int px = labelPixels(w, label.size, it.object->worldScale().y, wanted); px > 0) text(label, px);
-        }
+        if (it.object && it.object->label) layOut(w, *it.object);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
 
@@ -700,15 +731,22 @@ Renderer::Placement Renderer::place(Vec3 center, float width, float height, floa
     return p;
 }
 
+bool Renderer::spriteShown(const World& w, const GameObject& o, float& width, float& height) {
+    const Sprite& s = *o.sprite;
+    if (s.color.a <= 0) return false;
+    if (s.fillMethod != FillMethod::None && s.fillAmount <= 0) return false;
+    Vec3 scale = o.worldScale();
+    width = s.width * scale.x;
+    height = s.height * scale.y;
+    if (width == 0 || height == 0) return false;
+    return !offScreen(w, o.position(), width, height);
+}
+
 void Renderer::drawSprite(const World& w, const GameObject& o) {
     const Sprite& s = *o.sprite;
-    if (s.color.a <= 0) return;
-    if (s.fillMethod != FillMethod::None && s.fillAmount <= 0) return;
-    Vec3 scale = o.worldScale();
-    float width = s.width * scale.x, height = s.height * scale.y;
+    float width = 0, height = 0;
+    if (!spriteShown(w, o, width, height)) return;
     const float ppu = w.pixelsPerUnit();
-    if (width == 0 || height == 0) return;
-    if (offScreen(w, o.position(), width, height)) return;
     SDL_Texture* tex = picture(s.picture, width * ppu, height * ppu);
     if (!tex) return;
     if (s.fillMethod == FillMethod::Radial && s.fillAmount < 1) {

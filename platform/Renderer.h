@@ -103,6 +103,11 @@ public:
     size_t glyphPages() const { return atlas_.pageCount(); }
     // Readying time allowed after each of a scene's first frames.
     void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
+    // Makes, for about `budget` seconds, the pictures and texts the next
+    // frame draws, without drawing: true once all of them are made (a start
+    // that must not hold the page for its whole first frame calls it until
+    // then; the frame drawn next makes nothing of its own).
+    bool readyFrame(const World& w, double budget);
 
 private:
     // Where a quad sits: centre, its local x and y axes in world units
@@ -148,7 +153,10 @@ private:
     // What a frame draws, far to near.
     static std::vector<Item> drawOrder(const World& w);
     static Placement place(Vec3 center, float width, float height, float deg);
+    // Whether the object's sprite shows, and its box in world units.
+    static bool spriteShown(const World& w, const GameObject& o, float& width, float& height);
     void drawSprite(const World& w, const GameObject& o);
+    void layOut(const World& w, const GameObject& o);  // the label's text, laid out (its glyphs made)
     void drawLabel(const World& w, const GameObject& o);
     void drawParticles(const World& w, const Particles& p);
     void drawNotice(const World& w);

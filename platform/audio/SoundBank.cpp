@@ -49,6 +49,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
@@ -466,99 +468,162 @@ struct Pitch {
     double sweep = 1;  // end / start frequency, reached at the end of the gate
 };
 
+// One note being added into a clip, some samples at a time (a music loop's
+// synthesis is spread over frames); run in any pieces, it adds the same samples.
+class NoteSynth {
+public:
+    virtual ~NoteSynth() = default;
+    // Adds up to `samples` more of the note; true once it is all in.
+    virtual bool run(size_t samples) = 0;
+};
+
 // Adds one note of `in` into out[start...], wrapping at out.size() when `wrap`
 // (music loops), cut off at the end otherwise. One copy per wave keeps the
 // inner loop free of the choice of wave.
 template <Wave W>
-void renderWave(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
-                std::vector<float>& out, size_t start, bool wrap) {
-    if (out.empty() || (!wrap && start >= out.size())) return;
-    const size_t total = noteSamples(in, gate);
-    const size_t gateSamples = std::max<size_t>(1, static_cast<size_t>(gate * Rate));
-    const Envelope envelope(in, gateSamples);
+class WaveNote final : public NoteSynth {
+public:
+    WaveNote(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
+             std::vector<float>& out, size_t start, bool wrap)
+        : in_(in),
+          out_(out),
+          wrap_(wrap),
+          total_(noteSamples(in, gate)),
+          gateSamples_(std::max<size_t>(1, static_cast<size_t>(gate * Rate))),
+          envelope_(in, gateSamples_),
+          sweep_(pitch.sweep),
+          rng_(seed) {
+        done_ = out.empty() || (!wrap && start >= out.size());
+        if (done_) return;
+        // Oscillators: one per pitch, or two spread apart when detuned. `dt` is the
+        // pitch in cycles per sample; it sweeps exponentially during the gate, then holds.
+        const double spread = in.detuneCents > 0 ? std::pow(2.0, in.detuneCents / 1200) : 1;
+        for (double hz : pitch.hz) {
+            oscs_.push_back({0, hz / Rate * spread});
+            if (in.detuneCents > 0) oscs_.push_back({0.37, hz / Rate / spread});  // apart so they don't cancel
+        }
+        mixGain_ = in.detuneCents > 0 ? gain / 2 : gain;
+        dtStep_ = std::pow(pitch.sweep, 1.0 / gateSamples_);
+        cutoff_ = in.lowpass ? in.lowpass->start : 0;
+        cutoffStep_ =
+            in.lowpass ? std::pow(in.lowpass->end / in.lowpass->start, double(FilterBlock) / gateSamples_) : 1;
+        if (in.highpass > 0) highpass_.setCutoff(in.highpass);
+        held_ = rng_.next();
+        at_ = start % out.size();
+    }
 
-    // Oscillators: one per pitch, or two spread apart when detuned. `dt` is the
-    // pitch in cycles per sample; it sweeps exponentially during the gate, then holds.
+    bool run(size_t samples) override {
+        if (done_) return true;
+        // The state in locals while the samples are made, as one loop would keep it.
+        const Instrument& in = in_;
+        std::vector<float>& out = out_;
+        std::vector<Osc>& oscs = oscs_;
+        Smoother lowpass = lowpass_, highpass = highpass_;
+        Noise rng = rng_;
+        float held = held_;
+        double cutoff = cutoff_;
+        size_t at = at_, i = i_;
+        const Envelope envelope = envelope_;
+        const double mixGain = mixGain_, dtStep = dtStep_, sweep = sweep_, cutoffStep = cutoffStep_;
+        const size_t gateSamples = gateSamples_;
+        const bool wrap = wrap_;
+        const size_t end = std::min(total_, i + std::min(samples, total_));
+        bool cut = false;
+        for (; i < end; ++i, ++at) {
+            if (at == out.size()) {
+                if (!wrap) {
+                    cut = true;
+                    break;
+                }
+                at = 0;
+            }
+            double v = 0;
+            if constexpr (W == Wave::Noise) {
+                if (oscs.empty()) {
+                    v = rng.next();
+                } else {
+                    Osc& o = oscs[0];
+                    o.phase += std::min(1.0, o.dt);
+                    if (o.phase >= 1) {
+                        o.phase -= 1;
+                        held = rng.next();
+                    }
+                    v = held;
+                }
+            } else {
+                for (Osc& o : oscs) {
+                    const double dt = std::min(0.5, o.dt);
+                    v += oscillator<W>(o.phase, dt, in.duty);
+                    o.phase += dt;
+                    if (o.phase >= 1) o.phase -= 1;
+                }
+            }
+            if (sweep != 1 && i < gateSamples)
+                for (Osc& o : oscs) o.dt *= dtStep;
+
+            if (in.lowpass) {
+                if (i % FilterBlock == 0) {
+                    lowpass.setCutoff(cutoff);
+                    if (i < gateSamples) cutoff *= cutoffStep;
+                }
+                v = lowpass.run(v);
+            }
+            if (in.highpass > 0) v -= highpass.run(v);
+
+            out[at] += static_cast<float>(v * envelope.at(i) * mixGain);
+        }
+        lowpass_ = lowpass;
+        highpass_ = highpass;
+        rng_ = rng;
+        held_ = held;
+        cutoff_ = cutoff;
+        at_ = at;
+        i_ = i;
+        done_ = cut || i == total_;
+        return done_;
+    }
+
+private:
     struct Osc {
         double phase, dt;
     };
-    std::vector<Osc> oscs;
-    const double spread = in.detuneCents > 0 ? std::pow(2.0, in.detuneCents / 1200) : 1;
-    for (double hz : pitch.hz) {
-        oscs.push_back({0, hz / Rate * spread});
-        if (in.detuneCents > 0) oscs.push_back({0.37, hz / Rate / spread});  // apart so they don't cancel
-    }
-    const double mixGain = in.detuneCents > 0 ? gain / 2 : gain;
-    const double dtStep = std::pow(pitch.sweep, 1.0 / gateSamples);
-
     // The cutoff moves once per block: exp() every sample would cost more than the rest.
-    constexpr size_t FilterBlock = 32;
-    double cutoff = in.lowpass ? in.lowpass->start : 0;
-    const double cutoffStep =
-        in.lowpass ? std::pow(in.lowpass->end / in.lowpass->start, double(FilterBlock) / gateSamples) : 1;
-    Smoother lowpass, highpass;
-    if (in.highpass > 0) highpass.setCutoff(in.highpass);
+    static constexpr size_t FilterBlock = 32;
+    const Instrument& in_;
+    std::vector<float>& out_;
+    bool wrap_;
+    size_t total_, gateSamples_;
+    Envelope envelope_;
+    double sweep_;
+    Noise rng_;
+    std::vector<Osc> oscs_;
+    double mixGain_ = 0, dtStep_ = 1, cutoff_ = 0, cutoffStep_ = 1;
+    Smoother lowpass_, highpass_;
+    float held_ = 0;  // the current value of sample-and-hold noise
+    size_t at_ = 0, i_ = 0;
+    bool done_ = false;
+};
 
-    Noise rng(seed);
-    float held = rng.next();  // the current value of sample-and-hold noise
-
-    size_t at = start % out.size();
-    for (size_t i = 0; i < total; ++i, ++at) {
-        if (at == out.size()) {
-            if (!wrap) break;
-            at = 0;
-        }
-        double v = 0;
-        if constexpr (W == Wave::Noise) {
-            if (oscs.empty()) {
-                v = rng.next();
-            } else {
-                Osc& o = oscs[0];
-                o.phase += std::min(1.0, o.dt);
-                if (o.phase >= 1) {
-                    o.phase -= 1;
-                    held = rng.next();
-                }
-                v = held;
-            }
-        } else {
-            for (Osc& o : oscs) {
-                const double dt = std::min(0.5, o.dt);
-                v += oscillator<W>(o.phase, dt, in.duty);
-                o.phase += dt;
-                if (o.phase >= 1) o.phase -= 1;
-            }
-        }
-        if (pitch.sweep != 1 && i < gateSamples)
-            for (Osc& o : oscs) o.dt *= dtStep;
-
-        if (in.lowpass) {
-            if (i % FilterBlock == 0) {
-                lowpass.setCutoff(cutoff);
-                if (i < gateSamples) cutoff *= cutoffStep;
-            }
-            v = lowpass.run(v);
-        }
-        if (in.highpass > 0) v -= highpass.run(v);
-
-        out[at] += static_cast<float>(v * envelope.at(i) * mixGain);
+std::unique_ptr<NoteSynth> startNote(const Instrument& in, const Pitch& pitch, double gate, double gain,
+                                     std::uint32_t seed, std::vector<float>& out, size_t start, bool wrap) {
+    switch (in.wave) {
+        case Wave::Sine:
+            return std::make_unique<WaveNote<Wave::Sine>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Square:
+            return std::make_unique<WaveNote<Wave::Square>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Triangle:
+            return std::make_unique<WaveNote<Wave::Triangle>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Saw:
+            return std::make_unique<WaveNote<Wave::Saw>>(in, pitch, gate, gain, seed, out, start, wrap);
+        case Wave::Noise:
+            return std::make_unique<WaveNote<Wave::Noise>>(in, pitch, gate, gain, seed, out, start, wrap);
     }
+    return nullptr;
 }
 
 void renderNote(const Instrument& in, const Pitch& pitch, double gate, double gain, std::uint32_t seed,
                 std::vector<float>& out, size_t start, bool wrap) {
-    switch (in.wave) {
-        case Wave::Sine:
-            return renderWave<Wave::Sine>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Square:
-            return renderWave<Wave::Square>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Triangle:
-            return renderWave<Wave::Triangle>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Saw:
-            return renderWave<Wave::Saw>(in, pitch, gate, gain, seed, out, start, wrap);
-        case Wave::Noise:
-            return renderWave<Wave::Noise>(in, pitch, gate, gain, seed, out, start, wrap);
-    }
+    startNote(in, pitch, gate, gain, seed, out, start, wrap)->run(std::numeric_limits<size_t>::max());
 }
 
 // Scales a clip so its loudest sample is at full scale; the clip's loudness
@@ -603,28 +668,87 @@ void applyLoopingEcho(std::vector<float>& track, const Echo& echo) {
     }
 }
 
-std::vector<float> renderMusic(const std::vector<Track>& tracks, size_t stepSamples, int loopSteps) {
-    std::vector<float> out(stepSamples * loopSteps, 0.0f);
-    std::vector<float> echoed;  // a track with an echo is rendered apart, then echoed into out
-    const double stepSeconds = stepSamples / Rate;
-    std::uint32_t seed = 1;
-    for (const Track& t : tracks) {
-        std::vector<float>& dst = t.echo ? echoed : out;
-        if (t.echo) echoed.assign(out.size(), 0.0f);
-        for (int repeat = 0; repeat < loopSteps / t.steps; ++repeat) {
-            for (const Note& n : t.notes) {
-                const size_t start = (repeat * t.steps + n.startStep) * stepSamples;
+// A music loop synthesised a few thousand samples of a note at a time, so
+// that its synthesis can be spread over frames; done at once or in steps, the
+// samples are the same.
+class MusicSynthesis final : public SynthesisSteps {
+public:
+    MusicSynthesis(std::shared_ptr<const std::vector<Track>> tracks, size_t stepSamples, int loopSteps)
+        : tracksKept_(std::move(tracks)),
+          tracks_(*tracksKept_),
+          stepSamples_(stepSamples),
+          loopSteps_(loopSteps),
+          out_(stepSamples * loopSteps, 0.0f) {}
+
+    bool step() override {
+        if (track_ == tracks_.size()) return true;
+        const Track& t = tracks_[track_];
+        if (!trackStarted_ && t.echo) echoed_.assign(out_.size(), 0.0f);
+        trackStarted_ = true;
+        if (!t.notes.empty() && repeat_ < loopSteps_ / t.steps) {
+            if (!playing_) {
+                std::vector<float>& dst = t.echo ? echoed_ : out_;
+                const Note& n = t.notes[note_];
+                const size_t start = (repeat_ * t.steps + n.startStep) * stepSamples_;
                 const double gain = t.instrument.volume * n.accent;
-                renderNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed++, dst, start, true);
+                const double stepSeconds = stepSamples_ / Rate;
+                playing_ =
+                    startNote(t.instrument, Pitch{n.freqs}, n.steps * stepSeconds, gain, seed_++, dst, start, true);
             }
+            if (!playing_->run(StepSamples)) return false;
+            playing_.reset();
+            if (++note_ == t.notes.size()) {
+                note_ = 0;
+                ++repeat_;
+            }
+            return false;
         }
+        // The track's notes are all in: its echo, then the next track.
         if (t.echo) {
-            applyLoopingEcho(echoed, *t.echo);
-            for (size_t i = 0; i < out.size(); ++i) out[i] += echoed[i];
+            applyLoopingEcho(echoed_, *t.echo);
+            for (size_t i = 0; i < out_.size(); ++i) out_[i] += echoed_[i];
         }
+        ++track_;
+        note_ = 0;
+        repeat_ = 0;
+        trackStarted_ = false;
+        return track_ == tracks_.size();
     }
-    return out;
-}
+    std::vector<float> take() override {
+        normalise(out_);
+        return std::move(out_);
+    }
+
+private:
+    std::shared_ptr<const std::vector<Track>> tracksKept_;
+    const std::vector<Track>& tracks_;
+    size_t stepSamples_;
+    int loopSteps_;
+    std::vector<float> out_;
+    std::vector<float> echoed_;  // a track with an echo is rendered apart, then echoed into out
+    size_t track_ = 0, note_ = 0;
+    int repeat_ = 0;
+    bool trackStarted_ = false;
+    std::unique_ptr<NoteSynth> playing_;  // the note being added, some samples a step
+    static constexpr size_t StepSamples = 4096;
+    std::uint32_t seed_ = 1;
+};
+
+// An effect is short: synthesised in one step.
+class EffectSynthesis final : public SynthesisSteps {
+public:
+    explicit EffectSynthesis(std::shared_ptr<const std::vector<Layer>> layers) : layers_(std::move(layers)) {}
+    bool step() override {
+        out_ = renderEffect(*layers_);
+        normalise(out_);
+        return true;
+    }
+    std::vector<float> take() override { return std::move(out_); }
+
+private:
+    std::shared_ptr<const std::vector<Layer>> layers_;
+    std::vector<float> out_;
+};
 
 // The "layers" or "tracks" list of a definition.
 const json& nonEmptyList(const Fields& f, const std::string& key) {
@@ -636,12 +760,12 @@ const json& nonEmptyList(const Fields& f, const std::string& key) {
 std::string indexed(const std::string& key, size_t i) { return key + "[" + std::to_string(i) + "]"; }
 
 // A definition read and checked: its length, its mix settings, and how to
-// render it. `render` owns copies of the parsed layers or tracks.
+// synthesise it. `synthesis` owns copies of the parsed layers or tracks.
 struct Prepared {
     size_t frames = 0;
     double loudness = DefaultLoudness;
     int copies = 0;
-    std::function<std::vector<float>()> render;
+    SoundClip::Synthesis synthesis;
 };
 
 // "loudness" and "copies", shared by effects and music.
@@ -664,10 +788,8 @@ Prepared prepareEffect(const json& def) {
     std::vector<Layer> layers;
     for (size_t i = 0; i < list.size(); ++i) layers.push_back(readLayer(list[i], indexed("layers", i)));
     p.frames = effectLength(layers);
-    p.render = [layers = std::move(layers)] {
-        std::vector<float> samples = renderEffect(layers);
-        normalise(samples);
-        return samples;
+    p.synthesis = [layers = std::make_shared<const std::vector<Layer>>(std::move(layers))] {
+        return std::make_unique<EffectSynthesis>(layers);
     };
     return p;
 }
@@ -698,10 +820,8 @@ Prepared prepareMusic(const json& def) {
         f.fail("tracks",
                "the loop lasts " + formatNumber(loopSeconds) + " s; at most " + formatNumber(MaxLoopSeconds) + " s");
     p.frames = stepSamples * loopSteps;
-    p.render = [tracks = std::move(tracks), stepSamples, loopSteps] {
-        std::vector<float> samples = renderMusic(tracks, stepSamples, loopSteps);
-        normalise(samples);
-        return samples;
+    p.synthesis = [tracks = std::make_shared<const std::vector<Track>>(std::move(tracks)), stepSamples, loopSteps] {
+        return std::make_unique<MusicSynthesis>(tracks, stepSamples, loopSteps);
     };
     return p;
 }
@@ -818,62 +938,105 @@ SoundClip::SoundClip(std::string name, size_t frames, std::function<std::vector<
 double SoundClip::seconds() const { return static_cast<double>(frames_) / Mixer::SampleRate; }
 
 const std::vector<float>& SoundClip::samples() const {
-    if (render_) {
-        samples_ = render_();
-        samples_.resize(frames_, 0.0f);  // the length is the one promised at load
-        render_ = nullptr;
-    }
+    if (render_) setSamples(render_());
     return samples_;
 }
 
-std::vector<float> SoundBank::renderCached(const std::string& name, const std::string& key,
-                                           const std::function<std::vector<float>()>& synthesiseClip) {
-    const SoundClip* clip = get(name);
-    const size_t frames = clip ? clip->frames() : 0;
-    if (cacheFolder_.empty()) return synthesiseClip();
-    const std::filesystem::path path = cacheFolder_ / (key + ".pcm");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::vector<float> samples;
-        const std::string problem = readCacheFile(path, key, frames, samples);
-        if (problem.empty()) {
-            cacheUses_.mark(path);
-            return samples;
-        }
-        cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
-                                 "; synthesising the sound again");
-        std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+void SoundClip::setSamples(std::vector<float> samples) const {
+    samples_ = std::move(samples);
+    samples_.resize(frames_, 0.0f);  // the length is the one promised at load
+    render_ = nullptr;
+}
+
+namespace {
+std::vector<float> synthesiseAll(const SoundClip::Synthesis& synthesis) {
+    std::unique_ptr<SynthesisSteps> steps = synthesis();
+    while (!steps->step()) {
     }
-    std::vector<float> samples = synthesiseClip();
-    samples.resize(frames, 0.0f);
-    if (!writeCacheFile(path, key, samples) && !cacheWriteFailed_) {
+    return steps->take();
+}
+}  // namespace
+
+bool SoundBank::readCached(const std::string& name, std::vector<float>& samples) {
+    if (cacheFolder_.empty()) return false;
+    const std::filesystem::path path = cacheFolder_ / (cacheKeys_[name] + ".pcm");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    const SoundClip* clip = get(name);
+    const std::string problem = readCacheFile(path, cacheKeys_[name], clip ? clip->frames() : 0, samples);
+    if (problem.empty()) {
+        cacheUses_.mark(path);
+        return true;
+    }
+    cacheMessages_.push_back("sound cache: " + path.string() + " (sound \"" + name + "\") is damaged: " + problem +
+                             "; synthesising the sound again");
+    std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
+    return false;
+}
+
+void SoundBank::writeCached(const std::string& name, const std::vector<float>& samples) {
+    if (cacheFolder_.empty()) return;
+    if (!writeCacheFile(cacheFolder_ / (cacheKeys_[name] + ".pcm"), cacheKeys_[name], samples) && !cacheWriteFailed_) {
         cacheWriteFailed_ = true;  // said once: a read-only cache just means synthesis at every start
         cacheMessages_.push_back("sound cache: cannot write in " + cacheFolder_.string() +
                                  "; sounds are synthesised at every start");
         std::fprintf(stderr, "tumbo: %s\n", cacheMessages_.back().c_str());
     }
+}
+
+std::vector<float> SoundBank::renderCached(const std::string& name) {
+    std::vector<float> samples;
+    if (readCached(name, samples)) return samples;
+    samples = synthesiseAll(synthesis_.at(name));
+    if (const SoundClip* clip = get(name)) samples.resize(clip->frames(), 0.0f);
+    writeCached(name, samples);
     return samples;
 }
 
-bool SoundBank::prepareNext() {
-    for (const auto& [name, clip] : clips_) {
+bool SoundBank::cached(const std::string& name) const {
+    std::error_code ec;
+    return !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_.at(name) + ".pcm"), ec);
+}
+
+void SoundBank::synthesiseSome(const std::string& name, const SoundClip& clip,
+                               std::chrono::steady_clock::duration budget) {
+    if (cached(name)) {
+        clip.samples();
+        return;
+    }
+    std::unique_ptr<SynthesisSteps>& steps = inSteps_[name];
+    if (!steps) steps = synthesis_.at(name)();
+    const auto until = std::chrono::steady_clock::now() + budget;
+    bool complete = false;
+    do complete = steps->step();
+    while (!complete && std::chrono::steady_clock::now() < until);
+    if (!complete) return;
+    std::vector<float> samples = steps->take();
+    inSteps_.erase(name);
+    samples.resize(clip.frames(), 0.0f);
+    writeCached(name, samples);
+    clip.setSamples(std::move(samples));
+}
+
+bool SoundBank::prepareNext(std::chrono::steady_clock::duration budget) {
+    // A clip made whole meanwhile (its first use) needs its steps no more.
+    std::erase_if(inSteps_, [this](const auto& job) { return get(job.first)->rendered(); });
+    for (const auto& [name, clip] : clips_)
         if (!clip->rendered() && clip->wanted()) {
+            synthesiseSome(name, *clip, budget);
+            return true;
+        }
+    for (const auto& [name, clip] : clips_)
+        if (!clip->rendered() && (!clip->isLong() || cached(name))) {
             clip->samples();
             return true;
         }
-    }
-    for (const auto& [name, clip] : clips_) {
-        if (clip->rendered() || deferred_.contains(name)) continue;
-        std::error_code ec;
-        const bool cached =
-            !cacheFolder_.empty() && std::filesystem::exists(cacheFolder_ / (cacheKeys_[name] + ".pcm"), ec);
-        if (!cached && clip->isLong()) {
-            deferred_.insert(name);
-            continue;
+    // The long loops last, ahead of their first play, a slice a frame.
+    for (const auto& [name, clip] : clips_)
+        if (!clip->rendered()) {
+            synthesiseSome(name, *clip, budget);
+            return true;
         }
-        clip->samples();
-        return true;
-    }
     return false;
 }
 
@@ -932,19 +1095,18 @@ std::string SoundBank::loadJsonText(const std::string& text, const std::string& 
     // Everything is checked first, so a broken file leaves the bank as it was.
     std::map<std::string, std::unique_ptr<SoundClip>> loaded;
     std::map<std::string, std::string> keys;
+    std::map<std::string, SoundClip::Synthesis> synthesis;
     for (const auto& [name, def] : root["sounds"].items()) {
         const std::string where = file + ": sound \"" + name + "\": ";
         if (name.empty()) return file + ": a sound has an empty name";
         if (!def.is_object()) return where + "expected an object with \"layers\" or \"tracks\", got " + describe(def);
         try {
             Prepared p = prepare(def);
-            const std::string key = synthesisKey(def);
-            auto render = [this, clipName = name, key, synth = std::move(p.render)] {
-                return renderCached(clipName, key, synth);
-            };
+            auto render = [this, clipName = name] { return renderCached(clipName); };
             const auto gain = static_cast<float>(std::pow(10.0, p.loudness / 20));
             loaded[name] = std::make_unique<SoundClip>(name, p.frames, std::move(render), gain, p.copies);
-            keys[name] = key;
+            keys[name] = synthesisKey(def);
+            synthesis[name] = std::move(p.synthesis);
         } catch (const FieldError& e) {
             return where + "field \"" + e.field + "\": " + e.problem;
         }
@@ -952,7 +1114,8 @@ std::string SoundBank::loadJsonText(const std::string& text, const std::string& 
     for (auto& [name, clip] : loaded) {
         clips_[name] = std::move(clip);
         cacheKeys_[name] = keys[name];
-        deferred_.erase(name);
+        synthesis_[name] = std::move(synthesis[name]);
+        inSteps_.erase(name);
     }
     return "";
 }

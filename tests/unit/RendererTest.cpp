@@ -615,6 +615,35 @@ TEST_F(RendererFrames, TheScenesFirstFrameMakesOnlyWhatItShows) {
     EXPECT_EQ(renderer->lastError(), "");
 }
 
+// The page's start makes the first frame's pictures a slice a pass, drawing
+// nothing until they are all made.
+TEST_F(RendererFrames, TheFirstFrameIsMadeASliceAtATimeBeforeItIsDrawn) {
+    write("Ring.svg", RingSvg);
+    SceneData scene;
+    scene.name = "Start";
+    for (auto [picture, scale] : {std::pair{"Ring", 1.0f}, std::pair{"Blue", 1.0f}, std::pair{"Red", 0.0f}}) {
+        auto o = std::make_unique<GameObject>();
+        o->name = picture;
+        o->sprite = Sprite{picture, 2, 2, Color{}};
+        o->localScale = {scale, scale, 1};
+        scene.objects.push_back(std::move(o));
+    }
+    world.addScene(std::move(scene));
+    world.loadSceneNow(0);
+    EXPECT_FALSE(renderer->readyFrame(world, 0)) << "no time to spare: one picture";
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1);
+    EXPECT_TRUE(renderer->readyFrame(world, 0)) << "the other shown one; the hidden one waits";
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1);
+    EXPECT_TRUE(renderer->readyFrame(world, 0));
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 0) << "nothing more for the first frame";
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 0) << "the first frame draws what was made";
+    EXPECT_EQ(renderer->total().rasterisations, 2);
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the next frame readies the hidden square";
+    EXPECT_EQ(renderer->lastError(), "");
+}
+
 TEST_F(RendererFrames, PictureIsMadeAtTheShapeOfItsBoxAndOneColourAtATinySize) {
     write("Ring.svg", RingSvg);
     GameObject* wide = addSprite("Ring", {0, 0}, 2);

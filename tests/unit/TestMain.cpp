@@ -8,7 +8,7 @@
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
 // the renderer and data-check tests feed it one on purpose.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:Renderer::picture\nleak:Renderer::rasterise\nleak:checkPicture\n";
+    return "leak:Renderer::picture\nleak:Renderer::rasterise\nleak:checkPicture\nleak:PictureCheck::checkNext\n";
 }
 
 int main(int argc, char** argv) {

@@ -42,6 +42,14 @@ void notePageFirstPresent() {
     });
 }
 
+void notePageStopped(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module['tumboStopped']) Module['tumboStopped'](UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
