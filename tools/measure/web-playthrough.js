@@ -98,6 +98,38 @@ async function backToTitle(page, control) {
   await showing(page, 'Start Broken');
 }
 
+// Planets that hit the rescue ship while the script looked elsewhere can end
+// the round: the continue offer's extra life for 500 coins keeps it going.
+async function keepRoundGoing(page) {
+  if (!await touch.shown(page, 'ShopBtnCoins')) return;
+  console.log('note: the round was being lost; an extra life bought for 500 coins');
+  const before = await coins(page);
+  await touch.touchTap(page, 'ShopBtnCoins');
+  await showing(page, 'ShopBtnCoins', false);
+  check(await coins(page) === before - 500, 'the continue offer sells an extra life for 500 coins');
+}
+
+// The power-up menu, from a short tap on the floating power button. A tap the
+// game took for a drag (the button moved) or missed is tapped again, as a
+// player would, and told.
+async function openPowerMenu(page, item) {
+  for (let tries = 1; ; ++tries) {
+    await keepRoundGoing(page);
+    await showing(page, 'Touch');
+    const at = await object(page, 'Touch');
+    await touch.touchTap(page, 'Touch');
+    const open = await until(page, 'the power-up menu', (n) => {
+      const o = window.tumbo.object(n);
+      return o.found && o.shown;
+    }, item, 3).catch(() => false);
+    if (open) return;
+    const now = await object(page, 'Touch');
+    console.log(`note: a tap on the power button did not open its menu (try ${tries}; the button ${now.x === at.x && now.y === at.y ? 'stayed' : 'moved'}, ${JSON.stringify({ at, now })})`);
+    await shot(page, 'power-button-missed');
+    if (tries === 3) throw new Error('the power button does not open its menu');
+  }
+}
+
 // ---- the steps
 
 async function firstVisit(page) {
@@ -156,8 +188,7 @@ async function guidedRound(page) {
   await touch.touchTap(page, 'TutGoldPlanet(Clone)');
   await showing(page, 'Touch');
   await shot(page, 'guided-power-button');
-  await touch.touchTap(page, 'Touch');
-  await showing(page, 'Outer Bomb');
+  await openPowerMenu(page, 'Outer Bomb');
   await shot(page, 'guided-power-menu');
   await touch.touchTap(page, 'Outer Bomb');
   await showing(page, 'TutNext(Clone)');
@@ -180,19 +211,8 @@ async function round(page) {
   const score = Number(await text(page, 'ScoreText'));
   check(score > 0 && await touch.pref(page, 'PlanetsDestroyed') >= 6, 'tapped planets score and count', { score });
 
-  await touch.touchTap(page, 'Pausebtn');
-  await showing(page, 'PausePlay');
-  await shot(page, 'pause');
-  let st = await touch.state(page);
-  check(st.timeScale === 0 && await touch.shown(page, 'PauseMenu'), 'the pause menu holds the round', st);
-  await touch.touchTap(page, 'PausePlay');
-  await until(page, 'the round to go on', () => window.tumbo.state().timeScale > 0);
-  check(!await touch.shown(page, 'PauseMenu'), 'its play control goes back to the round');
-
   // No bombs owned: the menu's bomb offers one for 100 coins, used at once.
-  await showing(page, 'Touch');
-  await touch.touchTap(page, 'Touch');
-  await showing(page, 'Outer Bomb');
+  await openPowerMenu(page, 'Outer Bomb');
   await shot(page, 'power-menu');
   await touch.touchTap(page, 'Outer Bomb');
   await showing(page, 'BombUIBuyBtn');
@@ -207,6 +227,16 @@ async function round(page) {
   check(after.saved === before.saved - 100 + after.round - before.round && await touch.pref(page, 'Bombs') === 0 &&
         (await touch.state(page)).timeScale > 0,
         'the round\'s shop sells a bomb for 100 coins and sets it off at once', { before, after });
+
+  await showing(page, 'Pausebtn');
+  await touch.touchTap(page, 'Pausebtn');
+  await showing(page, 'PausePlay');
+  await shot(page, 'pause');
+  let st = await touch.state(page);
+  check(st.timeScale === 0 && await touch.shown(page, 'PauseMenu'), 'the pause menu holds the round', st);
+  await touch.touchTap(page, 'PausePlay');
+  await until(page, 'the round to go on', () => window.tumbo.state().timeScale > 0);
+  check(!await touch.shown(page, 'PauseMenu'), 'its play control goes back to the round');
 }
 
 // Reloaded in the middle of a round: the coins, the planets counted and the
@@ -222,7 +252,8 @@ async function reloadMidRound(page) {
   await shot(page, 'reloaded-mid-round');
   const after = await prefs(page, [...keys, 'HiScore']);
   check(keys.every((k) => after[k] === before[k]), 'a reload mid-round keeps the coins and the planets counted', { before, after });
-  check(after.HiScore >= score, 'a reload mid-round keeps the round\'s best score', { score, HiScore: after.HiScore });
+  check(after.HiScore === score && await text(page, 'BestTxt') === `Best: ${score}`,
+        'a reload mid-round keeps the round\'s best score, on the title too', { score, HiScore: after.HiScore });
   check(await text(page, 'TumboCoinsTxt') === String(before.TumboCoins), 'the title shows the coins kept');
 }
 
@@ -326,14 +357,37 @@ async function skinsAndTrails(page) {
   await shot(page, 'title-gamer-skin');
 }
 
-// A round with the Gamer Tumbonaut on a rainbow trail: its first rescue run.
+// A round with the Gamer Tumbonaut on a rainbow trail: its first rescue run,
+// and the shop of the mission set's screen.
 async function roundWithPurchases(page) {
   await touch.touchTap(page, 'Start Broken');
   await inScene(page, 'game');
+  // The skip bought on the items page ends the mission set; the set's screen
+  // sells power-ups too.
+  await openPowerMenu(page, 'Outer Skip');
+  await touch.touchTap(page, 'Outer Skip');
+  await showing(page, 'missioncompleteTxt');
+  check(await touch.pref(page, 'Skips') === 0, 'the skip ends the mission set and is used up');
+  await showing(page, 'MissionPowerSkip');
+  await touch.touchTap(page, 'MissionPowerSkip');
+  await showing(page, 'MissionSkipBuyBtn');
+  await shot(page, 'mission-complete-skip-offer');
+  const before = await coins(page);
+  await touch.touchTap(page, 'MissionSkipBuyBtn');
+  await until(page, 'the skip to be bought', () => window.tumbo.pref('Skips') === 1, null, 10);
+  await touch.frames(page, 10);
+  await shot(page, 'mission-complete-skip-bought');
+  check(await coins(page) === before - 350 && await text(page, 'GoldStatusTxt') === '- 350',
+        'the mission set\'s screen sells a skip for 350 coins and says so', await text(page, 'GoldStatusTxt'));
+  await touch.touchTap(page, 'ContinueBtn(Clone)');
+  await showing(page, 'missioncompleteTxt', false);
+
   await showing(page, 'Trail(Clone)', true, 60);
   await touch.frames(page, 30);
   await shot(page, 'round-gamer-rainbow');
   check((await object(page, 'Trail(Clone)')).found, 'a rescue run flies with the plain ship (the skin\'s)');
+  await keepRoundGoing(page);
+  await showing(page, 'Pausebtn');
   await touch.touchTap(page, 'Pausebtn');
   await showing(page, 'PauseMenu');
   await touch.touchTap(page, 'PauseMenu');
@@ -396,7 +450,10 @@ async function playHere(page) {
 // A second tab: it says where the game is and takes it over on "Play here";
 // the first then says the same, and takes it back.
 async function twoTabs(context, a) {
-  const kept = await prefs(a, Owned);
+  // Tab A hands over in the middle of a round: it quits as an app does, so the
+  // round's score is its best.
+  const score = Number(await text(a, 'ScoreText'));
+  const kept = { ...await prefs(a, Owned), HiScore: Math.max(score, await touch.pref(a, 'HiScore')) };
   const b = await context.newPage();
   touch.watch(b, 'tab B', problems);
   await b.emulate({ viewport: touch.PHONE, userAgent: await a.evaluate(() => navigator.userAgent) });
