@@ -53,14 +53,21 @@ const showing = (page, name, shown = true, seconds = 30) => until(page, `${name}
 const inScene = (page, scene) => touch.gameReady(page, scene).then((up) => {
   if (!up) throw new Error(`the ${scene} scene did not start`);
 });
-// A tap on the first of the named objects that shows.
+// A tap on the first of the named objects that shows; one that goes before
+// the tap (a planet the rescue ship hit) gives way to the next.
 async function tapFirst(page, names, what) {
-  const name = await kit.waitFor(what, () => page.evaluate((ns) => ns.find((n) => {
-    const o = window.tumbo.object(n);
-    return o.found && o.shown;
-  }), names));
-  await touch.touchTap(page, name);
-  return name;
+  for (let tries = 1; ; ++tries) {
+    const name = await kit.waitFor(what, () => page.evaluate((ns) => ns.find((n) => {
+      const o = window.tumbo.object(n);
+      return o.found && o.shown;
+    }), names));
+    try {
+      await touch.touchTap(page, name);
+      return name;
+    } catch (e) {
+      if (tries === 5 || !/is not shown/.test(e.message)) throw e;
+    }
+  }
 }
 
 async function shot(page, name) {
