@@ -10,6 +10,7 @@
 #include "platform/WrongOperation.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/Store.h"
 
 namespace {
@@ -152,7 +153,7 @@ GameObject* Autoplay::chooseButton(GameHost& host) {
         if (want.route != Any && want.route != route) continue;
         GameObject* button = buttonRunning(w.find(want.root), want.op);
         if (!live(button)) continue;
-        if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < 500) continue;
+        if (want.onlyIfCoins && store::getInt(keys::TumboCoins) < prices::ExtraLife.coins) continue;
         if (button->trigger && !button->trigger->touchable) continue;  // an offer already used
         if (want.op == "PlayRewardedVideo") {
             const bool onOffer = want.root == tmpl::ShopHearts.clone();
@@ -231,9 +232,9 @@ bool Autoplay::usePowerUp(GameHost& host) {
     auto affordable = [&](const SavedKey& stock, int price) {
         return store::getInt(stock) > 0 || coins >= price + 200;
     };
-    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, 100))
+    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, prices::Bomb.coins))
         wantedPowerUp_ = obj::Outer_Bomb;
-    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, 125))
+    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, prices::Slow.coins))
         wantedPowerUp_ = obj::Outer_HourGlass;
     else if (live(w.find(tmpl::Alien.clone())) && Appear::AlienRepel == 0 && store::getInt(keys::Repels) > 0)
         wantedPowerUp_ = obj::Outer_Alien;

@@ -12,6 +12,7 @@
 #include "app/GameHost.h"
 #include "app/StartPhases.h"
 #include "platform/Renderer.h"
+#include "platform/SdlHandles.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/Store.h"
@@ -227,17 +228,16 @@ int runBenchReport(const char* argv0, bool json, double seconds) {
         std::fprintf(stderr, "tumbo: there is no scene \"game\" to measure\n");
         return 2;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererHandle sdl(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
     if (!sdl) {
         std::fprintf(stderr, "tumbo: no offscreen renderer: %s\n", SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
         return 1;
     }
     start.mark("renderer");
     BenchFigures fig;
     {
-        Renderer renderer(sdl, host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+        Renderer renderer(sdl.get(), host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
         start.mark("fonts");
         startBusyRound(host);
         start.mark("first_scene");
@@ -251,7 +251,5 @@ int runBenchReport(const char* argv0, bool json, double seconds) {
         fillStartedRound(host);
         measureBusyRound(host, renderer, fig, json, frames);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
     return 0;
 }

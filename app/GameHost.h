@@ -11,7 +11,9 @@
 #include "platform/RewardedVideo.h"
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
 
 struct HostOptions {
     std::string prefsPath;  // empty: memory only

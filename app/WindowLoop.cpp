@@ -8,9 +8,12 @@
 
 #include "app/StartPhases.h"
 #include "app/Startup.h"
+#include "platform/CacheFolder.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/SoundBank.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -65,8 +68,9 @@ WindowLoop::WindowLoop(const CommandLine& cl, std::string argv0, bool autoplay)
 
 WindowLoop::~WindowLoop() {
     renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
+    // Before SDL_Quit below.
+    sdl_.reset();
+    window_.reset();
     if (host_) host_->world().setPointerWatcher(nullptr);
     host_.reset();
     if (sdlStarted_) SDL_Quit();
@@ -104,7 +108,7 @@ int WindowLoop::open() {
     // A player starts at the title; the autoplay goes straight to a round.
     const std::string firstScene = autoplay_ ? "game" : "title";
     // Pictures drawn by earlier runs come from the user's cache folder.
-    PictureCache::use(PictureCache::userFolder());
+    PictureCache::use(userCacheFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(*host_, firstScene)) return 2;
     start.mark("data_loaded");
@@ -125,25 +129,25 @@ int WindowLoop::open() {
 
     int winW, winH;
     fitWindow(cl_.width, cl_.height, winW, winH);
-    window_ = SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_.reset(SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) {
         std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
         return 1;
     }
     start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!sdl_) {
         std::fprintf(stderr, "tumbo: no renderer: %s\n", SDL_GetError());
         return 1;
     }
     // The game draws in its own pixel space; SDL letterboxes it into the window.
-    SDL_RenderSetLogicalSize(sdl_, cl_.width, cl_.height);
+    SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
-    renderer_ =
-        std::make_unique<Renderer>(sdl_, host_->roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, Renderer::findFont(false),
+                                           Renderer::findFont(true));
     start.mark("fonts");
 
     if (recording) recorder_.begin(*host_, o.seed, firstScene);
@@ -245,7 +249,7 @@ void WindowLoop::present() {
     start.mark("audio_open");
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
-    if (const auto pictures = PictureCache::userFolder(); !pictures.empty())
+    if (const auto pictures = userCacheFolder(); !pictures.empty())
         pruners_.emplace_back(pictures / "pictures", PictureCache::prunePolicy());
     if (const auto sounds = SoundBank::defaultCacheFolder(); !sounds.empty())
         pruners_.emplace_back(sounds, SoundBank::cachePrunePolicy());

@@ -17,6 +17,7 @@
 #include "app/GameHost.h"
 #include "app/Recorder.h"
 #include "platform/CachePruner.h"
+#include "platform/SdlHandles.h"
 #include "platform/Services.h"
 
 class Renderer;
@@ -81,8 +82,8 @@ private:
     std::unique_ptr<RecordedUrlOpener> recordedOpener_;
     std::unique_ptr<RecordedClipboard> recordedClipboard_;
     SystemClock localTime_;  // read between steps by a recorded run
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    WindowHandle window_;
+    RendererHandle sdl_;
     std::unique_ptr<Renderer> renderer_;
     AppPresence presence_;
     Autoplay player_;

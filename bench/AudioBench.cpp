@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/MixAhead.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundClip.h"
 
 namespace {
 

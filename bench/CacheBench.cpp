@@ -11,6 +11,7 @@
 
 #include "platform/CachePruner.h"
 #include "platform/PictureCache.h"
+#include "platform/SdlHandles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ void BM_PicturePrunePass(benchmark::State& state) {
     {
         // Entries of 64x64 pixels, as the cache writes them, one per content.
         PictureCache cache(dir);
-        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        SurfaceHandle px(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
         if (!px) {
             state.SkipWithError("no surface");
             return;
@@ -33,7 +34,6 @@ void BM_PicturePrunePass(benchmark::State& state) {
             cache.store(key, *px);
             cache.markGood(key);
         }
-        SDL_FreeSurface(px);
     }
     double longest = 0;
     long steps = 0;

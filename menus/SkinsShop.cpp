@@ -1,8 +1,9 @@
 #include "menus/SkinsShop.h"
 
 #include "menus/TitleScene.h"
-#include "powerups/NotEnoughGold.h"
+#include "powerups/Wallet.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr Vec3 PanelControlScale{0.307452f, 0.372444f, 1};
 constexpr Vec3 ListInUseScale{0.1f, 0.16f, 1};
 constexpr Vec3 ListUseScale{0.1f, 0.17f, 1};
-
-void saveCoins(int coins) { store::setInt(keys::TumboCoins, coins); }
 
 }  // namespace
 
@@ -35,18 +34,18 @@ struct SkinsShop::Skin {
 
 // The six skins, in the order SkinCheck walks them.
 static const SkinsShop::Skin Skins[] = {
-    {1, 200, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI, obj::FlameCheckmark,
-     obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
-    {2, 1500, keys::SurfUnlocked, &SkinsShop::SurfUI, obj::SurferUI, obj::SurfUseUI, obj::SurfCheckmark,
+    {1, prices::Flames.coins, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI,
+     obj::FlameCheckmark, obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
+    {2, prices::Surf.coins, keys::SurfUnlocked, &SkinsShop::SurfUI, obj::SurferUI, obj::SurfUseUI, obj::SurfCheckmark,
      obj::SurfCheckBtn, obj::SurfUseBtn, &SkinsShop::SurfUse, "SurfUse"},
-    {3, 2200, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI, obj::RetroCheckmark,
-     obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
-    {4, 4500, keys::CamoUnlocked, &SkinsShop::CamoUI, obj::CamoUI, obj::CamoUseUI, obj::CamoCheckmark,
+    {3, prices::Retro.coins, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI,
+     obj::RetroCheckmark, obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
+    {4, prices::Camo.coins, keys::CamoUnlocked, &SkinsShop::CamoUI, obj::CamoUI, obj::CamoUseUI, obj::CamoCheckmark,
      obj::CamoCheckBtn, obj::CamoUseBtn, &SkinsShop::CamoUse, "CamoUse"},
-    {5, 9500, keys::StarUnlocked, &SkinsShop::StarUI, obj::StarUI, obj::StarUseUI, obj::StarCheckmark,
+    {5, prices::Star.coins, keys::StarUnlocked, &SkinsShop::StarUI, obj::StarUI, obj::StarUseUI, obj::StarCheckmark,
      obj::StarCheckBtn, obj::StarUseBtn, &SkinsShop::StarUse, "StarUse"},
-    {6, 15000, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI, obj::GamerCheckmark,
-     obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
+    {6, prices::Gamer.coins, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI,
+     obj::GamerCheckmark, obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
 };
 
 void SkinsShop::onSceneStart() {
@@ -69,29 +68,20 @@ void SkinsShop::view(const Skin& s) {
     }
 }
 
-// Purchases read the saved balance, never a copy kept from earlier, and store
-// the new balance at once. A skin already bought is only put on.
+// A skin already bought is only put on; a skin bought is put on at once.
 void SkinsShop::buy(const Skin& s) {
     TumboCoins = store::getInt(keys::TumboCoins);
     if (store::getInt(s.unlocked) == 1) {
         schedule(s.useOpName, 0);
         return;
     }
-    if (TumboCoins < s.price) {
+    if (!Wallet{TumboCoins, tmpl::SoundGold}.buy({s.price, s.unlocked})) {
         if (GameObject* prompt = scene::find(obj::GoldPrompt)) anim = ObjectRef{prompt->name, prompt->id()};
-        showNotEnoughGoldPrompt();
         return;
     }
     scene::show(s.checkmark, PanelControlScale);
-    store::setInt(s.unlocked, 1);
-    TumboCoins = TumboCoins - s.price;
-    saveCoins(TumboCoins);
-    if (GameObject* label = scene::find(obj::TumboCoinsTxt)) {
-        TumbocoinsTxt = ObjectRef{label->name, label->id()};
-        scene::setText(label, std::to_string(store::getInt(keys::TumboCoins)));
-    }
+    if (GameObject* label = scene::find(obj::TumboCoinsTxt)) TumbocoinsTxt = ObjectRef{label->name, label->id()};
     schedule(s.useOpName, 0);
-    world().instantiate(tmpl::SoundGold);
 }
 
 // Only a bought skin is put on, whatever control asked.

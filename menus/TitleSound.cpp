@@ -1,7 +1,7 @@
 #include "menus/TitleSound.h"
 
 #include "platform/SoundSource.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 #include "round/Store.h"
 
 void TitleSound::onSceneStart() {

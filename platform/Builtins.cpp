@@ -8,6 +8,7 @@
 #include "platform/RewardedVideo.h"
 #include "platform/SoundSource.h"
 #include "platform/World.h"
+#include "platform/audio/SoundBank.h"
 
 // ---- sound source
 

@@ -12,7 +12,7 @@
 #include "platform/Builtins.h"
 #include "platform/Renderer.h"
 #include "platform/World.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/SoundBank.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;

@@ -34,24 +34,22 @@ SDL_Rect inked(const SDL_Surface& s) {
 GlyphAtlas::~GlyphAtlas() { clear(); }
 
 void GlyphAtlas::clear() {
-    for (Page& p : pages_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
     pages_.clear();
     glyphs_.clear();
 }
 
 bool GlyphAtlas::addPage(int w, int h) {
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    TextureHandle t(SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
     if (!t) {
         error_ = std::string("cannot make a glyph page: ") + SDL_GetError();
         return false;
     }
     // A new texture's pixels are undefined: start it transparent.
     std::vector<Uint32> clear(static_cast<size_t>(w) * h, Clear);
-    SDL_UpdateTexture(t, nullptr, clear.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    pages_.push_back({t, w, h, {}, 0});
+    SDL_UpdateTexture(t.get(), nullptr, clear.data(), w * 4);
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
+    pages_.push_back({std::move(t), w, h, {}, 0});
     ++pagesMade;
     return true;
 }
@@ -103,7 +101,7 @@ bool GlyphAtlas::place(int w, int h, int& page, int& x, int& y) {
 const GlyphAtlas::Glyph* GlyphAtlas::glyph(int px, bool bold, std::uint32_t ch) {
     const std::uint64_t k = key(px, bold, ch);
     if (auto it = glyphs_.find(k); it != glyphs_.end()) return &it->second;
-    SDL_Surface* s = fonts_.render(px, bold, ch);
+    SurfaceHandle s(fonts_.render(px, bold, ch));
     ++rasterised;
     Glyph g;
     if (!s) {
@@ -112,9 +110,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int px, bool bold, std::uint32_t ch) 
         return &(glyphs_[k] = g);
     }
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = c;
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (!s) return &(glyphs_[k] = g);
     }
     const SDL_Rect ink = inked(*s);
@@ -133,9 +129,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(int px, bool bold, std::uint32_t ch) 
             g.dy = ink.y - yStart;
             const auto* from = static_cast<const char*>(s->pixels) + static_cast<ptrdiff_t>(ink.y) * s->pitch +
                                static_cast<ptrdiff_t>(ink.x) * 4;
-            SDL_UpdateTexture(pages_[page].texture, &g.src, from, s->pitch);
+            SDL_UpdateTexture(pages_[page].texture.get(), &g.src, from, s->pitch);
         }
     }
-    SDL_FreeSurface(s);
     return &(glyphs_[k] = g);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FontSet.h"
+#include "platform/SdlHandles.h"
 
 class GlyphAtlas {
 public:
@@ -36,7 +37,7 @@ public:
     const Glyph* glyph(int px, bool bold, std::uint32_t ch);
     bool has(int px, bool bold, std::uint32_t ch) const { return glyphs_.count(key(px, bold, ch)) != 0; }
     SDL_Texture* page(int i) const {
-        return i >= 0 && i < static_cast<int>(pages_.size()) ? pages_[i].texture : nullptr;
+        return i >= 0 && i < static_cast<int>(pages_.size()) ? pages_[i].texture.get() : nullptr;
     }
     size_t pageCount() const { return pages_.size(); }
     // Lets go of every page and glyph.
@@ -51,7 +52,7 @@ private:
         int y, h, x;
     };
     struct Page {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         int w = 0, h = 0;
         std::vector<Shelf> shelves;
         int bottom = 0;  // the first row no shelf uses

@@ -1,14 +1,14 @@
 #include "platform/PictureCache.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/SdlHandles.h"
 
 namespace fs = std::filesystem;
 
@@ -59,17 +59,6 @@ std::uint64_t contentHash(std::string_view bytes, std::uint64_t seed) {
     return h;
 }
 
-fs::path PictureCache::userFolder() {
-#ifdef __EMSCRIPTEN__
-    // The page's files live in its memory and go at every reload: a cache
-    // there would only cost memory.
-    return {};
-#endif
-    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') return fs::path(x) / "tumbo";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "tumbo";
-    return {};
-}
-
 void PictureCache::use(const fs::path& folder) {
     if (folder.empty()) {
         instance().reset();
@@ -100,7 +89,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (!f) return nullptr;
     std::string why;
     Header head{};
-    SDL_Surface* s = nullptr;
+    SurfaceHandle s;
     const size_t bytes = static_cast<size_t>(w) * h * 4;
     if (std::fread(&head, sizeof head, 1, f) != 1)
         why = "it is shorter than its header";
@@ -109,7 +98,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     else if (head.w != static_cast<std::uint32_t>(w) || head.h != static_cast<std::uint32_t>(h) ||
              head.svgHash != svgHash)
         why = "its header names another picture or size";
-    else if (!(s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)))
+    else if (s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)); !s)
         why = std::string("no memory for its pixels: ") + SDL_GetError();
     else {
         // Rows are read straight into the surface (its pitch is w * 4 for 32-bit pixels).
@@ -124,9 +113,8 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (why.empty()) {
         ++reads_;
         uses_.mark(file);
-        return s;
+        return s.release();
     }
-    if (s) SDL_FreeSurface(s);
     std::fprintf(stderr, "tumbo: picture cache entry %s is damaged (%s); drawing the picture again\n", file.c_str(),
                  why.c_str());
     std::error_code ec;
@@ -144,7 +132,10 @@ void PictureCache::store(std::uint64_t svgHash, const SDL_Surface& pixels) {
     head.h = static_cast<std::uint32_t>(pixels.h);
     head.svgHash = svgHash;
     head.pixelHash = contentHash(std::string_view(static_cast<const char*>(pixels.pixels), bytes), svgHash);
-    if (writeFile(entry(svgHash, pixels.w, pixels.h), &head, sizeof head, pixels.pixels, bytes)) ++writes_;
+    if (writeFile(entry(svgHash, pixels.w, pixels.h),
+                  std::string_view(reinterpret_cast<const char*>(&head), sizeof head),
+                  std::string_view(static_cast<const char*>(pixels.pixels), bytes)))
+        ++writes_;
 }
 
 namespace {
@@ -192,22 +183,12 @@ bool PictureCache::knownGood(std::uint64_t svgHash) const {
     return writable_ && fs::exists(folder_ / (hex(svgHash) + ".ok"), ec);
 }
 
-void PictureCache::markGood(std::uint64_t svgHash) { writeFile(folder_ / (hex(svgHash) + ".ok"), "", 0, "", 0); }
+void PictureCache::markGood(std::uint64_t svgHash) { writeFile(folder_ / (hex(svgHash) + ".ok"), {}, {}); }
 
-// A whole new file or none: written beside its place, then renamed over it.
-bool PictureCache::writeFile(const fs::path& file, const void* head, size_t headBytes, const void* body,
-                             size_t bodyBytes) {
+// A whole new file or none.
+bool PictureCache::writeFile(const fs::path& file, std::string_view head, std::string_view body) {
     if (!writable_) return false;
-    fs::path tmp = file;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    bool ok = f && (headBytes == 0 || std::fwrite(head, 1, headBytes, f) == headBytes) &&
-              (bodyBytes == 0 || std::fwrite(body, 1, bodyBytes, f) == bodyBytes);
-    if (f && std::fclose(f) != 0) ok = false;
-    std::error_code ec;
-    if (ok) fs::rename(tmp, file, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
+    if (writeFileAtomically(file, {head, body}, CacheWrite)) {
         writable_ = false;  // a full disk or a read-only folder: go on without a cache
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Rasterised pictures kept between runs of the game, in the user's cache
-// folder ($XDG_CACHE_HOME/tumbo/pictures, or ~/.cache/tumbo/pictures).
+// folder ($XDG_CACHE_HOME/tumbo/pictures, or ~/.cache/tumbo/pictures: see
+// CacheFolder.h).
 // An entry is keyed by the content of the SVG file and the pixel size it was
 // drawn at, so a changed picture gets new entries and the old ones are never
 // read again. A damaged or truncated entry is reported, ignored and made
@@ -19,9 +20,6 @@
 
 class PictureCache {
 public:
-    // $XDG_CACHE_HOME/tumbo, or ~/.cache/tumbo; empty when neither is known,
-    // and in the browser.
-    static std::filesystem::path userFolder();
     // Turns the process-wide cache on in `folder`/pictures (made when missing),
     // or off with an empty path.
     static void use(const std::filesystem::path& folder);
@@ -52,8 +50,7 @@ public:
 
 private:
     std::filesystem::path entry(std::uint64_t svgHash, int w, int h) const;
-    bool writeFile(const std::filesystem::path& file, const void* head, size_t headBytes, const void* body,
-                   size_t bodyBytes);
+    bool writeFile(const std::filesystem::path& file, std::string_view head, std::string_view body);
 
     std::filesystem::path folder_;
     bool writable_ = true;

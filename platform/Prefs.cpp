@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +32,6 @@ namespace {
 
 constexpr const char* FormatTag = "tumbo-prefs";
 constexpr int FormatVersion = 1;
-
-// Temp files get a per-process counter so two writes never share a name.
-unsigned tempCounter = 0;
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -162,28 +160,6 @@ fs::path asideName(const fs::path& file) {
     for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)) && n < 10000; ++n)
         candidate = base + "-" + std::to_string(n);
     return candidate;
-}
-
-struct WriteFailure {
-    std::string what;
-    int err = 0;  // errno of the step that failed
-};
-
-// fsync of a folder: makes a rename inside it durable.
-std::optional<WriteFailure> syncFolder(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) {
-        int err = errno;
-        return WriteFailure{"cannot open folder " + dir.string() + ": " + errnoText(err), err};
-    }
-    int rc = ::fsync(fd);
-    int err = errno;
-    ::close(fd);
-    // Some file systems cannot sync a folder at all; the rename is then as
-    // durable as that file system allows, which is not a write failure.
-    if (rc != 0 && err != EINVAL && err != ENOTSUP)
-        return WriteFailure{"cannot sync folder " + dir.string() + ": " + errnoText(err), err};
-    return std::nullopt;
 }
 
 // True when arrays and objects nest deeper than `limit` (brackets inside
@@ -329,61 +305,11 @@ std::string encode(const ValueMap& values) {
            ",\n  \"reals\": " + object(reals) + "\n}\n";
 }
 
-// Writes `text` to a file of that name that does not exist yet, and syncs it.
-// On failure no file of that name is left.
-std::optional<WriteFailure> writeNewFile(const fs::path& path, const std::string& text) {
-    // "x": never reuse a file someone else created under this name.
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
-    if (!f) {
-        int err = errno;
-        return WriteFailure{"cannot create " + path.string() + ": " + errnoText(err), err};
-    }
-    std::optional<WriteFailure> failure;
-    auto failedTo = [&](const char* step) {
-        int err = errno;
-        failure = WriteFailure{std::string("cannot ") + step + " " + path.string() + ": " + errnoText(err), err};
-    };
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
-        failedTo("write");
-    else if (::fsync(::fileno(f)) != 0)
-        failedTo("sync");
-    if (std::fclose(f) != 0 && !failure) failedTo("close");
-    if (failure) {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
-    return failure;
-}
-
 // Keeps the file's bytes under `aside` while the file itself stays where it is:
 // a second name for the same file where the file system allows it, else a copy.
 std::optional<WriteFailure> keepCopy(const fs::path& file, const fs::path& aside, const std::string& bytes) {
     if (::link(file.c_str(), aside.c_str()) == 0) return std::nullopt;
     return writeNewFile(aside, bytes);
-}
-
-// Replaces `target` with `text`: a new temporary file beside it, fsync,
-// rename over it, fsync of the folder. On failure the old file is untouched
-// and no temporary file is left.
-std::optional<WriteFailure> writeAtomically(const fs::path& target, const std::string& text) {
-    fs::path dir = target.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return WriteFailure{"cannot create folder " + dir.string() + ": " + ec.message(), ec.value()};
-    } else {
-        dir = ".";
-    }
-
-    fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
-    if (auto failure = writeNewFile(temp, text)) return failure;
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return WriteFailure{"cannot rename " + temp.string() + ": " + errnoText(err), err};
-    }
-    return syncFolder(dir);
 }
 
 }  // namespace
@@ -607,7 +533,7 @@ bool Prefs::flush() {
         // A key that is not valid UTF-8 cannot be written as JSON.
         return failed("cannot write prefs file " + file_.string() + ": " + jsonErrorText(e), "a key can't be written");
     }
-    if (auto failure = writeAtomically(followLinks(file_), text))
+    if (auto failure = writeFileAtomically(followLinks(file_), {text}, StoreWrite))
         return failed("cannot write prefs file " + file_.string() + ": " + failure->what, saveProblemFor(failure->err));
 
     ++savesWritten_;

@@ -25,6 +25,9 @@ public:
     // An empty path keeps everything in memory (tests, scripts without --prefs).
     explicit Prefs(std::filesystem::path file = {});
     ~Prefs();
+    // One store per file: a copy would save over the original's changes.
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
 
     // Loads the file, after removing temporary files that killed saves left
     // beside it. Returns an empty string on success or when the file does not

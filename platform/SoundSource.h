@@ -3,7 +3,7 @@
 // played by creating a copy), or on request (the music). Volume and pitch can
 // change while it plays.
 #include "platform/Component.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 
 class SoundSource : public ComponentOf<SoundSource> {
 public:

@@ -5,12 +5,12 @@
 
 #include "platform/Animator.h"
 #include "powerups/BuyLerp.h"
-#include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "powerups/PriceDisplay.h"
+#include "powerups/Wallet.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -21,7 +21,6 @@ struct PowerUpGoods {
     ClassWide<int>* stock;
     const SavedKey& key;
     int price;
-    const char* priceText;
     const ObjectName& panel;          // in-round buy panel
     const ObjectName& amountLabel;    // the menu's stock label
     const ObjectName& buyBadge;       // the menu's badge, shown while the stock is 0
@@ -31,55 +30,31 @@ struct PowerUpGoods {
     const char* useOp;
 };
 
-const PowerUpGoods bomb{&PowerUI::Bombs,
-                        keys::Bombs,
-                        100,
-                        "- 100",
-                        obj::BombUI,
-                        obj::BombAmount,
-                        obj::BombBuyBtn,
-                        obj::MissionBombBuyBtn,
-                        {-1.7f, -4.705f, -2},
-                        obj::BombValue,
-                        "BombUse"};
-const PowerUpGoods slow{&PowerUI::Slows,
-                        keys::Slows,
-                        125,
-                        "- 125",
-                        obj::SlowUI,
-                        obj::SlowAmount,
-                        obj::SlowBuyBtn,
-                        obj::MissionSlowBuyBtn,
-                        {0.2f, -4.705f, -2},
-                        obj::HourGlassValue,
-                        "SlowUse"};
-const PowerUpGoods repel{&PowerUI::Repels,
-                         keys::Repels,
-                         150,
-                         "- 150",
-                         obj::RepelUI,
-                         obj::RepelAmount,
-                         obj::RepelBuyBtn,
-                         obj::MissionRepelBuyBtn,
-                         {2.01f, -4.705f, -2},
-                         obj::RepelValue,
-                         "RepelUse"};
-const PowerUpGoods skip{&PowerUI::Skips,
-                        keys::Skips,
-                        350,
-                        "- 350",
-                        obj::SkipUI,
-                        obj::SkipAmount,
-                        obj::SkipBuyBtn,
-                        obj::MissionSkipBuyBtn,
-                        {1.6f, -4.705f, -2},
-                        obj::SkipValue,
-                        "SkipUse"};
+const PowerUpGoods bomb{&PowerUI::Bombs, keys::Bombs,     prices::Bomb.coins,     obj::BombUI,
+                        obj::BombAmount, obj::BombBuyBtn, obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
+                        obj::BombValue,  "BombUse"};
+const PowerUpGoods slow{&PowerUI::Slows,     keys::Slows,     prices::Slow.coins,     obj::SlowUI,
+                        obj::SlowAmount,     obj::SlowBuyBtn, obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
+                        obj::HourGlassValue, "SlowUse"};
+const PowerUpGoods repel{&PowerUI::Repels, keys::Repels,     prices::Repel.coins,     obj::RepelUI,
+                         obj::RepelAmount, obj::RepelBuyBtn, obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
+                         obj::RepelValue,  "RepelUse"};
+const PowerUpGoods skip{&PowerUI::Skips, keys::Skips,     prices::Skip.coins,     obj::SkipUI,
+                        obj::SkipAmount, obj::SkipBuyBtn, obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
+                        obj::SkipValue,  "SkipUse"};
 
 constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
 constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};
 constexpr Vec3 PausebtnScale{0.5186143f, 0.483871f, 1};
 constexpr Vec3 BackdropScale{0.8f, 0.8f, 1};
+
+// Power-ups sell with the purchase sound "SoundGold"; both screens keep the
+// balance's working copy in PowerUI.
+Wallet wallet() { return Wallet{PowerUI::TumboCoins, tmpl::SoundGold}; }
+Wallet::Item unitOf(const PowerUpGoods& g) { return {g.price, g.key, g.stock->ptr()}; }
+
+// The status text after a purchase says what it took.
+std::string spentText(const PowerUpGoods& g) { return "- " + std::to_string(g.price); }
 
 bool missionCompleteShowing() {
     GameObject* m = scene::find(obj::missioncompleteTxt);
@@ -170,16 +145,11 @@ void PowerUI::unPausegame() {
 namespace {
 
 void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
-    int& stock = *g.stock;
-    stock = counters::add(store::getInt(g.key), 1);
-    store::setInt(g.key, stock);
     // The panel is opened, and the mission button shown, only while the coins
-    // cover the price, so the balance is not tested here.
-    PowerUI::TumboCoins = counters::add(store::getInt(keys::TumboCoins), -g.price);
-    store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
-    world().instantiate(tmpl::SoundGold);
+    // cover the price.
+    wallet().buyOffered(unitOf(g));
     scene::hide(g.buyBadge);
-    scene::setText(g.amountLabel, std::to_string(stock));
+    scene::setText(g.amountLabel, std::to_string(g.stock->get()));
     scene::show(g.amountLabel, AmountScale);
     if (!missionCompleteShowing()) {
         // The unit just bought is used at once, then the round resumes.
@@ -192,7 +162,7 @@ void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
 
 void missionFeedback(PowerUI& ui, const PowerUpGoods& g) {
     if (GameObject* price = scene::find(obj::GoldStatusTxt)) {
-        scene::setText(price, g.priceText);
+        scene::setText(price, spentText(g));
         price->show(PriceTextScale);
         price->localPosition = g.priceTextPos;
         ui.ValueText = ObjectRef{price->name, price->id()};
@@ -224,24 +194,13 @@ void PowerUI::SkipBuyMission() { missionFeedback(*this, skip); }
 namespace {
 
 void buyOnItemsPage(PowerUI& ui, const PowerUpGoods& g) {
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
-    if (PowerUI::TumboCoins < g.price) {
-        showNotEnoughGoldPrompt();
-        return;
-    }
-    *g.stock = counters::add(store::getInt(g.key), 1);
-    store::setInt(g.key, *g.stock);
-    PowerUI::TumboCoins = counters::add(PowerUI::TumboCoins, -g.price);
-    store::setInt(keys::TumboCoins, PowerUI::TumboCoins);
-
-    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
-    world().instantiate(tmpl::SoundGold);
+    if (!wallet().buy(unitOf(g))) return;
     if (GameObject* value = scene::find(g.itemsLabel)) {
         scene::setText(value, std::to_string(store::getInt(g.key)));
         ui.ValueText = ObjectRef{value->name, value->id()};
     }
     if (GameObject* price = scene::find(obj::GoldStatusTxt)) {
-        scene::setText(price, g.priceText);
+        scene::setText(price, spentText(g));
         price->show(PriceTextScale);
     }
     playClip(obj::GoldStatusTxt, "notenoughgold");

@@ -10,6 +10,7 @@
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -28,15 +29,14 @@ struct PowerUpKind {
     const char* effect;             // the round-controller operation the use schedules; null for the bomb
 };
 
-const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,         100,    obj::BombUI, obj::BombBuyBtn,
-                       obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
-const PowerUpKind Slow{
-    keys::Slows,    PowerUI::Slows, 125, obj::SlowUI, obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn,
-    "SlowTimePress"};
-const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,         150,      obj::RepelUI, obj::RepelBuyBtn,
-                        obj::RepelAmount, obj::MissionRepelBuyBtn, "RepelOn"};
-const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,         350,          obj::SkipUI, obj::SkipBuyBtn,
-                       obj::SkipAmount, obj::MissionSkipBuyBtn, "SkipMission"};
+const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,  prices::Bomb.coins,     obj::BombUI,
+                       obj::BombBuyBtn, obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
+const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,  prices::Slow.coins,     obj::SlowUI,
+                       obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn, "SlowTimePress"};
+const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,  prices::Repel.coins,     obj::RepelUI,
+                        obj::RepelBuyBtn, obj::RepelAmount, obj::MissionRepelBuyBtn, "RepelOn"};
+const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,  prices::Skip.coins,     obj::SkipUI,
+                       obj::SkipBuyBtn, obj::SkipAmount, obj::MissionSkipBuyBtn, "SkipMission"};
 
 const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
                                             &obj::MissionSkipBuyBtn};

@@ -1,7 +1,9 @@
 #include "powerups/PriceDisplay.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "round/Prices.h"
 #include "round/SavedKeys.h"
 #include "round/Store.h"
 
@@ -29,9 +31,24 @@ void PriceTag::update() {
     if (b && b->sprite) setTreeAlpha(me, b->sprite->color.a);
 }
 
+std::string setPrice(int& price, const nlohmann::json& goods) {
+    const prices::Price* p = goods.is_string() ? prices::find(goods.get<std::string>()) : nullptr;
+    if (p) {
+        price = p->coins;
+        return "";
+    }
+    std::string known;
+    for (const prices::Price* q : prices::All) known += (known.empty() ? "" : ", ") + std::string(q->goods);
+    return goods.dump() + " is not in the price list (" + known + ")";
+}
+
 void Affordable::onCreated() { update(); }
 
 void Affordable::update() {
     const bool paid = store::getInt(keys::TumboCoins) >= price;
     setTreeAlpha(object(), paid ? 1.0f : DimmedAlpha / 255.0f);
+}
+
+void PriceLabel::onCreated() {
+    if (object().label) object().label->text = before + std::to_string(price);
 }

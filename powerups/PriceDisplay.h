@@ -1,5 +1,7 @@
 #pragma once
-// Prices before buying, and controls dimmed while the balance cannot pay.
+// Prices before buying, and controls dimmed while the balance cannot pay,
+// both from the price list (round/Prices.h) by the goods' name.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/Component.h"
@@ -16,12 +18,23 @@ public:
     void update() override;
 };
 
-// A control that buys something for `price` TumboCoins: dimmed, with its
-// pictures and texts, while the saved balance is below the price. Its press
-// is not changed.
+// Reads a goods name of the price list into its price; "" or what is wrong.
+std::string setPrice(int& price, const nlohmann::json& goods);
+
+// A control that buys the named goods: dimmed, with its pictures and texts,
+// while the saved balance is below their price. Its press is not changed.
 class Affordable : public ComponentOf<Affordable> {
 public:
-    int price = 0;
+    int price = 0;  // of the goods named in the data
     void onCreated() override;
     void update() override;
+};
+
+// A label that shows the named goods' price, after the text `before` ("Buy ",
+// "- "), written as the object is created.
+class PriceLabel : public ComponentOf<PriceLabel> {
+public:
+    int price = 0;  // of the goods named in the data
+    std::string before;
+    void onCreated() override;
 };

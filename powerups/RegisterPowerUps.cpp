@@ -33,7 +33,12 @@ void registerPowerUpComponents() {
     registerPowerUpUseOps(t);
 
     r.add<PriceTag>("PriceTag").field("badge", &PriceTag::badge).field("shownScale", &PriceTag::shownScale);
-    r.add<Affordable>("Affordable").field("price", &Affordable::price);
+    r.add<Affordable>("Affordable").custom("goods", [](Affordable& a, const nlohmann::json& v) {
+        return setPrice(a.price, v);
+    });
+    r.add<PriceLabel>("PriceLabel")
+        .custom("goods", [](PriceLabel& l, const nlohmann::json& v) { return setPrice(l.price, v); })
+        .field("before", &PriceLabel::before);
     r.add<BuyCoinLerp>("BuyCoinLerp");
     r.add<BuyItemLerp>("BuyItemLerp");
     r.add<MissionPowerIcons>("MissionPowerIcons").field("shownScale", &MissionPowerIcons::shownScale);

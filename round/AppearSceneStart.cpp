@@ -2,7 +2,7 @@
 // switches and the floating button's fading.
 #include "platform/Prefs.h"
 #include "platform/SoundSource.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 #include "round/Appear.h"
 #include "round/DataNames.h"
 #include "round/SceneHelpers.h"

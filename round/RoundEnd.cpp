@@ -15,6 +15,7 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
+#include "round/Prices.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "round/Timer.h"
@@ -147,9 +148,9 @@ void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f,
 
 void Appear::ExtraLifePress() {
     TumboCoins = store::getInt(keys::TumboCoins);
-    if (TumboCoins < 500) return;
+    if (TumboCoins < prices::ExtraLife.coins) return;
     grantExtraLife();
-    TumboCoins = counters::add(TumboCoins, -500);
+    TumboCoins = counters::add(TumboCoins, -prices::ExtraLife.coins);
     store::setInt(keys::TumboCoins, TumboCoins);
 }
 

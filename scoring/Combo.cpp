@@ -4,6 +4,7 @@
 #include "round/Appear.h"
 #include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/Store.h"
 #include "scoring/ComboCollider.h"
 #include "scoring/ComboLerp.h"
@@ -12,7 +13,7 @@
 #include "scoring/ExplodeTouch.h"
 
 namespace {
-constexpr int BuyBackPrice = 150;
+constexpr int BuyBackPrice = prices::ComboBuyBack.coins;
 
 // The pipe bursts by the multiplier lost: one more burst at each of these.
 constexpr int BurstFrom[] = {3, 7, 11, 14, 17, 20};

@@ -2,6 +2,7 @@
 // the power-up buttons by what the player can afford.
 #include "round/Appear.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -16,10 +17,10 @@ struct PowerUpButtons {
 };
 
 const PowerUpButtons powerUps[] = {
-    {100, keys::Bombs, obj::Outer_Bomb, obj::BombBuyBtn, obj::bottomovalBomb},
-    {125, keys::Slows, obj::Outer_HourGlass, obj::SlowBuyBtn, obj::bottomovalHourglass},
-    {150, keys::Repels, obj::Outer_Alien, obj::RepelBuyBtn, obj::bottomovalAlien},
-    {350, keys::Skips, obj::Outer_Skip, obj::SkipBuyBtn, obj::bottomovalSkip},
+    {prices::Bomb.coins, keys::Bombs, obj::Outer_Bomb, obj::BombBuyBtn, obj::bottomovalBomb},
+    {prices::Slow.coins, keys::Slows, obj::Outer_HourGlass, obj::SlowBuyBtn, obj::bottomovalHourglass},
+    {prices::Repel.coins, keys::Repels, obj::Outer_Alien, obj::RepelBuyBtn, obj::bottomovalAlien},
+    {prices::Skip.coins, keys::Skips, obj::Outer_Skip, obj::SkipBuyBtn, obj::bottomovalSkip},
 };
 
 void colourButtons(const PowerUpButtons& p, int alpha) {

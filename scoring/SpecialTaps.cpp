@@ -2,6 +2,7 @@
 #include "round/Appear.h"
 #include "round/Counters.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 
@@ -23,7 +24,8 @@ void Appear::goldPlanetTap() {
     store::setInt(keys::TumboCoins, TumboCoins);
     ThisRoundCoins = counters::add(ThisRoundCoins, 1);
     scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
-    if (TumboCoins >= 100) schedule("CoinsCheck", 0);
+    // From the price of the cheapest power-up on, a coin may light a button.
+    if (TumboCoins >= prices::Bomb.coins) schedule("CoinsCheck", 0);
     PlanetBreakSound();
     countGoldMission();
     MarkFinishedMissions();

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "powerups/NotEnoughGold.h"
+#include "powerups/Wallet.h"
+#include "round/Prices.h"
 #include "round/SavedKeys.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
@@ -74,28 +75,21 @@ void equip(const Upgrade& u) {
     store::setInt(keys::CurrentSkin, 0);
 }
 
-// The end of a purchase: the upgrade stays unlocked (its buy control goes with
-// the page's marks), its panel goes, and the purchase sound plays. The panel's
-// backdrop goes with the panel: left on, it would keep the page dimmed after
-// the panel has gone.
-void unlock(const Upgrade& u) {
-    store::setInt(u.unlocked, 1);
+// Ships sell with the purchase sound "Coinpickup".
+Wallet wallet() { return Wallet{ItemsShop::TumboCoins, tmpl::Coinpickup}; }
+
+// After a sale the upgrade's panel goes (its buy control goes with the page's
+// marks). The panel's backdrop goes with the panel: left on, it would keep the
+// page dimmed after the panel has gone.
+void closePanel(const Upgrade& u) {
     scene::hide(u.panel);
     scene::hide(obj::ShipCover);
-    world().instantiate(tmpl::Coinpickup);
 }
 
-// A paid upgrade, judged and charged on the saved balance only. Returns false
-// (prompt shown, nothing saved) when the balance is short.
-bool pay(int price) {
-    const int coins = store::getInt(keys::TumboCoins);
-    if (coins < price) {
-        showNotEnoughGoldPrompt();
-        return false;
-    }
-    ItemsShop::TumboCoins = coins - price;
-    store::setInt(keys::TumboCoins, ItemsShop::TumboCoins);
-    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
+// A paid upgrade: false (prompt shown, nothing saved) when the balance is short.
+bool buy(const Upgrade& u, int price) {
+    if (!wallet().buy({price, u.unlocked})) return false;
+    closePanel(u);
     return true;
 }
 
@@ -126,15 +120,13 @@ void ItemsShop::FirstGoldShipBuyShipScreen() { openPanel(Gold); }
 
 // A bought ability starts switched on; the page's switch can turn it off.
 void ItemsShop::ShieldShipBuyFinal() {
-    if (!pay(shipshop::ShieldPrice)) return;
-    unlock(Shield);
+    if (!buy(Shield, prices::ShieldShip.coins)) return;
     equip(Shield);
     store::setInt(keys::ShieldDisabled, 0);
 }
 
 void ItemsShop::ExplodeShipBuyFinal() {
-    if (!pay(shipshop::ExplodePrice)) return;
-    unlock(Explode);
+    if (!buy(Explode, prices::ExplodeShip.coins)) return;
     equip(Explode);
     store::setInt(keys::ExplodeDisabled, 0);
 }
@@ -143,7 +135,9 @@ void ItemsShop::ExplodeShipBuyFinal() {
 // refuses it.
 void ItemsShop::GoldShipBuyFinal() {
     if (store::getInt(keys::TumboCoins) < 0) return;
-    unlock(Gold);
+    store::setInt(Gold.unlocked, 1);
+    closePanel(Gold);
+    world().instantiate(tmpl::Coinpickup);
     equip(Gold);
 }
 

@@ -20,9 +20,6 @@ inline const ObjectName GoldCheckBtnShip{"GoldCheckBtnShip"};
 }  // namespace obj
 
 namespace shipshop {
-inline constexpr int ShieldPrice = 8000;
-inline constexpr int ExplodePrice = 11500;
-
 // The ship section of the items shop's scene start: the flying title ship of
 // an equipped upgrade (once per visit, by ItemsShop::onlyonce).
 void setUpShipSection(ItemsShop& shop);

@@ -4,8 +4,9 @@
 // page's set-up when the title screen starts.
 #include <string>
 
-#include "powerups/NotEnoughGold.h"
+#include "powerups/Wallet.h"
 #include "round/DataNames.h"
+#include "round/Prices.h"
 #include "round/SceneHelpers.h"
 #include "round/Store.h"
 #include "shop/ItemsShop.h"
@@ -33,7 +34,7 @@ struct TrailGoods {
 };
 
 const TrailGoods bronze{
-    .price = 1000,
+    .price = prices::BronzeTrail.coins,
     .owned = keys::BronzeUnlocked,
     .inUse = keys::BronzeUse,
     .buyButton = obj::BronzeBuyBtn,
@@ -43,7 +44,7 @@ const TrailGoods bronze{
     .checkSpot = {-1.7505f, 3.0714f, 0.07f},
 };
 const TrailGoods silver{
-    .price = 2000,
+    .price = prices::SilverTrail.coins,
     .owned = keys::SilverUnlocked,
     .inUse = keys::SilverUse,
     .buyButton = obj::SilverBuyBtn,
@@ -53,7 +54,7 @@ const TrailGoods silver{
     .checkSpot = {-1.7505f, 0.57f, 0.07f},
 };
 const TrailGoods gold{
-    .price = 3000,
+    .price = prices::GoldTrail.coins,
     .owned = keys::GoldTrailUnlocked,
     .inUse = keys::GoldTrailUse,
     .buyButton = obj::GoldBuyBtn,
@@ -63,7 +64,7 @@ const TrailGoods gold{
     .checkSpot = {-1.7505f, -1.97f, -3.87f},
 };
 const TrailGoods rainbow{
-    .price = 5000,
+    .price = prices::RainbowTrail.coins,
     .owned = keys::RainbowUnlocked,
     .inUse = keys::RainbowUse,
     .buyButton = obj::RainbowBuyBtn,
@@ -102,30 +103,16 @@ void storeChoice(const TrailGoods* chosen) {
     for (const TrailGoods* t : allTrails) store::setInt(t->inUse, t == chosen ? 1 : 0);
 }
 
+Wallet wallet() { return Wallet{ItemsShop::TumboCoins, tmpl::Coinpickup}; }
+
 // First step: the coins cover the price, so the confirm button opens; nothing is paid yet.
 void firstBuy(const TrailGoods& t) {
-    ItemsShop::TumboCoins = store::getInt(keys::TumboCoins);
-    if (ItemsShop::TumboCoins >= t.price) {
-        scene::show(t.confirmButton, ButtonScale);
-        return;
-    }
-    showNotEnoughGoldPrompt();
+    if (wallet().covers(t.price)) scene::show(t.confirmButton, ButtonScale);
 }
 
-// Second step: pays from the saved balance (never the working copy), owns the
-// trail and puts it in use at the next scheduler pass.
+// Second step: pays, owns the trail and puts it in use at the next scheduler pass.
 void finalBuy(ItemsShop& shop, const TrailGoods& t) {
-    ItemsShop::TumboCoins = store::getInt(keys::TumboCoins);
-    if (ItemsShop::TumboCoins < t.price) {
-        showNotEnoughGoldPrompt();
-        return;
-    }
-    ItemsShop::TumboCoins -= t.price;
-    world().instantiate(tmpl::Coinpickup);
-    store::setInt(keys::TumboCoins, ItemsShop::TumboCoins);
-    scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
-    store::setInt(t.owned, 1);
-    shop.schedule(t.useOp, 0);
+    if (wallet().buy({t.price, t.owned})) shop.schedule(t.useOp, 0);
 }
 
 // Only an owned trail can be put in use, whatever control asked.

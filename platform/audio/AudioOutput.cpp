@@ -7,13 +7,16 @@
 // behind all of that: the frame's changes take effect one device buffer and a
 // millisecond past the device's read position, where the ring is mixed again.
 // The device buffer is small (256 frames, 5.8 ms).
+#include "platform/audio/AudioOutput.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/MixAhead.h"
+#include "platform/audio/Mixer.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // Mixing ahead into a ring the device reads, with rewrites from the point the
-// device has not reached yet (see MixAhead in Audio.h).
+// device has not reached yet (see MixAhead.h).
+#include "platform/audio/MixAhead.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 
 void MixAhead::Snaps::add(std::uint64_t at, const Mixer& m) {
     if (count < items.size()) {

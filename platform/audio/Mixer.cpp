@@ -7,13 +7,16 @@
 // breaks in one frame), and the master bus limits the sum below full scale.
 // Every start, stop, steal, clear and pause is a short fade, so no voice ever
 // jumps from or to silence.
+#include "platform/audio/Mixer.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/MasterBus.h"
+#include "platform/audio/SoundClip.h"
 
 namespace {
 

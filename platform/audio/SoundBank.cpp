@@ -40,7 +40,7 @@
 // Loading only reads and checks the definitions; a clip's samples are rendered
 // the first time they are needed (or read from the sound cache, see
 // SoundBank::setCacheFolder), so starting the game costs no synthesis.
-#include <unistd.h>
+#include "platform/audio/SoundBank.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,7 +55,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/audio/Audio.h"
+#include "platform/AtomicFile.h"
+#include "platform/CacheFolder.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundClip.h"
 
 namespace {
 
@@ -783,7 +786,7 @@ std::string readCacheFile(const std::filesystem::path& path, const std::string& 
     return "";
 }
 
-// Writes beside the target and renames over it, so a reader never sees half a file.
+// A whole file or none, so a reader never sees half of one.
 bool writeCacheFile(const std::filesystem::path& path, const std::string& key, const std::vector<float>& samples) {
     CacheHeader h{};
     std::memcpy(h.magic, CacheMagic, sizeof CacheMagic);
@@ -792,24 +795,11 @@ bool writeCacheFile(const std::filesystem::path& path, const std::string& key, c
     h.frames = samples.size();
     h.checksum = checksumOf(samples);
     std::memcpy(h.key, key.data(), sizeof h.key);
-    std::filesystem::path tmp = path;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(samples.data()),
-                  static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        if (!out.flush()) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
-    return !ec;
+    return !writeFileAtomically(
+        path,
+        {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+         std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float))},
+        CacheWrite);
 }
 
 }  // namespace
@@ -856,7 +846,6 @@ std::vector<float> SoundBank::renderCached(const std::string& name, const std::s
     }
     std::vector<float> samples = synthesiseClip();
     samples.resize(frames, 0.0f);
-    std::filesystem::create_directories(cacheFolder_, ec);
     if (!writeCacheFile(path, key, samples) && !cacheWriteFailed_) {
         cacheWriteFailed_ = true;  // said once: a read-only cache just means synthesis at every start
         cacheMessages_.push_back("sound cache: cannot write in " + cacheFolder_.string() +
@@ -889,16 +878,8 @@ bool SoundBank::prepareNext() {
 }
 
 std::filesystem::path SoundBank::defaultCacheFolder() {
-#ifdef __EMSCRIPTEN__
-    // The page's files live in its memory and go at every reload: a cache
-    // there would only cost memory.
-    return {};
-#endif
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / "tumbo" / "sounds";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".cache" / "tumbo" / "sounds";
-    return {};
+    const std::filesystem::path user = userCacheFolder();
+    return user.empty() ? user : user / "sounds";
 }
 
 namespace {

@@ -18,7 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/MixAhead.h"
+#include "platform/audio/Mixer.h"
 
 namespace {
 

@@ -22,7 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/MasterBus.h"
+#include "platform/audio/MixAhead.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundClip.h"
 
 #ifndef TUMBO_SOURCE_ROOT
 #define TUMBO_SOURCE_ROOT "/work/main"
@@ -804,10 +809,15 @@ TEST_F(SoundCache, ADamagedFileIsReportedAndRebuilt) {
         k.damage(files()[0]);
         auto b = bank(body);
         EXPECT_EQ(b->get("S")->samples(), fresh);
-        ASSERT_EQ(b->cacheMessages().size(), 1u);
+        // A folder cannot be written over: the sound is synthesised at each start, and that is said too.
+        const bool inPlace = std::string(k.name) == "a folder in its place";
+        ASSERT_EQ(b->cacheMessages().size(), inPlace ? 2u : 1u);
         EXPECT_NE(b->cacheMessages()[0].find(files()[0].string()), std::string::npos) << b->cacheMessages()[0];
         EXPECT_NE(b->cacheMessages()[0].find("damaged"), std::string::npos);
-        if (std::string(k.name) != "a folder in its place") {
+        if (inPlace) {
+            EXPECT_EQ(b->cacheMessages()[1],
+                      "sound cache: cannot write in " + folder.string() + "; sounds are synthesised at every start");
+        } else {
             auto again = bank(body);
             EXPECT_EQ(again->get("S")->samples(), fresh);
             EXPECT_TRUE(again->cacheMessages().empty()) << "rebuilt";

@@ -14,7 +14,8 @@
 #include "Unprivileged.h"
 #include "platform/CachePruner.h"
 #include "platform/PictureCache.h"
-#include "platform/audio/Audio.h"
+#include "platform/SdlHandles.h"
+#include "platform/audio/SoundBank.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -235,10 +236,9 @@ TEST_F(CachePrunerTest, EachCacheKnowsItsNamesAndOlderFormats) {
     // Pictures: a current entry (written by the cache) and one of an older version.
     {
         PictureCache cache(root / "pictures");
-        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        SurfaceHandle px(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_NE(px, nullptr);
         cache.store(0x0123456789abcdefull, *px);
-        SDL_FreeSurface(px);
     }
     const fs::path pictures = root / "pictures";
     const fs::path current = pictures / (hash + "-4x4.px");
@@ -298,18 +298,15 @@ TEST_F(CachePrunerTest, ReadingAnEntryMarksItUsed) {
         return st.st_atim.tv_sec;
     };
     PictureCache cache(root / "pictures");
-    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SurfaceHandle px(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_NE(px, nullptr);
     cache.store(42, *px);
-    SDL_FreeSurface(px);
     fs::path entry;
     for (auto& e : fs::directory_iterator(root / "pictures")) entry = e.path();
     now = std::chrono::system_clock::now();
     age(entry, 24h * 40);
     const auto written = fs::last_write_time(entry);
-    SDL_Surface* back = cache.load(42, 4, 4);
-    ASSERT_NE(back, nullptr);
-    SDL_FreeSurface(back);
+    ASSERT_NE(SurfaceHandle(cache.load(42, 4, 4)), nullptr);
     EXPECT_GE(lastAccess(entry), std::chrono::system_clock::to_time_t(now) - 1);
     EXPECT_EQ(fs::last_write_time(entry), written);
 

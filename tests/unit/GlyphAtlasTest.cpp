@@ -10,6 +10,7 @@
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Renderer.h"
+#include "platform/SdlHandles.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ TEST(GlyphAtlas, NoTwoGlyphsOnAPageTouchNorAPageEdge) {
     FontSet fonts;
     fonts.open(regular, bold);
     ASSERT_TRUE(fonts.ok()) << fonts.error();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererHandle sdl(target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr);
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     {
-        GlyphAtlas atlas(sdl, fonts);
+        GlyphAtlas atlas(sdl.get(), fonts);
         // Every printable ASCII character and a few others, at the sizes labels
         // reach the screen from small to large, regular and bold: several pages.
         std::vector<std::uint32_t> chars;
@@ -65,8 +66,6 @@ TEST(GlyphAtlas, NoTwoGlyphsOnAPageTouchNorAPageEdge) {
             }
         }
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "Unprivileged.h"
 #include "platform/PictureCache.h"
+#include "platform/SdlHandles.h"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +21,11 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tumbo-picture-cache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_NE(pixels, nullptr);
         for (int i = 0; i < 8 * 4; ++i) static_cast<Uint32*>(pixels->pixels)[i] = 0x01020304u * (i + 1);
     }
     void TearDown() override {
-        SDL_FreeSurface(pixels);
         std::error_code ec;
         fs::permissions(dir / "pictures", fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
@@ -36,19 +36,18 @@ protected:
         return {};
     }
     fs::path dir;
-    SDL_Surface* pixels = nullptr;
+    SurfaceHandle pixels;
 };
 
 TEST_F(PictureCacheTest, StoredPixelsComeBackForTheSameContentAndSizeOnly) {
     PictureCache cache(dir);
     const auto key = contentHash("<svg/>");
     cache.store(key, *pixels);
-    SDL_Surface* back = cache.load(key, 8, 4);
+    SurfaceHandle back(cache.load(key, 8, 4));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::memcmp(back->pixels, pixels->pixels, 8 * 4 * 4), 0);
-    SDL_FreeSurface(back);
-    EXPECT_EQ(cache.load(key, 8, 5), nullptr) << "another size";
-    EXPECT_EQ(cache.load(contentHash("<svg />"), 8, 4), nullptr) << "changed content";
+    EXPECT_EQ(SurfaceHandle(cache.load(key, 8, 5)), nullptr) << "another size";
+    EXPECT_EQ(SurfaceHandle(cache.load(contentHash("<svg />"), 8, 4)), nullptr) << "changed content";
     EXPECT_FALSE(cache.knownGood(key));
     cache.markGood(key);
     EXPECT_TRUE(cache.knownGood(key));
@@ -84,12 +83,10 @@ TEST_F(PictureCacheTest, DamagedEntriesAreIgnoredAndRemoved) {
         fs::path entry = onlyEntry();
         ASSERT_FALSE(entry.empty()) << d.what;
         d.apply(entry);
-        EXPECT_EQ(cache.load(key, 8, 4), nullptr) << d.what;
+        EXPECT_EQ(SurfaceHandle(cache.load(key, 8, 4)), nullptr) << d.what;
         EXPECT_FALSE(fs::exists(entry)) << d.what;
         cache.store(key, *pixels);
-        SDL_Surface* again = cache.load(key, 8, 4);
-        EXPECT_NE(again, nullptr) << d.what << ": stored again";
-        if (again) SDL_FreeSurface(again);
+        EXPECT_NE(SurfaceHandle(cache.load(key, 8, 4)), nullptr) << d.what << ": stored again";
     }
 }
 

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "TempFolder.h"
 #include "Unprivileged.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -27,46 +28,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_files::readBytes;
+using test_files::writeBytes;
+
 // A fresh folder per test, removed afterwards.
 class PrefsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = fs::temp_directory_path() / ("tumbo-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = dir / "prefs.json";
-    }
-    void TearDown() override {
-        unprivileged.restore();
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { unprivileged.restore(); }
 
     // The folder's permissions must hold against the test itself.
     void actAsUnprivilegedUser() { unprivileged.become(dir); }
     void setFolderWritable(bool writable) {
         fs::permissions(dir, writable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
     }
+    std::vector<std::string> entries() const { return folder.entries(); }
 
-    static void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-    static std::string readBytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path dir;
-    fs::path file;
+    TempFolder folder{"prefs"};
+    const fs::path& dir = folder.path();
+    fs::path file = dir / "prefs.json";
     Unprivileged unprivileged;
 };
 

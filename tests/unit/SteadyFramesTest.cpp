@@ -17,6 +17,7 @@
 #include "app/Autoplay.h"
 #include "app/GameHost.h"
 #include "platform/Renderer.h"
+#include "platform/SdlHandles.h"
 #include "round/Appear.h"
 
 namespace {
@@ -44,15 +45,15 @@ constexpr Screen LargePhone{1080, 2280, 1440, 3200, false, 12};
 // Draws frames of `host` (each after `step`, which may stop them by returning
 // false) and checks the frames after the scene's first second.
 void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step, const Screen& screen) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, screen.windowWidth, screen.windowHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormat(0, screen.windowWidth, screen.windowHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_NE(surface, nullptr);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    RendererHandle sdl(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     // As the window does: the game's pixel space letterboxed into the window.
-    SDL_RenderSetLogicalSize(sdl, screen.width, screen.height);
+    SDL_RenderSetLogicalSize(sdl.get(), screen.width, screen.height);
     {
-        Renderer renderer(sdl, host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+        Renderer renderer(sdl.get(), host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
         std::string firstLate;
         Renderer::Counts late;
         for (long f = 0; step(f); ++f) {
@@ -75,8 +76,6 @@ void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step, c
         EXPECT_EQ(renderer.pendingGlyphs(), 0u);  // what was readied is done, on every screen
         EXPECT_EQ(renderer.lastError(), "");
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
 }
 
 HostOptions onScreen(const Screen& s) {
