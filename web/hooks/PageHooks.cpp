@@ -75,7 +75,8 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
 
 // Where a touch on the named object lands, in the game's pixels from the top
 // left (its trigger's centre when the trigger sits off the object, else its
-// position), and whether it is shown: {"found", "shown", "x", "y"}.
+// position), and whether it is shown: {"found", "shown", "x", "y"}, with
+// "text" for a label (what the player reads on it).
 EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
     if (!attached || !name) return answer({{"found", false}});
     World& w = attached->host().world();
@@ -86,7 +87,9 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
         if (auto shape = o->worldTrigger()) p = shape->center;
     float x = 0, y = 0;
     w.worldToScreen(p, x, y);
-    return answer({{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}});
+    nlohmann::json j = {{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}};
+    if (o->label) j["text"] = o->label->text;
+    return answer(j);
 }
 
 // A saved value, as a real (integers read exactly); null when the key is absent.
