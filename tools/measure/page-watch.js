@@ -85,11 +85,23 @@ async function emulateScreen(page, browser, viewport) {
   await page.emulate({ viewport, userAgent: viewport.isMobile ? agent + ' Mobile' : agent });
 }
 
-// The page's errors, kept for the message of a wait that fails.
+// The page's errors and console errors, kept for the message of a wait that fails.
 function noteErrors(page) {
   page.__errors = [];
   page.on('pageerror', (e) => page.__errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') page.__errors.push(m.text());
+  });
   return page;
+}
+
+// Navigates to url, its load event within `seconds`.
+async function load(page, url, seconds = 120) {
+  try {
+    await page.goto(url, { waitUntil: 'load', timeout: seconds * 1000 });
+  } catch (e) {
+    throw new Error(`${url}: the page's load event: not within ${seconds} s (${e.message.split('\n')[0]})${await pageSays(page)}`);
+  }
 }
 
 // Waits until fn(arg) holds in the page, at most `seconds`; a page that shows
@@ -166,7 +178,7 @@ async function steadyWindow(page, what, { settle, settleMs, count, countMs, seco
 // second. The play window starts `settleMs` after the first frame and once
 // `settle` more frames have been drawn, and lasts `play` seconds.
 async function visit(page, url, { play, settle = 0, settleMs = 1000, seconds = 120 }) {
-  await page.goto(url, { waitUntil: 'load', timeout: seconds * 1000 });
+  await load(page, url, seconds);
   await waitInPage(page, `${url}: the first frame`, () => window.__start.firstFrame !== null, null, seconds);
   const shown = await snapshot(page);
   const firstFrame = await page.evaluate(() => window.__start.firstFrame);
@@ -234,5 +246,5 @@ async function throttle(page) {
 
 module.exports = {
   MOBILE_NETWORK, MOBILE_CPU_SLOWDOWN, watchStart, countUploads, pastTheGuidedRound, emulateScreen, noteErrors,
-  waitInPage, snapshot, rates, steadyWindow, visit, offlineCopyReady, heapAndWasm, throttle
+  load, waitInPage, snapshot, rates, steadyWindow, visit, offlineCopyReady, heapAndWasm, throttle
 };

@@ -18,6 +18,7 @@
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
@@ -130,7 +131,7 @@ function firstVisitBrotli(site) {
   // An ordinary round, played by the autoplay; its memory after memoryAfter s.
   const round = (screen, memoryAfter) => inContext(screen, async (page) => {
     await page.evaluateOnNewDocument(watch.pastTheGuidedRound);
-    await page.goto(`${url}?autoplay=${(memoryAfter || 0) + o.play + 60}&seed=3&nosw`, { waitUntil: 'load', timeout: T * 1000 });
+    await watch.load(page, `${url}?autoplay=${(memoryAfter || 0) + o.play + 60}&seed=3&nosw`, T);
     await watch.waitInPage(page, 'the autoplay\'s round', () => {
       const s = window.tumbo && window.tumbo.state();
       return s && s.ready && s.scene === 'game';
@@ -149,7 +150,7 @@ function firstVisitBrotli(site) {
   });
 
   const bare = (screen) => inContext(screen, async (page) => {
-    await page.goto(BARE_PAGE, { waitUntil: 'load', timeout: T * 1000 });
+    await watch.load(page, BARE_PAGE, T);
     await watch.waitInPage(page, 'the bare WebGL page drawing', () => window.bare && (window.bare.frames > 0 || !window.bare.webgl), null, T);
     if (!await page.evaluate(() => window.bare.webgl)) throw new Error('the bare page has no WebGL');
     const r = await watch.steadyWindow(page, 'the bare page', { ...SETTLE, count: 0, countMs: o.play * 1000, seconds: T });
@@ -159,6 +160,9 @@ function firstVisitBrotli(site) {
 
   const screens = o.screens.map((s) => ({ ...s, runs: [], memory: null, canvas: null, errors: [] }));
   const began = Date.now();
+  // Frames a second follow the machine's load: the header gives it.
+  const load = () => os.loadavg()[0].toFixed(0);
+  const loadAtStart = load();
   try {
     for (let k = 0; k < o.runs; k++) {
       for (const s of screens) {
@@ -196,7 +200,8 @@ function firstVisitBrotli(site) {
     console.log(`${o.site}: medians of ${o.runs} run${o.runs > 1 ? 's' : ''} (memory: one round a screen), ` +
                 `${Math.round((Date.now() - began) / 1000)} s; the first visit's files ` +
                 `${brotli === null ? '?' : brotli.toLocaleString('en')} bytes brotli (tools/web/sizes.py)`);
-    console.log(`headless Chromium, SwiftShader (WebGL on the processor): frames a second are relative\n`);
+    console.log(`headless Chromium, SwiftShader (WebGL on the processor): frames a second are relative; ` +
+                `load average ${loadAtStart} at the start, ${load()} at the end, ${os.cpus().length} processors\n`);
     console.log(figuresTable(screens, o.memoryAfter));
     for (const s of screens) {
       s.runs.forEach((r, k) => {
