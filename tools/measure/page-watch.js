@@ -117,7 +117,9 @@ async function waitInPage(page, what, fn, arg, seconds = 120) {
   try {
     result = await (await page.waitForFunction(expr, { timeout: seconds * 1000, polling: 100 })).jsonValue();
   } catch (e) {
-    throw new Error(`${what}: not within ${seconds} s (${e.message.split('\n')[0]})${await pageSays(page)}`);
+    const late = /exceeded|timed? ?out/i.test(e.message);
+    throw new Error(`${what}: ${late ? `not within ${seconds} s` : 'the wait broke off'} (${e.message.split('\n')[0]})` +
+                    await pageSays(page));
   }
   if (result === 'failed') throw new Error(`${what}: the page failed${await pageSays(page)}`);
 }
