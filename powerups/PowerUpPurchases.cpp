@@ -30,18 +30,26 @@ struct PowerUpGoods {
     const OperationName& useOp;
 };
 
-const PowerUpGoods bomb{&PowerUI::Bombs, keys::Bombs,     prices::Bomb.coins,     obj::BombUI,
-                        obj::BombAmount, obj::BombBuyBtn, obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
-                        obj::BombValue,  operation<&PowerUI::BombUse>()};
-const PowerUpGoods slow{&PowerUI::Slows,     keys::Slows,     prices::Slow.coins,     obj::SlowUI,
-                        obj::SlowAmount,     obj::SlowBuyBtn, obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
-                        obj::HourGlassValue, operation<&PowerUI::SlowUse>()};
-const PowerUpGoods repel{&PowerUI::Repels, keys::Repels,     prices::Repel.coins,     obj::RepelUI,
-                         obj::RepelAmount, obj::RepelBuyBtn, obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
-                         obj::RepelValue,  operation<&PowerUI::RepelUse>()};
-const PowerUpGoods skip{&PowerUI::Skips, keys::Skips,     prices::Skip.coins,     obj::SkipUI,
-                        obj::SkipAmount, obj::SkipBuyBtn, obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
-                        obj::SkipValue,  operation<&PowerUI::SkipUse>()};
+const PowerUpGoods bomb{&PowerUI::Bombs,        keys::Bombs,
+                        prices::Bomb.coins,     obj::BombUI,
+                        obj::BombAmount,        obj::BombBuyBtn,
+                        obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
+                        obj::BombValue,         operation<&PowerUI::BombUse>()};
+const PowerUpGoods slow{&PowerUI::Slows,        keys::Slows,
+                        prices::Slow.coins,     obj::SlowUI,
+                        obj::SlowAmount,        obj::SlowBuyBtn,
+                        obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
+                        obj::HourGlassValue,    operation<&PowerUI::SlowUse>()};
+const PowerUpGoods repel{&PowerUI::Repels,        keys::Repels,
+                         prices::Repel.coins,     obj::RepelUI,
+                         obj::RepelAmount,        obj::RepelBuyBtn,
+                         obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
+                         obj::RepelValue,         operation<&PowerUI::RepelUse>()};
+const PowerUpGoods skip{&PowerUI::Skips,        keys::Skips,
+                        prices::Skip.coins,     obj::SkipUI,
+                        obj::SkipAmount,        obj::SkipBuyBtn,
+                        obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
+                        obj::SkipValue,         operation<&PowerUI::SkipUse>()};
 
 constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
 constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};

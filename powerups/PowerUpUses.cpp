@@ -69,7 +69,8 @@ void explodeBomb(PowerUI& ui) {
              NameList{tmpl::Astroid.clone(), tmpl::Astroid2.clone(), tmpl::Astroid3.clone(), tmpl::Astroid4.clone(),
                       tmpl::Astroid5.clone(), tmpl::Astroid6.clone(), tmpl::Astroid7.clone()})
             passes = std::max(passes, world().findAll(n).size());
-        for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i) scheduleOnAppear(ui, operation<&Appear::AstroidDestroy>());
+        for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i)
+            scheduleOnAppear(ui, operation<&Appear::AstroidDestroy>());
     }
     world().instantiate(tmpl::BombParticle);
     world().instantiate(tmpl::ExplodeCircleBig);

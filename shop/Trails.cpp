@@ -30,7 +30,7 @@ struct TrailGoods {
     const ObjectName& confirmButton;
     const ObjectName& useButton;
     const OperationName& useOp;  // the use operation, scheduled after a purchase
-    Vec3 checkSpot;     // where the check mark stands on this trail
+    Vec3 checkSpot;              // where the check mark stands on this trail
 };
 
 const TrailGoods bronze{
