@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/GameHost.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/Store.h"
 #include "platform/WrongOperation.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "app/GameHost.h"
 #include "app/StartPhases.h"
+#include "common/DataNames.h"
+#include "common/Store.h"
 #include "platform/Renderer.h"
 #include "platform/SdlHandles.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 
 namespace {
 

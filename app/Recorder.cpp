@@ -13,9 +13,9 @@
 #include <variant>
 
 #include "app/GameHost.h"
+#include "common/SavedKeys.h"
 #include "platform/FileKind.h"
 #include "platform/StaticFields.h"
-#include "round/SavedKeys.h"
 
 namespace {
 

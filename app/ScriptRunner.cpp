@@ -14,10 +14,10 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
+#include "common/SavedKeys.h"
 #include "platform/Renderer.h"
 #include "platform/Services.h"
 #include "platform/WrongOperation.h"
-#include "round/SavedKeys.h"
 
 using namespace script;
 

@@ -18,7 +18,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "web/hooks/PageHooks.h"
+#include "app/PageHooks.h"
 #endif
 
 namespace {

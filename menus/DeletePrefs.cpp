@@ -1,8 +1,8 @@
 #include "menus/DeletePrefs.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/Prefs.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 #include "shop/ItemsShop.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/DeletePrefs.h"
-#include "menus/ScreenSizeGame.h"
 #include "menus/ScreenSizeTitle.h"
-#include "menus/SkinsShop.h"
 #include "menus/SpaceShipPress.h"
-#include "menus/StartPlanets.h"
 #include "menus/Title.h"
 #include "menus/TitleSound.h"
+#include "round/ScreenSizeGame.h"
+#include "round/StartPlanets.h"
+#include "shop/SkinsShop.h"
 
 void registerMenuComponents() {
     auto& r = ComponentRegistry::instance();

@@ -1,8 +1,8 @@
 #include "menus/ScreenSizeTitle.h"
 
+#include "common/Store.h"
 #include "menus/TitleScene.h"
 #include "platform/World.h"
-#include "round/Store.h"
 
 float currentScreenAspect() {
     const World& w = world();

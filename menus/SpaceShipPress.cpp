@@ -1,9 +1,9 @@
 #include "menus/SpaceShipPress.h"
 
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "menus/ScreenSizeTitle.h"
 #include "menus/TitleScene.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // panel, the mission-complete screen and the title screen's items page).
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/PowerUI.h"
 #include "powerups/PriceDisplay.h"
 #include "powerups/Wallet.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/World.h"
 #include "powerups/MissionPowerIcons.h"
 #include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 
 namespace {
 

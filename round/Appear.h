@@ -10,11 +10,11 @@
 #include <array>
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/SavedKeys.h"
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Services.h"
-#include "round/DataNames.h"
-#include "round/SavedKeys.h"
 
 class Appear : public ComponentOf<Appear>, public RewardedVideoListener {
 public:
@@ -33,7 +33,7 @@ public:
     static inline ClassWide<int> HighestCombo{"HighestCombo", 1};
     static inline ClassWide<int> StopPlanets{"StopPlanets", 0};
     // 1 while the stop in force is the one a lost ship set: only then may the
-    // ship's burst release it (menus/StartPlanets).
+    // ship's burst release it (round/StartPlanets).
     static inline ClassWide<int> StopPlanetsByLoss{"StopPlanetsByLoss", 0};
     static inline ClassWide<int> SlowTimeActive{"SlowTimeActive", 0};
     static inline ClassWide<int> masgoof{"masgoof", 0};

@@ -1,13 +1,13 @@
 // Scene start of the round controller, the app-quit save, the sound and music
 // switches and the floating button's fading.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/SkinPictures.h"
+#include "common/Store.h"
 #include "platform/Prefs.h"
 #include "platform/SoundSource.h"
 #include "platform/audio/Mixer.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/SkinPictures.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The asteroid storm of the third environment: its start, second wave and end
 // in the frame update, the asteroid spawners, the freeze that waits for the
 // first touch on the steel planet, and the clearing of the storm's asteroids.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 #include "round/Steel.h"
-#include "round/Store.h"
 
 namespace {
 

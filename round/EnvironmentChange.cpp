@@ -1,8 +1,8 @@
 // The arrival in a new environment after the 5th and the 10th mission set, and
 // the button-started spawners.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 namespace {
 const Vec3 blockBoxScale{5.7f, 1.976445f, 1};

@@ -4,11 +4,11 @@
 // score label and the rescue ship's flight.
 #include <algorithm>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 
 namespace {
 

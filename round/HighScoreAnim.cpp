@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
 #include "round/DoubleCoinsPayment.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void HighScoreAnim::onCreated() {
     Score = Appear::Score;

@@ -1,9 +1,9 @@
 // The pause menu, the two continue buttons, leaving the game scene, the
 // about panel and the new-best announcement.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ItemsShop.h"
 
 namespace {

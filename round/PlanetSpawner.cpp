@@ -1,8 +1,8 @@
 // The planet spawner: one spawn attempt per call, and the go signal.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // define them). Their class-wide fields register themselves (ClassWide).
 #include "round/RegisterRound.h"
 
+#include "common/DataNames.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
-#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"

@@ -2,11 +2,11 @@
 // arrival, and the trail picture a run is drawn with.
 #include <map>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "round/TrailCheck.h"
 #include "round/TrailEndMark.h"
 #include "round/TumboPlanetCollision.h"

@@ -4,10 +4,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -15,9 +17,7 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 #include "round/Timer.h"
 
 namespace {

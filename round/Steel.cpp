@@ -1,9 +1,9 @@
 #include "round/Steel.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 // The pointer in the world at the depth of `o`, so a drag keeps the planet's depth.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void Timer::onCreated() {
     // At most four video extra lives per round.

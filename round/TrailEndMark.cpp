@@ -1,9 +1,9 @@
 #include "round/TrailEndMark.h"
 
+#include "common/DataNames.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "round/TumboPlanetCollision.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void TumboPlanetCollision::onCreated() {
     appear = object().get<Appear>();

@@ -1,11 +1,11 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/Store.h"
 #include "powerups/NotEnoughGold.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/Store.h"
 #include "scoring/ComboCollider.h"
 #include "scoring/ComboLerp.h"
 #include "scoring/ComboPipe.h"

@@ -1,10 +1,10 @@
 #include "scoring/DragHalf.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

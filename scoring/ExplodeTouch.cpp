@@ -2,10 +2,10 @@
 
 #include <map>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 const OperationName* ExplodeTouch::missionCountFor(const std::string& instanceName) {
     // BigPlanet2 counts toward no mission when a blast breaks it.

@@ -2,9 +2,9 @@
 // A blast that breaks the planets its trigger touches (the explode ship's
 // "ExplodeCircle", the rare planet's "RareExplode"). The blast object also
 // carries an Appear, on which the follow-up of each break is scheduled.
+#include "common/DataNames.h"
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
-#include "round/DataNames.h"
 
 class Appear;
 

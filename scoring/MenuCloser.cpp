@@ -1,10 +1,10 @@
 #include "scoring/MenuCloser.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 namespace {
 

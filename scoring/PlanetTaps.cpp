@@ -1,10 +1,10 @@
 // Breaking ordinary planets: the shared break steps, the score and the
 // per-kind mission counting, the miss marker and the template break sound.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void Appear::playSound(const std::string& soundName) {
     World& w = world();

@@ -1,10 +1,10 @@
 // Taps on gold and rare planets, and the coin of a gold planet caught in a blast.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void Appear::goldPlanetTap() {
     World& w = world();

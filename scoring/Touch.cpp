@@ -1,11 +1,11 @@
 #include "scoring/Touch.h"
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/SoundSource.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
+#include "round/ScreenSizeGame.h"
 
 void Touch::onCreated() { to = object().position(); }
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/FreeGold.h"
 #include "shop/ShipUpgrades.h"
 #include "shop/ShopMarks.h"

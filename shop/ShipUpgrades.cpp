@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "powerups/Wallet.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ItemsShop.h"
 #include "shop/ShopMarks.h"
 

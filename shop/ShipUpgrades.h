@@ -2,8 +2,8 @@
 // The ship upgrades page of the items shop: the shield, explode and gold
 // ships, their purchase panels, equipping, the default ship, and the page's
 // set-up when the title screen starts. The operations are ItemsShop's.
+#include "common/DataNames.h"
 #include "platform/Component.h"
-#include "round/DataNames.h"
 
 class ItemsShop;
 

@@ -4,11 +4,11 @@
 // page's set-up when the title screen starts.
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "powerups/Wallet.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ItemsShop.h"
 #include "shop/ShopMarks.h"
 

@@ -1,4 +1,4 @@
-#include "web/hooks/PageHooks.h"
+#include "app/PageHooks.h"
 
 #include <emscripten.h>
 

@@ -1,12 +1,12 @@
-#include "menus/SkinsShop.h"
+#include "shop/SkinsShop.h"
 
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "menus/TitleScene.h"
 #include "powerups/Wallet.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ShopMarks.h"
 
 namespace {

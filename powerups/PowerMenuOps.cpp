@@ -1,10 +1,10 @@
 // Closing the power-up menu, showing the floating button again, and dimming
 // the power-up buttons by what the player can afford.
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

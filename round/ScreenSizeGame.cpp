@@ -1,7 +1,7 @@
-#include "menus/ScreenSizeGame.h"
+#include "round/ScreenSizeGame.h"
 
+#include "common/DataNames.h"
 #include "platform/World.h"
-#include "round/DataNames.h"
 
 namespace {
 
