@@ -20,12 +20,12 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     registerPlatformComponents();
-    registerRoundComponents();
-    registerScoringComponents();
-    registerPowerUpComponents();
+    TypeBuilder<Appear> appear = registerRoundComponents();
+    registerScoringComponents(appear);
+    registerPowerUpComponents(appear);
     registerShopComponents();
     registerMenuComponents();
-    registerTutorialComponents();
+    registerTutorialComponents(appear);
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {

@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 #include "scoring/ComboPipe.h"
 
 namespace {
@@ -250,7 +250,9 @@ void registerGuidedRoundOps(TypeBuilder<Appear>& t) {
         .op<&Appear::ComboTutTap>("ComboTutTap");
 }
 
-void registerTutorialComponents() {
+void registerTutorialComponents(TypeBuilder<Appear>& appear) {
+    registerTutorialOps(appear);
+    registerGuidedRoundOps(appear);
     auto& r = ComponentRegistry::instance();
     r.add<TutAnimaiton>("TutAnimaiton")
         .op<&TutAnimaiton::StopTutAnimation>("StopTutAnimation")
