@@ -223,7 +223,7 @@ public:
     void RarePlanetTap();
     void RareAddScore();
 
-    // ---- shared break steps
+    // ---- shared break steps (round/BreakSteps.cpp)
     void PlanetBreakEffects();
     void SpawnScoreLabel(int points);
     GameObject* makeScoreLabel(const std::string& text);  // at this object, kept in textectile
@@ -374,7 +374,7 @@ private:
 };
 
 // Each subsystem registers its own operations and fields of Appear, and its own components.
-void registerMissionOps(TypeBuilder<Appear>& t);        // scoring/Missions.cpp
+void registerMissionOps(TypeBuilder<Appear>& t);        // round/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t);      // round/RescueRuns.cpp
 void registerRoundEndOps(TypeBuilder<Appear>& t);       // round/RoundEnd.cpp
 void registerVideoOps(TypeBuilder<Appear>& t);          // round/RewardedVideo.cpp

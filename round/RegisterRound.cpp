@@ -37,6 +37,7 @@ std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
 TypeBuilder<Appear> registerRoundComponents() {
     auto& r = ComponentRegistry::instance();
     auto appear = r.add<Appear>("Appear");
+    registerMissionOps(appear);
     registerRescueRunOps(appear);
     registerRoundEndOps(appear);
     registerVideoOps(appear);

@@ -27,7 +27,6 @@ void registerDragClass(const std::string& name) {
 }  // namespace
 
 void registerScoringComponents(TypeBuilder<Appear>& appear) {
-    registerMissionOps(appear);
     registerComboOps(appear);
     registerSpecialPlanetOps(appear);
     appear.op<&Appear::TapPurple>("TapPurple")
