@@ -3,9 +3,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "common/TitleScene.h"
 #include "menus/ControlClick.h"
 #include "menus/RegisterMenus.h"
-#include "menus/TitleScene.h"
 #include "platform/Builtins.h"
 #include "powerups/RegisterPowerUps.h"
 #include "round/Appear.h"

@@ -1,7 +1,7 @@
 #include "menus/ScreenSizeTitle.h"
 
 #include "common/Store.h"
-#include "menus/TitleScene.h"
+#include "common/TitleScene.h"
 #include "platform/World.h"
 
 float currentScreenAspect() {

@@ -2,8 +2,8 @@
 
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
+#include "common/TitleScene.h"
 #include "menus/ScreenSizeTitle.h"
-#include "menus/TitleScene.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
-#include "menus/TitleScene.h"
+#include "common/TitleScene.h"
 #include "powerups/Wallet.h"
 #include "shop/ShopMarks.h"
 
