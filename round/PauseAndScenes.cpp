@@ -3,8 +3,8 @@
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
+#include "common/TitleVisit.h"
 #include "round/Appear.h"
-#include "shop/ItemsShop.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void Appear::ContinuePress() {
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
 void Appear::ChangeSceneTitle() {
-    store::setReal(keys::TimePassed, ItemsShop::Timepassed);
+    store::setReal(keys::TimePassed, TitleVisit::Timepassed);
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(1);
@@ -122,9 +122,9 @@ void Appear::ChangeSceneTitle() {
 
 void Appear::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    TimePassed = ItemsShop::Timepassed;
+    TimePassed = TitleVisit::Timepassed;
     store::setReal(keys::TimePassed, TimePassed);
-    ItemsShop::onlyonce = 0;
+    TitleVisit::onlyonce = 0;
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(0);

@@ -6,6 +6,7 @@
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
+#include "common/TitleVisit.h"
 #include "platform/Animator.h"
 #include "shop/FreeGold.h"
 #include "shop/ShipUpgrades.h"
@@ -82,7 +83,7 @@ void ItemsShop::onSceneStart() {
             mark->show(TutCheckmarkScale);
     }
     // 3.
-    Timepassed = store::getReal(keys::TimePassed);
+    TitleVisit::Timepassed = store::getReal(keys::TimePassed);
     // 4. The four power-up panels are in both scenes.
     for (const std::string& panel : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(panel);
     // 5.
@@ -115,10 +116,10 @@ void ItemsShop::onSceneStart() {
     // 9. The flying ship of the default ship, once per visit to the title
     // screen. A round never gets it: the game scene skips this step as it skips
     // the other shop steps.
-    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && onlyonce == 0) {
+    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && TitleVisit::onlyonce == 0) {
         PurplePlanet = TemplateRef{tmpl::AstronautDude};
         projectile = refTo(world().instantiate(tmpl::AstronautDude));
-        onlyonce = 1;
+        TitleVisit::onlyonce = 1;
     }
     // 10.
     if (shopPagesHere()) shipshop::setUpShipSection(*this);

@@ -21,7 +21,7 @@ inline const ObjectName GoldCheckBtnShip{"GoldCheckBtnShip"};
 
 namespace shipshop {
 // The ship section of the items shop's scene start: the flying title ship of
-// an equipped upgrade (once per visit, by ItemsShop::onlyonce).
+// an equipped upgrade (once per visit, by TitleVisit::onlyonce).
 void setUpShipSection(ItemsShop& shop);
 
 // The page's marks by the saved keys: each upgrade's buy control while
