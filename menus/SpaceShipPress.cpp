@@ -58,8 +58,7 @@ void SpaceShipPress::Break() {
         return;
     }
     scene::hide(obj::Start);
-    // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
-    if (ScreenSizeTitle::aspect > TallAspect) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
+    if (ScreenSizeTitle::isMoreThanTall()) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
     scene::show(obj::Start_Broken, title::StartBrokenScale);
     if (anyFlyingShip()) {
         world().instantiate(tmpl::StartBreakParticle);
@@ -85,7 +84,7 @@ void SpaceShipPress::MoveFromTitle() {
 
 void SpaceShipPress::BackToTitle() {
     World& w = world();
-    const bool tall = ScreenSizeTitle::tall();
+    const bool tall = ScreenSizeTitle::isTall();
     switch (store::getInt(keys::SpaceShipEquipped)) {
         case 0: {
             GameObject* ship = w.instantiate(tmpl::AstronautDudeFrozen);
@@ -123,10 +122,10 @@ void SpaceShipPress::BackToTitle() {
 void SpaceShipPress::Spaceship() {
     schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
-    place(obj::SpaceShip_Holder, ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
+    place(obj::SpaceShip_Holder, ScreenSizeTitle::isTall() ? ShipsShownTall : ShipsShown);
     for (const TemplateName* preview : UpgradePreviews) world().instantiate(*preview);
     // The rows of the page move only on screens of more than 1.9.
-    if (ScreenSizeTitle::aspect > TallAspect) {
+    if (ScreenSizeTitle::isMoreThanTall()) {
         place(obj::SpaceShip3, {0.7692351f, -4.21f, 0.3675441f}, UpgradeRowScaleTall);
         title::rescale(obj::SpaceShip2, UpgradeRowScaleTall);
         place(obj::SpaceShip1, {0.7692351f, 2.51f, 0.3675441f}, UpgradeRowScaleTall);
@@ -136,7 +135,7 @@ void SpaceShipPress::Spaceship() {
     }
     // The check mark shows by the equipped ship with the page's other marks
     // (shop/ShopMarks.h); only its tall place is set here.
-    if (ScreenSizeTitle::tall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
+    if (ScreenSizeTitle::isTall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
 }
 
 void SpaceShipPress::Powerup() {
@@ -149,7 +148,7 @@ void SpaceShipPress::Skins() {
     schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     // Measured now, not taken from the stored ratio.
-    if (currentScreenAspect() >= TallAspect) {
+    if (screen::isTall(screen::aspect())) {
         skinsPageTall();
     } else {
         place(obj::SkinsHolder, SkinsShown);
@@ -164,7 +163,7 @@ void SpaceShipPress::Trails() {
 void SpaceShipPress::TrailsBack() {
     place(obj::Trails_Holder, PageHidden);
     place(obj::SkinsHolder, SkinsShown);
-    if (currentScreenAspect() >= TallAspect) skinsPageTall();
+    if (screen::isTall(screen::aspect())) skinsPageTall();
 }
 
 void SpaceShipPress::Back() {
