@@ -14,7 +14,7 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
-#include "platform/Renderer.h"
+#include "platform/Screenshot.h"
 #include "platform/Services.h"
 #include "platform/WrongOperation.h"
 #include "round/SavedKeys.h"

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/Screenshot.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -147,7 +149,7 @@ protected:
     Prefs* ownPrefs = nullptr;
 };
 
-bool haveFont() { return !Renderer::findFont(false).empty(); }
+bool haveFont() { return !findFont(false).empty(); }
 
 // ---- depth
 
@@ -532,7 +534,7 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer.emplace(sdl, dir, Renderer::findFont(false), Renderer::findFont(true));
+        renderer.emplace(sdl, dir, findFont(false), findFont(true));
     }
     void TearDown() override {
         renderer.reset();

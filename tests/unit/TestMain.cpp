@@ -6,10 +6,9 @@
 #include "platform/WrongOperation.h"
 
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
-// the renderer and data-check tests feed it one on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:Renderer::picture\nleak:Renderer::rasterise\nleak:checkPicture\nleak:PictureCheck::checkNext\n";
-}
+// the renderer and data-check tests feed it one on purpose (every SVG is read
+// through rasteriseSvg).
+extern "C" const char* __lsan_default_suppressions() { return "leak:rasteriseSvg\n"; }
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

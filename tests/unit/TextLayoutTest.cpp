@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
-#include "platform/Renderer.h"
 #include "platform/TextLayout.h"
 
 namespace {
@@ -22,8 +22,8 @@ protected:
         if (!TTF_WasInit()) {
             ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         }
-        regular = Renderer::findFont(false);
-        bold = Renderer::findFont(true);
+        regular = findFont(false);
+        bold = findFont(true);
         if (regular.empty()) GTEST_SKIP() << "no font installed";
         fonts.open(regular, bold);
         ASSERT_TRUE(fonts.ok()) << fonts.error();
