@@ -594,15 +594,8 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
         }
         if (o.label && !o.label->text.empty()) {
             const Label& label = *o.label;
-            float wanted = 0;
-            int px = labelPixels(w, label.size, scale.y, wanted);
-            if (px == 0) continue;
-            const TextBlock* t = text(label, px);
-            if (!t || t->quads.empty()) continue;
-            float k = wanted / t->px / ppu;
-            float width = t->w * k * scale.x / std::abs(scale.y);
-            float height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
-            float shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+            float width = 0, height = 0, shift = 0;
+            if (!labelBox(w, o, width, height, shift)) continue;
             ScreenItem item{ScreenItem::Kind::Text, o.name, label.text, label.color};
             rect(item, o.position(), width, height, o.rotation(), shift);
             out.push_back(item);

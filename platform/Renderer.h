@@ -158,6 +158,10 @@ private:
     void drawSprite(const World& w, const GameObject& o);
     void layOut(const World& w, const GameObject& o);  // the label's text, laid out (its glyphs made)
     void drawLabel(const World& w, const GameObject& o);
+    // The label's text laid out, its box in world units (signed: negative
+    // mirrors) and the shift of the box along its own x axis in widths; null
+    // when it shows nothing.
+    const TextBlock* labelBox(const World& w, const GameObject& o, float& width, float& height, float& shift);
     void drawParticles(const World& w, const Particles& p);
     void drawNotice(const World& w);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.

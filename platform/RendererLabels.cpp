@@ -176,23 +176,31 @@ int Renderer::labelPixels(const World& w, float size, float scaleY, float& wante
     return std::min(static_cast<int>(std::lround(onScreen)), MaxFontPixels);
 }
 
+const Renderer::TextBlock* Renderer::labelBox(const World& w, const GameObject& o, float& width, float& height,
+                                              float& shift) {
+    const Label& label = *o.label;
+    const Vec3 scale = o.worldScale();
+    float wanted = 0;
+    const int px = labelPixels(w, label.size, scale.y, wanted);
+    if (px == 0) return nullptr;
+    const TextBlock* t = text(label, px);
+    if (!t || t->quads.empty()) return nullptr;
+    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
+    const float k = wanted / t->px / w.pixelsPerUnit();
+    width = t->w * k * scale.x / std::abs(scale.y);
+    height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+    shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+    return t;
+}
+
 void Renderer::drawLabel(const World& w, const GameObject& o) {
     const Label& label = *o.label;
     if (label.text.empty() || label.color.a <= 0) return;
-    Vec3 scale = o.worldScale();
-    float ppu = w.pixelsPerUnit();
-    float wanted = 0;
-    int px = labelPixels(w, label.size, scale.y, wanted);
-    if (px == 0) return;
-    const TextBlock* t = text(label, px);
-    if (!t || t->quads.empty()) return;
-
-    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
-    float k = wanted / t->px / ppu;
-    float width = t->w * k * scale.x / std::abs(scale.y);
-    float height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+    const float ppu = w.pixelsPerUnit();
+    float width = 0, height = 0, shift = 0;
+    const TextBlock* t = labelBox(w, o, width, height, shift);
+    if (!t) return;
     if (offScreen(w, o.position(), 2 * width, height)) return;
-    float shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
     // Each glyph is a rectangle of the block: its centre placed in the block's
     // own axes (turned with the label), its size stretched like the block.
     const float sx = width / t->w, sy = height / t->h;  // world units per block pixel, signed
