@@ -163,8 +163,7 @@ int WindowLoop::openWindow() {
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
-    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false),
-                                           findFont(true));
+    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false), findFont(true));
     start.mark("fonts");
 
     if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);
