@@ -16,6 +16,7 @@
 #include "app/ScriptWords.h"
 #include "common/SavedKeys.h"
 #include "platform/Renderer.h"
+#include "platform/Screenshot.h"
 #include "platform/Services.h"
 #include "platform/WrongOperation.h"
 

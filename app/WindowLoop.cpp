@@ -9,6 +9,7 @@
 #include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/CacheFolder.h"
+#include "platform/FontFinder.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
@@ -162,8 +163,7 @@ int WindowLoop::openWindow() {
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
-    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, Renderer::findFont(false),
-                                           Renderer::findFont(true));
+    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false), findFont(true));
     start.mark("fonts");
 
     if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);

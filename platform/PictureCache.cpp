@@ -84,7 +84,7 @@ fs::path PictureCache::entry(std::uint64_t svgHash, int w, int h) const {
     return folder_ / (hex(svgHash) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".px");
 }
 
-SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
+SurfaceHandle PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (!writable_ || w <= 0 || h <= 0) return nullptr;
     fs::path file = entry(svgHash, w, h);
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -115,7 +115,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (why.empty()) {
         ++reads_;
         uses_.mark(file);
-        return s.release();
+        return s;
     }
     std::fprintf(stderr, "tumbo: picture cache entry %s is damaged (%s); drawing the picture again\n", file.c_str(),
                  why.c_str());

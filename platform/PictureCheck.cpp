@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Renderer.h"
+#include "platform/SvgRaster.h"
 
 PictureCheck::PictureCheck(const std::filesystem::path& folder) {
     std::error_code ec;

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/Screenshot.h"
+#include "platform/SdlHandles.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +63,6 @@ protected:
     }
     void TearDown() override {
         if (ownPrefs) world.setPrefs(ownPrefs);
-        if (image) SDL_FreeSurface(image);
         fs::remove_all(dir);
     }
 
@@ -98,15 +100,13 @@ protected:
     // Renders the world to a PNG and loads it back; returns the renderer's message.
     std::string shoot() {
         std::string error = saveScreenshot(world, dir, dir / "shot.png");
-        if (image) SDL_FreeSurface(image);
-        image = nullptr;
-        SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+        image.reset();
+        SurfaceHandle loaded(IMG_Load((dir / "shot.png").c_str()));
         if (!loaded) {
             ADD_FAILURE() << "screenshot not readable: " << IMG_GetError();
             return error;
         }
-        image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        image.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         return error;
     }
 
@@ -142,12 +142,12 @@ protected:
 
     fs::path dir;
     World world;
-    SDL_Surface* image = nullptr;
+    SurfaceHandle image;
     std::unique_ptr<Prefs> failing;
     Prefs* ownPrefs = nullptr;
 };
 
-bool haveFont() { return !Renderer::findFont(false).empty(); }
+bool haveFont() { return !findFont(false).empty(); }
 
 // ---- depth
 
@@ -529,19 +529,20 @@ class RendererFrames : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888));
+        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer.emplace(sdl, dir, Renderer::findFont(false), Renderer::findFont(true));
+        renderer.emplace(sdl.get(), dir, findFont(false), findFont(true));
     }
     void TearDown() override {
         renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        sdl.reset();
+        surface.reset();
         RendererTest::TearDown();
     }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    // Declared in the order they are made: each goes before what it draws into.
+    SurfaceHandle surface;
+    RendererHandle sdl;
     std::optional<Renderer> renderer;
 };
 
