@@ -28,7 +28,10 @@ fi
 
 # The site served as tools/web.sh serves it (with its compressed copies), on
 # TUMBO_SMOKE_PORT or any free port: two runs on one machine never meet.
-python3 tools/web/serve.py --port "${TUMBO_SMOKE_PORT:-0}" --dir "$SITE" >"$NODE_DIR/server.log" 2>&1 &
+# The log exists before the server starts, so the wait below never reads a
+# file that is not there yet (which would stop this script under set -e).
+: >"$NODE_DIR/server.log"
+python3 tools/web/serve.py --port "${TUMBO_SMOKE_PORT:-0}" --dir "$SITE" >>"$NODE_DIR/server.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 PORT=
