@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/DataLoader.h"
 #include "platform/WrongOperation.h"
 
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // A wrong operation name fails the test in every build (platform/WrongOperation.h).
     wrong_operation::setMode(wrong_operation::Mode::Fail);
+    // Each suite runs in one process (tests/unit_suites.cmake): its games read the data once.
+    DataLoader::reuseLoads(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
