@@ -12,6 +12,8 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:Renderer::picture\nleak:Renderer::rasterise\nleak:checkPicture\n";
 }
 
+constexpr int SkippedStatus = 4;
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -20,5 +22,9 @@ int main(int argc, char** argv) {
     // Each suite runs in one process (tests/unit_suites.cmake): its games read the data once.
     DataLoader::reuseLoads(true);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A run that skipped tests and failed none exits with SkippedStatus, which
+    // ctest shows as a skip (tests/unit_suites.cmake); a failure stays one.
+    if (status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) return SkippedStatus;
+    return status;
 }
