@@ -24,8 +24,11 @@ const SCREENS = [
 ];
 // The scene's first second is over once this many frames have been drawn in
 // it, and at least this long has passed; then uploads are counted over the
-// next frames.
-const SETTLE_FRAMES = 90, SETTLE_MS = 1500, COUNTED_FRAMES = 120, COUNTED_MS = 3000;
+// next three seconds of game time (steps), in at least MIN_COUNTED_FRAMES
+// frames. A busy machine draws fewer frames, each after up to five steps:
+// counted by frames, its count would reach further into the round than a
+// quick machine's.
+const SETTLE_FRAMES = 90, SETTLE_MS = 1500, COUNTED_STEPS = 180, MIN_COUNTED_FRAMES = 30;
 
 let failures = 0;
 function check(cond, what, detail) {
@@ -83,9 +86,10 @@ async function steadyUploads(page, scene) {
   await waitFor(page, ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
                 [start.frames + SETTLE_FRAMES, start.at + SETTLE_MS], 120000);
   const from = await page.evaluate(() => ({ ...window.__uploads, byName: { ...window.__uploads.byName },
-                                            at: performance.now(), scene: window.tumbo.state().scene }));
-  await waitFor(page, ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
-                [from.frames + COUNTED_FRAMES, from.at + COUNTED_MS], 120000);
+                                            at: performance.now(), scene: window.tumbo.state().scene,
+                                            steps: window.tumbo.state().frames }));
+  await waitFor(page, ([f, s]) => window.__uploads.frames >= f && window.tumbo.state().frames >= s,
+                [from.frames + MIN_COUNTED_FRAMES, from.steps + COUNTED_STEPS], 120000);
   const to = await page.evaluate(() => ({ ...window.__uploads, byName: { ...window.__uploads.byName },
                                           at: performance.now(), scene: window.tumbo.state().scene }));
   const seconds = (to.at - from.at) / 1000;
