@@ -585,8 +585,7 @@ TEST_F(DataLoaderTest, LoadAllReusesALoadOnlyOfTheSameFiles) {
     EXPECT_EQ(changed.findTemplate("A")->localPosition.y, 5);
 
     write(R"({"templates": [{"name": "A", "pos": [1, 5], "sprite": {"picture": "Gone"}}]})");
-    for (World* world : {&damaged, &damagedAgain})
-        EXPECT_TRUE(someErrorHasAll(loadInto(*world), {"a.json", "Gone"}));
+    for (World* world : {&damaged, &damagedAgain}) EXPECT_TRUE(someErrorHasAll(loadInto(*world), {"a.json", "Gone"}));
 }
 
 TEST_F(DataLoaderTest, LoadAllReportsEmptyFolders) {
