@@ -47,6 +47,8 @@ const char* usageText() {
            "                                          the start's phases to stderr as one JSON object\n"
            "  tumbo --hold S ...                      with a window: run S seconds of game time at once, as\n"
            "                                          --screenshot does, then hold that frame\n"
+           "  tumbo --unpaced ...                     with a window: game time as fast as the machine allows,\n"
+           "                                          the most steps a pass may run (5) before each frame drawn\n"
            "  tumbo --help                            this text\n";
 }
 
@@ -137,6 +139,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 return std::nullopt;
             }
             c.holdGiven = true;
+        } else if (a == "--unpaced") {
+            c.unpaced = true;
         } else if (a == "--scene") {
             const char* v = value("title or game");
             if (!v) return std::nullopt;
@@ -177,6 +181,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
     }
     if (c.holdGiven && (c.headless || modes > 0 || !c.record.empty())) {
         error = "--hold stops a window at a game time: tumbo --hold S";
+        return std::nullopt;
+    }
+    if (c.unpaced && (c.headless || c.holdGiven || modes > (autoplay ? 1 : 0))) {
+        error = "--unpaced runs a window's steps without waiting: tumbo --unpaced or tumbo --autoplay --unpaced";
         return std::nullopt;
     }
     if (script && !c.headless) {

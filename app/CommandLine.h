@@ -26,6 +26,9 @@ struct CommandLine {
     // then hold that frame (its picture compared with the screenshot's).
     double hold = 0;
     bool holdGiven = false;
+    // Window: every pass runs the most steps a pass may and nothing waits, so
+    // game time runs as fast as the machine allows (a recorded autoplay in tests).
+    bool unpaced = false;
 };
 
 // Parses argv; on a wrong argument returns nullopt and sets `error`.

@@ -154,7 +154,9 @@ int WindowLoop::openWindow() {
     }
     start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // Unpaced, a present waits for no display either.
+    sdl_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                  SDL_RENDERER_ACCELERATED | (cl_.unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC)));
     if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!sdl_) {
         std::fprintf(stderr, "tumbo: no renderer: %s\n", SDL_GetError());
@@ -305,7 +307,8 @@ bool WindowLoop::step() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 elapsed = now - last_;
+    // Unpaced, every pass runs as many steps as a pass may, as on a machine that cannot keep up.
+    const Uint64 elapsed = cl_.unpaced ? unpacedCounts() : now - last_;
     last_ = now;
     if (host_->away()) {
         // Nothing runs while away, and the time away is not owed to the game.
@@ -435,6 +438,7 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
             SDL_WaitEventTimeout(nullptr, 500);
             continue;
         }
+        if (loop.unpaced()) continue;
         const Uint64 wait = pacer.afterPresent(SDL_GetPerformanceCounter(), loop.targetFrameRate());
         if (wait > 0)
             std::this_thread::sleep_for(std::chrono::nanoseconds(

@@ -63,12 +63,16 @@ public:
     bool waitingForEvents() const { return host_ && host_->away(); }
     // The frame rate the game asks for.
     int targetFrameRate() const;
+    // --unpaced: the driver waits for nothing between passes.
+    bool unpaced() const { return cl_.unpaced; }
 
     GameHost& host() { return *host_; }
     // --hold: its frame is reached (no more steps run).
     bool held() const { return holdStepsLeft_ == 0; }
 
 private:
+    // Unpaced, each pass is owed a second, of which FixedSteps pays the most steps a pass may run.
+    static Uint64 unpacedCounts() { return SDL_GetPerformanceFrequency(); }
     void handleEvent(const SDL_Event& e);
     void notePresence(PresenceChange c);
     void runStep();

@@ -601,7 +601,80 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
     return errors;
 }
 
+namespace {
+
+// The last whole load of a process that reuses loads: the files it read and
+// what it made of them.
+struct KeptLoad {
+    bool enabled = false;
+    std::string files;  // every data and picture file's path and contents, empty when nothing is kept
+    std::vector<std::unique_ptr<GameObject>> templates;
+    std::vector<SceneData> scenes;
+    std::set<std::string> pictures;
+};
+KeptLoad& keptLoad() {
+    static KeptLoad kept;
+    return kept;
+}
+
+// The paths and contents of every file a load reads, in one string: equal
+// strings load to the same objects.
+std::string filesOf(const DataRoots& roots) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(roots.data, ec))
+        if (e.is_regular_file()) files.push_back(e.path());
+    for (auto& e : fs::directory_iterator(roots.pictures, ec))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (auto& f : files) {
+        std::string err;
+        std::string text = readFile(f, err);
+        all += f.string() + '\n' + std::to_string(text.size()) + '\n' + text;
+    }
+    return all;
+}
+
+SceneData copyOf(const SceneData& s) {
+    SceneData c{s.name, s.index, {}};
+    for (auto& o : s.objects) c.objects.push_back(o->clone());
+    return c;
+}
+
+}  // namespace
+
+void DataLoader::reuseLoads(bool on) {
+    keptLoad() = KeptLoad{};
+    keptLoad().enabled = on;
+}
+
 std::vector<std::string> DataLoader::loadAll(PictureFiles pictures) {
+    KeptLoad& kept = keptLoad();
+    // Only a load into an empty world is all of the world's data, and only a
+    // load that checked its pictures may stand for one that checks them.
+    if (!kept.enabled || pictures != PictureFiles::CheckNow || !world_.templates().empty() ||
+        !world_.scenes().empty())
+        return loadFiles(pictures);
+    std::string files = filesOf(roots_);
+    if (!kept.files.empty() && files == kept.files) {
+        for (auto& t : kept.templates) world_.addTemplate(t->clone());
+        for (auto& s : kept.scenes) world_.addScene(copyOf(s));
+        pictures_ = kept.pictures;
+        return {};
+    }
+    auto errors = loadFiles(pictures);
+    if (!errors.empty()) return errors;  // damaged data is read afresh each time, for its messages
+    kept.files = std::move(files);
+    kept.templates.clear();
+    kept.scenes.clear();
+    for (auto& [name, t] : world_.templates()) kept.templates.push_back(t->clone());
+    for (auto& [index, s] : world_.scenes()) kept.scenes.push_back(copyOf(s));
+    kept.pictures = pictures_;
+    return errors;
+}
+
+std::vector<std::string> DataLoader::loadFiles(PictureFiles pictures) {
     std::vector<std::string> errors;
     auto run = [&](const fs::path& dir, bool scenes) {
         auto files = jsonFilesIn(dir);

@@ -30,6 +30,11 @@ public:
     // half-added on failure of one object.
     enum class PictureFiles { CheckNow, CheckLater };
     std::vector<std::string> loadAll(PictureFiles pictures = PictureFiles::CheckNow);
+    // A process that starts many games on the same data (the unit tests) may
+    // read it once: a later loadAll() into an empty world, of files that are
+    // byte for byte those of the last load without errors, copies that load's
+    // objects instead of reading them again. Off unless turned on.
+    static void reuseLoads(bool on);
     std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
     std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
 
@@ -48,6 +53,7 @@ private:
     std::map<std::string, std::vector<const GameObject*>> objectsByName_;
     // Bindings that run on another object, checked at the end against the objects of that name.
     std::vector<std::pair<std::string, Binding>> laterBindings_;
+    std::vector<std::string> loadFiles(PictureFiles pictures);
     friend struct Impl;
 };
 

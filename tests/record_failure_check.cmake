@@ -25,7 +25,7 @@ endforeach()
 
 # SIGXFSZ ignored, so a write past the limit fails with EFBIG as on a full disk.
 set(script ${WORK}/run.tumbo)
-execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 4; exec \"$0\" --autoplay --seconds 12 --seed 3 --prefs \"$1\" --record \"$2\""
+execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 4; exec \"$0\" --autoplay --unpaced --seconds 12 --seed 3 --prefs \"$1\" --record \"$2\""
                         ${TUMBO} ${prefs} ${script}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 1)

@@ -1,4 +1,4 @@
-# Records a window run of the autoplay (dummy video and audio drivers) and
+# Records a window run of the autoplay (dummy video and audio drivers, unpaced) and
 # plays the script back headless: the replay must reach the recorded end state.
 # A recording with its first press left out must not, so the checks it ends
 # with really hold the run to what happened; nor may one without its closing
@@ -12,7 +12,7 @@ if(PREFS)
   file(WRITE ${prefs} "{\"format\": \"tumbo-prefs\", \"version\": 1, ${PREFS}}")
 endif()
 set(script ${WORK}/run.tumbo)
-execute_process(COMMAND ${TUMBO} --autoplay --seconds ${SECONDS} --seed ${SEED} --prefs ${prefs} --record ${script}
+execute_process(COMMAND ${TUMBO} --autoplay --unpaced --seconds ${SECONDS} --seed ${SEED} --prefs ${prefs} --record ${script}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the recorded run failed (${rc}): ${out}${err}")

@@ -23,9 +23,10 @@ mkdir -p build/fuzz/crashes
 
 # target, corpus folder, dictionary, runs in the bounded mode
 # (a script that parses plays the game for up to 600 frames, so its runs are few)
-for spec in "fuzz_prefs prefs prefs.dict 80000" "fuzz_data_loader data_loader data_loader.dict 50000" \
-            "fuzz_script script script.dict 3000"; do
-  read -r target corpus dict runs <<<"$spec"
+specs=("fuzz_prefs prefs prefs.dict 80000" "fuzz_data_loader data_loader data_loader.dict 50000"
+       "fuzz_script script script.dict 3000")
+fuzz() {
+  local target=$1 corpus=$2 dict=$3 runs=$4 limit
   if [ -n "$seconds" ]; then
     limit=(-max_total_time="$seconds")
   else
@@ -33,16 +34,30 @@ for spec in "fuzz_prefs prefs prefs.dict 80000" "fuzz_data_loader data_loader da
     limit=(-runs="$runs" -max_total_time=30)
   fi
   mkdir -p "$scratch/$corpus"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build/fuzz/tests/fuzz/$target" "${limit[@]}" \
+    -timeout=10 -print_final_stats=1 -dict="tests/fuzz/$dict" \
+    -artifact_prefix="build/fuzz/crashes/$target-" "$scratch/$corpus" "tests/fuzz/corpus/$corpus" >"$scratch/$target.log" 2>&1
+}
+# The targets run at once (each fuzzes on one processor); their results come in order.
+pids=()
+for spec in "${specs[@]}"; do
+  read -r target corpus dict runs <<<"$spec"
+  fuzz "$target" "$corpus" "$dict" "$runs" &
+  pids+=($!)
+done
+status=0
+for i in "${!specs[@]}"; do
+  read -r target _ <<<"${specs[$i]}"
   log="$scratch/$target.log"
-  if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "build/fuzz/tests/fuzz/$target" "${limit[@]}" \
-        -timeout=10 -print_final_stats=1 -dict="tests/fuzz/$dict" \
-        -artifact_prefix="build/fuzz/crashes/$target-" "$scratch/$corpus" "tests/fuzz/corpus/$corpus" >"$log" 2>&1; then
+  if ! wait "${pids[$i]}"; then
     tail -n 60 "$log" >&2
     echo "fuzz: $target failed; the input is in build/fuzz/crashes/" >&2
-    exit 1
+    status=1
+    continue
   fi
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1)
   cov=$(sed -E 's/.*cov: ([0-9]+).*/\1/' <<<"$done_line")
   total=$(grep -E '^stat::number_of_executed_units:' "$log" | awk '{print $2}')
   echo "fuzz: $target: cov: $cov, runs: $total"
 done
+exit $status

@@ -130,4 +130,22 @@ TEST(CommandLine, HoldGoesWithAWindow) {
     }
 }
 
+// --unpaced goes with a window, the autoplay's and a recorded one's too;
+// headless, a held window or another mode is refused.
+TEST(CommandLine, UnpacedGoesWithAWindow) {
+    std::string error;
+    auto cl = parse({"--autoplay", "--unpaced", "--record", "run.tumbo"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Autoplay);
+    EXPECT_TRUE(cl->unpaced);
+    EXPECT_FALSE(parse({"--autoplay"}, error)->unpaced);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--headless", "--autoplay", "--unpaced"},
+                                         std::vector<std::string>{"--hold", "1", "--unpaced"},
+                                         std::vector<std::string>{"--screenshot", "a.png", "--unpaced"},
+                                         std::vector<std::string>{"--bench", "--unpaced"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--unpaced runs a window's steps without waiting"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -571,6 +571,43 @@ TEST_F(DataLoaderTest, LoadAllChecksTemplateReferencesBetweenTemplates) {
     EXPECT_FALSE(someErrorHasAll(errors, {"Shell"})) << "a template defined in a later file is known" << joined(errors);
 }
 
+// A process that reuses loads (the unit tests do) copies a load only while the
+// files are byte for byte the same: a change is read afresh, and damaged data
+// is reported on every load, never replaced by the last good one.
+TEST_F(DataLoaderTest, LoadAllReusesALoadOnlyOfTheSameFiles) {
+    DataLoader::reuseLoads(true);
+    auto write = [&](const std::string& templates) {
+        std::ofstream(root / "data" / "templates" / "a.json") << templates;
+    };
+    std::ofstream(root / "data" / "scenes" / "s.json")
+        << R"({"scene": "S", "index": 3, "objects": [{"name": "Ball", "sprite": {"picture": "Dot"}}]})";
+    auto loadInto = [&](World& world) {
+        world.makeCurrent();
+        auto errors = DataLoader(world, DataRoots{root / "data", root / "pictures"}).loadAll();
+        w.makeCurrent();
+        return errors;
+    };
+    write(R"({"templates": [{"name": "A", "pos": [1, 2], "sprite": {"picture": "Dot"}}]})");
+    World first, again, changed, damaged, damagedAgain;
+    ASSERT_EQ(joined(loadInto(first)), "");
+    ASSERT_EQ(joined(loadInto(again)), "");
+    ASSERT_NE(again.findTemplate("A"), nullptr);
+    EXPECT_EQ(again.findTemplate("A")->localPosition.y, 2);
+    EXPECT_EQ(again.findTemplate("A")->sprite->picture, "Dot");
+    ASSERT_NE(again.sceneByName("S"), nullptr);
+    EXPECT_EQ(again.sceneByName("S")->index, 3);
+    ASSERT_EQ(again.sceneByName("S")->objects.size(), 1u);
+    EXPECT_EQ(again.sceneByName("S")->objects[0]->name, "Ball");
+
+    write(R"({"templates": [{"name": "A", "pos": [1, 5], "sprite": {"picture": "Dot"}}]})");
+    ASSERT_EQ(joined(loadInto(changed)), "");
+    ASSERT_NE(changed.findTemplate("A"), nullptr);
+    EXPECT_EQ(changed.findTemplate("A")->localPosition.y, 5);
+
+    write(R"({"templates": [{"name": "A", "pos": [1, 5], "sprite": {"picture": "Gone"}}]})");
+    for (World* world : {&damaged, &damagedAgain}) EXPECT_TRUE(someErrorHasAll(loadInto(*world), {"a.json", "Gone"}));
+}
+
 TEST_F(DataLoaderTest, LoadAllReportsEmptyFolders) {
     auto errors = loader->loadAll();
     EXPECT_TRUE(someErrorHasAll(errors, {"templates", "no data files"})) << joined(errors);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "platform/DataLoader.h"
 #include "platform/WrongOperation.h"
 
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
@@ -10,11 +11,19 @@
 // skips the frame that called SDL (rasteriseSvg): it names that one's callers.
 extern "C" const char* __lsan_default_suppressions() { return "leak:TextureStore::make\nleak:checkPicture\n"; }
 
+constexpr int SkippedStatus = 4;
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // A wrong operation name fails the test in every build (platform/WrongOperation.h).
     wrong_operation::setMode(wrong_operation::Mode::Fail);
+    // Each suite runs in one process (tests/unit_suites.cmake): its games read the data once.
+    DataLoader::reuseLoads(true);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A run that skipped tests and failed none exits with SkippedStatus, which
+    // ctest shows as a skip (tests/unit_suites.cmake); a failure stays one.
+    if (status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) return SkippedStatus;
+    return status;
 }

@@ -25,8 +25,11 @@ const SCREENS = [
 ];
 // The scene's first second is over once this many frames have been drawn in
 // it, and at least this long has passed; then uploads are counted over the
-// next frames.
-const SETTLE_FRAMES = 90, SETTLE_MS = 1500, COUNTED_FRAMES = 120, COUNTED_MS = 3000;
+// next three seconds of game time (steps), in at least MIN_COUNTED_FRAMES
+// frames. A busy machine draws fewer frames, each after up to five steps:
+// counted by frames, its count would reach further into the round than a
+// quick machine's.
+const SETTLE_FRAMES = 90, SETTLE_MS = 1500, COUNTED_STEPS = 180, MIN_COUNTED_FRAMES = 30;
 
 let failures = 0;
 function check(cond, what, detail) {
@@ -43,8 +46,8 @@ async function steadyUploads(page, scene) {
   try {
     await waitInPage(page, `the ${scene}`, (s) => window.tumbo && window.tumbo.state().ready && window.tumbo.state().scene === s,
                      scene, 60);
-    const r = await steadyWindow(page, `the ${scene}`, { settle: SETTLE_FRAMES, settleMs: SETTLE_MS, count: COUNTED_FRAMES,
-                                                         countMs: COUNTED_MS });
+    const r = await steadyWindow(page, `the ${scene}`, { settle: SETTLE_FRAMES, settleMs: SETTLE_MS, count: MIN_COUNTED_FRAMES,
+                                                         steps: COUNTED_STEPS });
     return { perSecond: r.uploadsPerSecond, byName: r.byName, frames: r.frames, seconds: Number(r.seconds.toFixed(1)),
              sameScene: r.sameScene === scene };
   } catch (e) {

@@ -142,6 +142,7 @@ function snapshot(page, since) {
     return {
       at: now, calls: u.calls, frames: u.frames, byName: { ...u.byName },
       scene: window.tumbo && window.tumbo.state().scene,
+      steps: window.tumbo ? window.tumbo.state().frames : 0,
       longest: Math.max(0, ...tasks.filter(([s, d]) => s + d > from && s < now).map(([, d]) => d))
     };
   }, since ?? 0);
@@ -160,15 +161,19 @@ function rates(from, to) {
 
 // A steady window: once `settle` frames have been drawn and `settleMs` have
 // passed since now, the figures over the next `count` frames and `countMs`.
-async function steadyWindow(page, what, { settle, settleMs, count, countMs, seconds = 120 }) {
+// With `steps`, the counted window is that many game steps (and at least
+// `count` frames) instead of `countMs`: a busy machine draws fewer frames of up
+// to five steps each, and a window of frames or ms would reach further into
+// the round than a quick machine's.
+async function steadyWindow(page, what, { settle, settleMs, count, countMs = 0, steps = 0, seconds = 120 }) {
   const start = await snapshot(page);
   await waitInPage(page, `${what}: ${settle} frames and ${settleMs} ms to settle`,
                    ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
                    [start.frames + settle, start.at + settleMs], seconds);
   const from = await snapshot(page);
-  await waitInPage(page, `${what}: ${count} frames and ${countMs} ms counted`,
-                   ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
-                   [from.frames + count, from.at + countMs], seconds);
+  await waitInPage(page, `${what}: ${count} frames, ${steps} game steps and ${countMs} ms counted`,
+                   ([f, s, t]) => window.__uploads.frames >= f && window.tumbo.state().frames >= s && performance.now() >= t,
+                   [from.frames + count, from.steps + steps, from.at + countMs], seconds);
   return rates(from, await snapshot(page, from.at));
 }
 
