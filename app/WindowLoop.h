@@ -66,6 +66,9 @@ private:
     void handleEvent(const SDL_Event& e);
     void notePresence(PresenceChange c);
     void runStep();
+    // Writes the recording's end, once; false when it could not be written whole.
+    bool finishRecording();
+    bool recordingWritten_ = true;
     void present();
     // One bounded piece of the caches' pruning, from a few seconds after the
     // first present (off the start's path) until both folders are done.
