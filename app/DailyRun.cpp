@@ -77,6 +77,16 @@ bool active() { return Appear::DailyRun == 1; }
 bool roundOver() { return active() && Appear::timerend == 1; }
 int score() { return Appear::Score; }
 
+std::string nameProblem(const std::string& name) {
+    if (name.size() < 3 || name.size() > 16) return "a name has 3 to 16 characters";
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+    };
+    if (!std::all_of(name.begin(), name.end(), allowed)) return "a name has only letters, digits and spaces";
+    if (name.find_first_not_of(' ') == std::string::npos) return "a name is more than spaces";
+    return "";
+}
+
 }  // namespace daily
 
 namespace {

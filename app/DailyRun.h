@@ -47,6 +47,11 @@ bool roundOver();
 // The score of the round being played.
 int score();
 
+// The name a player shares scores under: 3 to 16 letters, digits or spaces,
+// not only spaces. "" when it is one, else what is wrong with it. The game
+// and the score server both check it.
+std::string nameProblem(const std::string& name);
+
 }  // namespace daily
 
 // The hash of the game's data files as this build reads them (every file

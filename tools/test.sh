@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 # One job count for every step: TUMBO_JOBS, else the processors this run may use.
 export TUMBO_JOBS="${TUMBO_JOBS:-$(nproc)}"
 jobs=$TUMBO_JOBS
-tools/deps.sh --fuzz
+tools/deps.sh --fuzz --server
 # Warnings are errors in the test builds (a plain build for playing keeps them warnings).
 cmake --preset release -DTUMBO_WERROR=ON >/dev/null
 cmake --build --preset release -j "$jobs"

@@ -102,3 +102,17 @@ TEST(DailyRun, DataHashFollowsValuesNotLayout) {
     test_files::writeBytes(added.data / "scenes" / "extra.json", "{}");
     EXPECT_NE(dataHash(added), original);
 }
+
+TEST(DailyRun, SharedNames) {
+    for (const char* ok : {"Ann", "Tumbo Fan 2027", "abcdefghijklmnop", "a b"}) EXPECT_EQ(daily::nameProblem(ok), "") << ok;
+    const struct {
+        const char* name;
+        const char* problem;
+    } bad[] = {{"Al", "3 to 16"},
+               {"abcdefghijklmnopq", "3 to 16"},
+               {"   ", "more than spaces"},
+               {"Zoë", "only letters, digits and spaces"},
+               {"a_b", "only letters, digits and spaces"},
+               {"<b>x</b>", "only letters, digits and spaces"}};
+    for (const auto& b : bad) EXPECT_NE(daily::nameProblem(b.name).find(b.problem), std::string::npos) << b.name;
+}
