@@ -94,7 +94,7 @@ TEST(DailyRun, DataHashFollowsValuesNotLayout) {
     const fs::path sounds = changed.data / "sounds.json";
     std::string text = test_files::readBytes(sounds);
     auto j = nlohmann::json::parse(text);
-    j["changedByTheTest"] = 1;
+    j["sounds"]["Thump"]["loudness"] = -8;
     test_files::writeBytes(sounds, j.dump(2));
     EXPECT_NE(dataHash(changed), original);
 
