@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
-#include "app/DailyRun.h"
-
 #include <charconv>
 #include <cstring>
+
+#include "app/DailyRun.h"
 
 namespace {
 bool parseDouble(const char* s, double& out) {

@@ -19,7 +19,7 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
-    std::string record;        // play written as a scenario script to this file
+    std::string record;  // play written as a scenario script to this file
     // --daily [YYYY-MM-DD]: the day's round (today's UTC date unless given).
     bool daily = false;
     int dailyDay = 0;

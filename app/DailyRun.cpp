@@ -21,9 +21,8 @@
 namespace daily {
 
 int todayUtc() {
-    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count();
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     return static_cast<int>(seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400);
 }
 

@@ -68,6 +68,7 @@ std::vector<std::string> GameHost::load() {
     std::string soundFile = (roots_.data / "sounds.json").string();
     if (std::string e = sounds_.loadFile(soundFile); !e.empty()) errors.push_back(e);
     DataLoader loader(*world_, roots_, &sounds_);
+    loader.setPictureCheck(opts_.checkPictures);
     auto e = loader.loadAll();
     errors.insert(errors.end(), e.begin(), e.end());
     // The title names what its code spawns; the round spawns from any template

@@ -24,6 +24,8 @@ struct HostOptions {
     // scripts, whose saves must fall on the same frame every run.
     bool savesOnFrameTime = false;
     std::string argv0;
+    // Whether loading reads every picture file; a run that draws nothing may skip it.
+    bool checkPictures = true;
 };
 
 class GameHost {

@@ -68,4 +68,3 @@ int runHeadlessAutoplay(const CommandLine& cl, const char* argv0) {
         }
     return status;
 }
-

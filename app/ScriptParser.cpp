@@ -274,7 +274,8 @@ ParseResult parseScript(const std::string& text) {
             if (error.empty() && c.verb == "seed" && result.daily)
                 error = "a daily run plays the day's seed: it takes no seed line";
             if (error.empty() && c.verb == "daily" && (seedSeen || result.daily))
-                error = result.daily ? "a script plays one daily run" : "a daily run plays the day's seed: it follows no seed line";
+                error = result.daily ? "a script plays one daily run"
+                                     : "a daily run plays the day's seed: it follows no seed line";
         }
         if (!error.empty()) {
             // A recording's last line without its line end is where the writing stopped.

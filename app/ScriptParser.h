@@ -22,7 +22,7 @@ struct ParseResult {
     bool recording = false;
     bool ended = false;
     bool daily = false;  // a `daily` line plays the day's round
-    int checks = 0;  // `expect` lines
+    int checks = 0;      // `expect` lines
     // On failure: the line number, its text and what is wrong with it.
     int errorLine = 0;
     std::string errorText;

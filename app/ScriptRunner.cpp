@@ -36,6 +36,7 @@ public:
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
         hostOptions_.savesOnFrameTime = true;
+        hostOptions_.checkPictures = o.checkPictures;
         frameLimit_ = o.frameLimit;
         keepGoing_ = o.keepGoing;
         atEnd_ = o.atEnd;

@@ -21,6 +21,8 @@ struct ScriptOptions {
     // Asked before every frame with the frames run so far: "" to go on, else
     // why the run stops there (it then fails, as at the frame limit).
     std::function<std::string(long)> keepGoing;
+    // Whether loading the game reads every picture file (a run that draws nothing need not).
+    bool checkPictures = true;
     // Given the game as the script left it, before it goes.
     std::function<void(GameHost&)> atEnd;
 };

@@ -1,13 +1,12 @@
 #include "app/WindowLoop.h"
 
-#include "app/DailyRun.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <thread>
 
+#include "app/DailyRun.h"
 #include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/CacheFolder.h"
@@ -351,8 +350,8 @@ bool WindowLoop::finishRecording() {
         std::fprintf(stderr, "tumbo: --record: %s\n", e.c_str());
         recordingWritten_ = false;
     } else {
-        std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n",
-                     cl_.record.c_str(), cl_.record.c_str());
+        std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n", cl_.record.c_str(),
+                     cl_.record.c_str());
     }
     return recordingWritten_;
 }

@@ -639,7 +639,7 @@ std::vector<std::string> DataLoader::loadAll() {
                              (b.component.empty() ? "no component of it has that operation"
                                                   : "it has no component " + b.component + " with that operation"));
     }
-    checkPictures(errors);
+    if (checkPictureFiles_) checkPictures(errors);
     return errors;
 }
 

@@ -28,6 +28,10 @@ public:
     // reads every picture once. Returns the errors found (empty on success);
     // nothing is half-added on failure of one object.
     std::vector<std::string> loadAll();
+    // Whether loadAll() reads every picture file (on unless turned off): a run
+    // that draws nothing, such as the score server's replay of a build's own
+    // data, need not.
+    void setPictureCheck(bool on) { checkPictureFiles_ = on; }
     std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
     std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
 
@@ -39,6 +43,7 @@ private:
     World& world_;
     DataRoots roots_;
     const SoundBank* sounds_;
+    bool checkPictureFiles_ = true;
     std::set<std::string> pictures_;
     std::vector<std::pair<std::string, std::string>> templateRefs_;     // (where, name) seen in template files
     std::vector<std::pair<std::string, std::string>> laterObjectRefs_;  // (where, object name) checked at the end

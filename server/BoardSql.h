@@ -36,7 +36,6 @@ inline const char* const Top =
     "ORDER BY b.score DESC, b.run ASC LIMIT ?";
 inline const char* const Best =
     "SELECT b.score, b.run, p.name FROM best b JOIN players p ON p.id = b.player WHERE b.day = ? AND b.player = ?";
-inline const char* const Ahead =
-    "SELECT COUNT(*) FROM best WHERE day = ? AND (score > ? OR (score = ? AND run < ?))";
+inline const char* const Ahead = "SELECT COUNT(*) FROM best WHERE day = ? AND (score > ? OR (score = ? AND run < ?))";
 
 }  // namespace board_sql

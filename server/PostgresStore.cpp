@@ -1,11 +1,12 @@
 // The board in PostgreSQL: the same tables and statements as SQLite's, so
 // several servers on one database rank the same runs the same way.
+#include "server/PostgresStore.h"
+
 #include <pqxx/pqxx>
 #include <string>
 
 #include "server/BoardSql.h"
 #include "server/ConnectionPool.h"
-#include "server/PostgresStore.h"
 
 namespace {
 
@@ -80,8 +81,8 @@ public:
     long long addRun(const AcceptedRun& r) override {
         long long id = 0;
         transact([&](pqxx::work& w) {
-            id = w.exec_params(numbered(board_sql::AddRun), r.player, r.day, r.score, r.gameSeconds,
-                               r.finished ? 1 : 0, r.recording, r.submitted)[0][0]
+            id = w.exec_params(numbered(board_sql::AddRun), r.player, r.day, r.score, r.gameSeconds, r.finished ? 1 : 0,
+                               r.recording, r.submitted)[0][0]
                      .as<long long>();
             w.exec_params(numbered(board_sql::RaiseBest), r.day, r.player, r.score, id);
         });

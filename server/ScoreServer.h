@@ -27,8 +27,8 @@ struct ServerOptions {
     int verifiers = 2;
     int queue = 8;
     ChildLimits limits;
-    std::string verifierExe;  // this program, run with --verify-child
-    int addressPerMinute = 120;   // requests from one address
+    std::string verifierExe;       // this program, run with --verify-child
+    int addressPerMinute = 120;    // requests from one address
     int playerRunsPerMinute = 10;  // runs from one player
     std::string corsOrigin = "*";
 };

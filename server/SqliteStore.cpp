@@ -1,13 +1,14 @@
 // The board in one SQLite file: write-ahead log, so readers do not wait for
 // a writer, and a full sync at each commit, so an accepted run survives a
 // killed server and a lost power supply alike.
+#include "server/SqliteStore.h"
+
 #include <sqlite3.h>
 
 #include <string>
 
 #include "server/BoardSql.h"
 #include "server/ConnectionPool.h"
-#include "server/SqliteStore.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ public:
         auto first = std::make_unique<Db>(path);
         for (const char* t : board_sql::Tables) {
             std::string sql = t;
-            if (size_t at = sql.find("%ID%"); at != std::string::npos) sql.replace(at, 4, "INTEGER PRIMARY KEY AUTOINCREMENT");
+            if (size_t at = sql.find("%ID%"); at != std::string::npos)
+                sql.replace(at, 4, "INTEGER PRIMARY KEY AUTOINCREMENT");
             first->exec(sql);
         }
         pool_.add(std::move(first));
@@ -165,7 +167,12 @@ public:
             while (s.step()) {
             }
         }
-        Db::Statement(*db, board_sql::RaiseBest).bind(r.day).bind(r.player).bind(static_cast<long long>(r.score)).bind(id).step();
+        Db::Statement(*db, board_sql::RaiseBest)
+            .bind(r.day)
+            .bind(r.player)
+            .bind(static_cast<long long>(r.score))
+            .bind(id)
+            .step();
         t.commit();
         return id;
     }
@@ -176,7 +183,8 @@ public:
         s.bind(day).bind(static_cast<long long>(limit));
         std::vector<BoardLine> lines;
         while (s.step())
-            lines.push_back({static_cast<long long>(lines.size()) + 1, s.text(0), s.text(1), static_cast<int>(s.integer(2))});
+            lines.push_back(
+                {static_cast<long long>(lines.size()) + 1, s.text(0), s.text(1), static_cast<int>(s.integer(2))});
         return lines;
     }
 

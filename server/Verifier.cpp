@@ -21,13 +21,15 @@ Verdict refuse(std::string reason, std::string day = "") {
     return v;
 }
 
-std::string at(const ScriptCommand& c) { return "line " + std::to_string(c.line) + " (" + script::cut(c.text, 60) + ")"; }
+std::string at(const ScriptCommand& c) {
+    return "line " + std::to_string(c.line) + " (" + script::cut(c.text, 60) + ")";
+}
 
 // What a daily recording may hold: the inputs of a run and its closing checks.
 // Everything else (set, spawn, call, pref, queue, seed, tap by name...) would
 // let the file play the game instead of the player.
 std::string notAnInput(const ScriptCommand& c, int& scenes) {
-    static const std::set<std::string> inputs = {"recording", "end",   "size",   "daily", "clock",
+    static const std::set<std::string> inputs = {"recording", "end",     "size",  "daily", "clock",
                                                  "frames",    "pointer", "focus", "answer"};
     if (inputs.count(c.verb)) return "";
     if (c.verb == "scene") {
@@ -70,8 +72,7 @@ Verdict verifyDailyRun(const std::string& recording, int today, const VerifyLimi
     int runDay = 0;
     daily::parseDay(day, runDay);
     if (runDay != today && runDay != today - 1)
-        return refuse("it is the daily run of " + day + ", not of today (" + daily::dateText(today) +
-                          ") or yesterday",
+        return refuse("it is the daily run of " + day + ", not of today (" + daily::dateText(today) + ") or yesterday",
                       day);
     if (dailyLine->args.size() != 3) return refuse("the daily line names no data hash", day);
     if (scenes != 1) return refuse("a daily run is one round of the game scene: it has no scene line", day);
@@ -88,11 +89,12 @@ Verdict verifyDailyRun(const std::string& recording, int today, const VerifyLimi
 
     Verdict v;
     v.day = day;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(limits.mostWallSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limits.mostWallSeconds);
     ScriptOptions o;
     o.argv0 = argv0;
     o.frameLimit = static_cast<long>(limits.mostGameSeconds * 60) + 1;
+    // Nothing is drawn: the build's own pictures were checked when it was tested.
+    o.checkPictures = false;
     o.keepGoing = [&](long framesRun) -> std::string {
         // The clock is read every few hundred frames: a frame costs microseconds.
         if (framesRun % 256 == 0 && std::chrono::steady_clock::now() > deadline)

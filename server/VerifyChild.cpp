@@ -79,11 +79,12 @@ Verdict verifyInChild(const std::string& exe, const std::string& recording, int 
     ::close(toChild[1]);
 
     std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(limits.run.mostWallSeconds + StartSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(limits.run.mostWallSeconds + StartSeconds);
     bool timedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -121,8 +122,13 @@ int verifyChildMain(int argc, char** argv, int i) {
     limits.mostGameSeconds = std::strtod(argv[i + 3], nullptr);
     limits.mostWallSeconds = std::strtod(argv[i + 4], nullptr);
     const rlim_t memory = std::strtoull(argv[i + 5], nullptr, 10);
+#if !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer's shadow memory takes terabytes of address space: its builds go unbounded.)
     const rlimit as{memory, memory};
     ::setrlimit(RLIMIT_AS, &as);
+#else
+    (void)memory;
+#endif
     // Processor time as a second guard, should the wall clock's check never come.
     const auto cpu = static_cast<rlim_t>(limits.mostWallSeconds + StartSeconds);
     const rlimit cpuLimit{cpu, cpu + 1};

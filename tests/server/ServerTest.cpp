@@ -79,8 +79,8 @@ public:
         const char* exe = std::getenv("TUMBO_SCORES");
         EXPECT_NE(exe, nullptr) << "TUMBO_SCORES names the server binary";
         if (!exe) return;
-        std::vector<std::string> args = {exe, "--db", db, "--port", "0", "--address-limit", "100000",
-                                         "--player-limit", "100000"};
+        std::vector<std::string> args = {exe,      "--db",           db,      "--port", "0", "--address-limit",
+                                         "100000", "--player-limit", "100000"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -148,8 +148,8 @@ Answer submit(const ScoreServerProcess& s, const Player& p, const std::string& r
     httplib::Headers h;
     const std::string t = token == "use the player's" ? p.token : token;
     if (!t.empty()) h.emplace("Authorization", "Bearer " + t);
-    auto r = s.client().Post("/v1/runs", h, json{{"player", p.id}, {"recording", recording}}.dump(),
-                             "application/json");
+    auto r =
+        s.client().Post("/v1/runs", h, json{{"player", p.id}, {"recording", recording}}.dump(), "application/json");
     if (!r) return {};
     return {r->status, json::parse(r->body, nullptr, false)};
 }
@@ -254,10 +254,12 @@ TEST(ScoresSqlite, RefusedRequestsStoreNothing) {
         const char* reason;
     } forged[] = {
         {"score line edited",
-         replaced(run, "Score == " + std::to_string(claimedScore(run)), "Score == " + std::to_string(claimedScore(run) + 50)),
+         replaced(run, "Score == " + std::to_string(claimedScore(run)),
+                  "Score == " + std::to_string(claimedScore(run) + 50)),
          "the replay reaches a score of"},
         {"one press moved", firstPressMoved(run), "the replay reaches a score of"},
-        {"another day's seed", replaced(run, "daily " + today(), "daily 2020-01-01"), "it is the daily run of 2020-01-01"},
+        {"another day's seed", replaced(run, "daily " + today(), "daily 2020-01-01"),
+         "it is the daily run of 2020-01-01"},
         {"a changed data file", changedData, "another build's data files"},
         {"a field set", replaced(run, "scene game\n", "scene game\nset Score 90000\n"), "\"set\" is not an input"},
     };
@@ -353,7 +355,8 @@ TEST(ScoresPostgres, TwoServersRankTheSameRunsTheSameWay) {
         ASSERT_EQ(a.status, 200) << a.body.dump();
     }
     const std::string day = today();
-    json topOne = get(one, "/v1/daily/" + day + "/top?limit=10"), topTwo = get(two, "/v1/daily/" + day + "/top?limit=10");
+    json topOne = get(one, "/v1/daily/" + day + "/top?limit=10"),
+         topTwo = get(two, "/v1/daily/" + day + "/top?limit=10");
     ASSERT_EQ(topOne["top"].size(), 4u) << topOne.dump();
     EXPECT_EQ(topOne, topTwo);
     // Equal scores rank in the order they were reached: Pilot 1 sent first.
@@ -362,6 +365,7 @@ TEST(ScoresPostgres, TwoServersRankTheSameRunsTheSameWay) {
     EXPECT_EQ(topOne["top"][2]["name"], "Pilot 0");
     EXPECT_EQ(topOne["top"][3]["name"], "Pilot 3");
     for (const Player& p : players)
-        EXPECT_EQ(get(one, "/v1/daily/" + day + "/rank?player=" + p.id), get(two, "/v1/daily/" + day + "/rank?player=" + p.id));
+        EXPECT_EQ(get(one, "/v1/daily/" + day + "/rank?player=" + p.id),
+                  get(two, "/v1/daily/" + day + "/rank?player=" + p.id));
     EXPECT_EQ(get(two, "/v1/daily/" + day + "/rank?player=" + players[3].id)["rank"], 4);
 }

@@ -104,7 +104,8 @@ TEST(DailyRun, DataHashFollowsValuesNotLayout) {
 }
 
 TEST(DailyRun, SharedNames) {
-    for (const char* ok : {"Ann", "Tumbo Fan 2027", "abcdefghijklmnop", "a b"}) EXPECT_EQ(daily::nameProblem(ok), "") << ok;
+    for (const char* ok : {"Ann", "Tumbo Fan 2027", "abcdefghijklmnop", "a b"})
+        EXPECT_EQ(daily::nameProblem(ok), "") << ok;
     const struct {
         const char* name;
         const char* problem;

@@ -18,9 +18,9 @@ constexpr int Day = 20822;  // 2027-01-04
 // A daily run the autoplay played for 30 s, recorded as a player's would be.
 const std::string& recordedRun() {
     static const std::string text = [] {
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("tumbo-verifier-run-" + std::to_string(::getpid()) + ".tumbo"))
-                                     .string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("tumbo-verifier-run-" + std::to_string(::getpid()) + ".tumbo"))
+                .string();
         CommandLine cl;
         cl.mode = CommandLine::Mode::Autoplay;
         cl.headless = true;
@@ -105,7 +105,8 @@ TEST(Verifier, ChangedRunsAreRefusedWithTheReason) {
          "\"spawn\" is not an input"},
         {"an operation called", replaced(run, "scene game\n", "scene game\ncall @round AddScore\n"),
          "\"call\" is not an input"},
-        {"a saved key", replaced(run, "scene game\n", "pref TumboCoins 5000\nscene game\n"), "\"pref\" is not an input"},
+        {"a saved key", replaced(run, "scene game\n", "pref TumboCoins 5000\nscene game\n"),
+         "\"pref\" is not an input"},
         {"queued draws", replaced(run, "scene game\n", "queue int 1 1 1\nscene game\n"), "\"queue\" is not an input"},
         {"a tap by name", replaced(run, "scene game\n", "scene game\ntap Pausebtn\n"), "\"tap\" is not an input"},
         {"a seed", replaced(run, "size ", "seed 3\nsize "), "the recording does not read"},
