@@ -209,6 +209,8 @@ struct ScoreServer::Impl {
     void routes() {
         const int threads = o.verifiers + o.queue + 16;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        // A game keeps its connection for many requests.
+        http.set_keep_alive_max_count(1000);
         // A JSON-escaped recording takes up to twice its size, and a little for the rest.
         http.set_payload_max_length(o.limits.run.mostBytes * 2 + 4096);
         http.set_default_headers({{"Access-Control-Allow-Origin", o.corsOrigin},

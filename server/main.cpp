@@ -29,6 +29,7 @@ const char* const Usage =
     "  --most-memory-mb N    memory a verification may use (1024)\n"
     "  --address-limit N     requests per minute from one address (120)\n"
     "  --player-limit N      runs per minute from one player (10)\n"
+    "  --connections N       database connections shared by the requests (8)\n"
     "  --cors-origin ORIGIN  the page allowed to call the server (*)\n";
 
 bool number(const char* s, long long& out) {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
 
     ServerOptions o;
     std::string db;
+    int connections = 8;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help") {
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
         } else if (a == "--player-limit") {
             if (!needNumber(1, 1000000000)) return 2;
             o.playerRunsPerMinute = static_cast<int>(n);
+        } else if (a == "--connections") {
+            if (!needNumber(1, 1000)) return 2;
+            connections = static_cast<int>(n);
         } else if (a == "--cors-origin") {
             o.corsOrigin = v;
         } else {
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Store> store;
     try {
-        store = openStore(db, o.verifiers + o.queue + 16);
+        store = openStore(db, connections);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "tumbo-scores: %s\n", e.what());
         return 2;
