@@ -14,6 +14,7 @@
 #include <ctime>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
 
     std::atomic<int> next{0}, realRanked{0}, realRefused{0}, forgedRefused{0}, forgedAccepted{0}, busy{0}, failed{0};
     std::mutex m;
+    std::map<std::string, int> failures;  // what went wrong, by kind
+    auto failure = [&](const std::string& what) {
+        std::lock_guard<std::mutex> lock(m);
+        ++failures[what];
+        ++failed;
+    };
     std::vector<double> submitMs, topMs;
     std::vector<long> rss;
     std::atomic<bool> done{false};
@@ -124,7 +131,7 @@ int main(int argc, char** argv) {
             std::mt19937 rng(static_cast<unsigned>(c));
             auto p = http.Post("/v1/players", json{{"name", "Load " + std::to_string(c)}}.dump(), "application/json");
             if (!p || p->status != 201) {
-                ++failed;
+                failure(p ? "player " + std::to_string(p->status) : "player: " + httplib::to_string(p.error()));
                 return;
             }
             const json player = json::parse(p->body);
@@ -139,7 +146,7 @@ int main(int argc, char** argv) {
                     auto r = http.Post("/v1/runs", auth, body, "application/json");
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                     if (!r) {
-                        ++failed;
+                        failure("run: " + httplib::to_string(r.error()));
                         break;
                     }
                     if (r->status == 429) {  // a full queue: send it again shortly, as the game would
@@ -158,7 +165,8 @@ int main(int argc, char** argv) {
                 auto t0 = Clock::now();
                 auto top = http.Get("/v1/daily/" + std::string(day) + "/top?limit=10");
                 myTop.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-                if (!top || top->status != 200) ++failed;
+                if (!top || top->status != 200)
+                    failure(top ? "top " + std::to_string(top->status) : "top: " + httplib::to_string(top.error()));
             }
             std::lock_guard<std::mutex> lock(m);
             submitMs.insert(submitMs.end(), mySubmit.begin(), mySubmit.end());
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
                    {"forgedAccepted", forgedAccepted.load()},
                    {"answered429", busy.load()},
                    {"failedRequests", failed.load()},
+                   {"failures", failures},
                    {"submitMs", {{"p50", percentile(submitMs, 0.5)}, {"p99", percentile(submitMs, 0.99)}}},
                    {"top10Ms", {{"p50", percentile(topMs, 0.5)}, {"p99", percentile(topMs, 0.99)}}}};
     if (!rss.empty())

@@ -18,58 +18,21 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "app/CommandLine.h"
 #include "app/DailyRun.h"
-#include "app/HeadlessAutoplay.h"
-#include "tests/unit/TempFolder.h"
+#include "tests/unit/DailyRecordings.h"
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using daily_recordings::claimedScore;
+using daily_recordings::firstPressMoved;
+using daily_recordings::replaced;
 
 namespace {
 
-// A daily run of today that the autoplay plays for `seconds`, recorded;
-// with `dataRoot`, from a copy of the game's files there.
 std::string recordToday(double seconds, const std::string& dataRoot = "") {
-    const fs::path path = fs::temp_directory_path() / ("tumbo-server-run-" + std::to_string(::getpid()) + ".tumbo");
-    if (!dataRoot.empty()) ::setenv("TUMBO_ROOT", dataRoot.c_str(), 1);
-    CommandLine cl;
-    cl.mode = CommandLine::Mode::Autoplay;
-    cl.headless = true;
-    cl.daily = true;
-    cl.dailyDay = daily::todayUtc();
-    cl.seconds = seconds;
-    cl.secondsGiven = true;
-    cl.record = path.string();
-    EXPECT_EQ(runHeadlessAutoplay(cl, ""), 0);
-    if (!dataRoot.empty()) ::unsetenv("TUMBO_ROOT");
-    std::string text = test_files::readBytes(path);
-    fs::remove(path);
-    return text;
-}
-
-int claimedScore(const std::string& run) {
-    const std::string mark = "expect state Score == ";
-    return std::stoi(run.substr(run.find(mark) + mark.size()));
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-// The first press and its release, moved off the board.
-std::string firstPressMoved(const std::string& run) {
-    const size_t down = run.find("pointer down");
-    const size_t up = run.find("pointer up", down);
-    std::string out = run;
-    out.replace(up, run.find('\n', up) - up, "pointer up 0 -20");
-    out.replace(down, run.find('\n', down) - down, "pointer down 0 -20");
-    return out;
+    return daily_recordings::record(daily::todayUtc(), seconds, dataRoot);
 }
 
 // One running tumbo-scores, stopped (killed, if need be) at the end.

@@ -3,13 +3,11 @@
 // its reason.
 #include <gtest/gtest.h>
 
-#include <regex>
-#include <sstream>
-
-#include "app/CommandLine.h"
-#include "app/HeadlessAutoplay.h"
 #include "server/Verifier.h"
-#include "tests/unit/TempFolder.h"
+#include "tests/unit/DailyRecordings.h"
+
+using daily_recordings::firstPressMoved;
+using daily_recordings::replaced;
 
 namespace {
 
@@ -17,54 +15,11 @@ constexpr int Day = 20822;  // 2027-01-04
 
 // A daily run the autoplay played for 30 s, recorded as a player's would be.
 const std::string& recordedRun() {
-    static const std::string text = [] {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("tumbo-verifier-run-" + std::to_string(::getpid()) + ".tumbo"))
-                .string();
-        CommandLine cl;
-        cl.mode = CommandLine::Mode::Autoplay;
-        cl.headless = true;
-        cl.daily = true;
-        cl.dailyDay = Day;
-        cl.seconds = 30;
-        cl.secondsGiven = true;
-        cl.record = path;
-        EXPECT_EQ(runHeadlessAutoplay(cl, ""), 0);
-        std::string t = test_files::readBytes(path);
-        std::filesystem::remove(path);
-        return t;
-    }();
+    static const std::string text = daily_recordings::record(Day, 30);
     return text;
 }
 
-std::string claimedScore(const std::string& run) {
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(run, m, std::regex("expect state Score == (\\d+)")));
-    return m[1];
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
-
-// The first press and its release moved to a point off the board.
-std::string firstPressMoved(const std::string& run) {
-    std::istringstream in(run);
-    std::string line, out;
-    int moved = 0;
-    while (std::getline(in, line)) {
-        if (moved < 2 && (line.rfind("pointer down", 0) == 0 || (moved == 1 && line.rfind("pointer up", 0) == 0))) {
-            line = line.substr(0, line.find(' ', 8)) + " 0 -20";
-            ++moved;
-        }
-        out += line + "\n";
-    }
-    EXPECT_EQ(moved, 2);
-    return out;
-}
+std::string claimedScore(const std::string& run) { return std::to_string(daily_recordings::claimedScore(run)); }
 
 Verdict check(const std::string& text, VerifyLimits limits = {}) { return verifyDailyRun(text, Day, limits); }
 
