@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     gmtime_r(&now, &utc);
     std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
 
-    std::atomic<int> next{0}, realRanked{0}, realRefused{0}, forgedRefused{0}, forgedAccepted{0}, busy{0}, failed{0};
+    std::atomic<int> reconnected{0}, next{0}, realRanked{0}, realRefused{0}, forgedRefused{0}, forgedAccepted{0}, busy{0}, failed{0};
     std::mutex m;
     std::map<std::string, int> failures;  // what went wrong, by kind
     auto failure = [&](const std::string& what) {
@@ -129,7 +129,14 @@ int main(int argc, char** argv) {
             httplib::Client http("127.0.0.1", port);
             http.set_read_timeout(120, 0);
             std::mt19937 rng(static_cast<unsigned>(c));
-            auto p = http.Post("/v1/players", json{{"name", "Load " + std::to_string(c)}}.dump(), "application/json");
+            // A connection the server's short listen backlog dropped in the first
+            // burst is made again, as the game's send queue would; counted apart.
+            const std::string who = json{{"name", "Load " + std::to_string(c)}}.dump();
+            auto p = http.Post("/v1/players", who, "application/json");
+            for (int tries = 0; !p && tries < 5; ++tries) {
+                ++reconnected;
+                p = http.Post("/v1/players", who, "application/json");
+            }
             if (!p || p->status != 201) {
                 failure(p ? "player " + std::to_string(p->status) : "player: " + httplib::to_string(p.error()));
                 return;
@@ -186,6 +193,7 @@ int main(int argc, char** argv) {
                    {"answered429", busy.load()},
                    {"failedRequests", failed.load()},
                    {"failures", failures},
+                   {"playersSentAgain", reconnected.load()},
                    {"submitMs", {{"p50", percentile(submitMs, 0.5)}, {"p99", percentile(submitMs, 0.99)}}},
                    {"top10Ms", {{"p50", percentile(topMs, 0.5)}, {"p99", percentile(topMs, 0.99)}}}};
     if (!rss.empty())

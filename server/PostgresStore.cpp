@@ -72,6 +72,8 @@ public:
     int hit(const std::string& key, long long slot) override {
         int n = 0;
         transact([&](pqxx::work& w) {
+            // A count lost with the database's power costs nothing: no wait for the disk.
+            w.exec("SET LOCAL synchronous_commit = off");
             n = w.exec_params(numbered(board_sql::Hit), key, slot)[0][0].as<int>();
             if (n == 1) w.exec_params(numbered(board_sql::ForgetHits), slot - 1);
         });

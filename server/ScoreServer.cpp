@@ -209,8 +209,10 @@ struct ScoreServer::Impl {
     void routes() {
         const int threads = o.verifiers + o.queue + 16;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        // A game keeps its connection for many requests.
+        // A game keeps its connection for many requests, and an answer written in
+        // two pieces must not wait for the first's acknowledgement (40 ms on Linux).
         http.set_keep_alive_max_count(1000);
+        http.set_tcp_nodelay(true);
         // A JSON-escaped recording takes up to twice its size, and a little for the rest.
         http.set_payload_max_length(o.limits.run.mostBytes * 2 + 4096);
         http.set_default_headers({{"Access-Control-Allow-Origin", o.corsOrigin},

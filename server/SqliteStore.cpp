@@ -1,6 +1,8 @@
 // The board in one SQLite file: write-ahead log, so readers do not wait for
-// a writer, and a full sync at each commit, so an accepted run survives a
-// killed server and a lost power supply alike.
+// a writer, and a full sync at each commit of a player or a run, so those
+// survive a killed server and a lost power supply alike. The rate limits'
+// counts are synced the ordinary way (they survive a killed server, and a
+// count lost with the power costs nothing).
 #include "server/SqliteStore.h"
 
 #include <sqlite3.h>
@@ -143,6 +145,16 @@ public:
 
     int hit(const std::string& key, long long slot) override {
         auto db = pool_.take();
+        db->exec("PRAGMA synchronous = NORMAL");
+        struct FullAgain {
+            Db& db;
+            ~FullAgain() {
+                try {
+                    db.exec("PRAGMA synchronous = FULL");
+                } catch (const StoreError&) {
+                }
+            }
+        } fullAgain{*db};
         WriteTransaction t(*db);
         Db::Statement s(*db, board_sql::Hit);
         s.bind(key).bind(slot);
