@@ -65,8 +65,9 @@ void writeStartState(Prefs& store, const Prefs* player) {
     for (const auto& [key, value] : keep) store.setInt(key, value);
 }
 
-void begin(GameHost& host, int day, const Prefs* player) {
-    writeStartState(host.prefs(), player);
+void begin(GameHost& host, Prefs& store, int day, const Prefs* player) {
+    writeStartState(store, player);
+    host.world().random().seed(seedFor(day));
     Appear::DailyRun = 1;
     host.fixedClock()->setDay(day);
     host.video().readyAnswer = false;

@@ -10,12 +10,14 @@
 // server could not check: no rewarded video (neither the extra life nor the
 // doubled coins) and no gold ship doubling. It ends at its game-over screen.
 //
-// The title page starts one with:
-//     HostOptions o; o.seed = daily::seedFor(day);   // store in memory
-//     GameHost host(o); ... host.load();
-//     daily::begin(host, day, &playerPrefs);         // before the game scene
+// The title page starts one with (the round must play on a store of its own,
+// never the player's: begin() empties it):
+//     Prefs dailyStore;                              // in memory
+//     host.world().setPrefs(&dailyStore);            // the player's store back afterwards
+//     daily::begin(host, dailyStore, day, &host.prefs());
+//     recorder.setDaily(day, dataHash(host.roots())); recorder.begin(...);   // to send it
 //     host.loadScene("game");
-//     ... each frame: if (daily::roundOver()) -> show the result, send the recording
+//     ... each frame: if (daily::roundOver()) -> show daily::score(), close the recording
 #include <string>
 
 #include "platform/DataLoader.h"
@@ -36,10 +38,10 @@ bool parseDay(const std::string& text, int& day);
 // Empties `store` and writes the daily start state into it, keeping the
 // player's skin and sound switches from `player` (may be null).
 void writeStartState(Prefs& store, const Prefs* player);
-// Makes the host's next game scene the day's round: its store gets the daily
-// start state, and the round offers no video. The host must have been made
-// with seedFor(day).
-void begin(GameHost& host, int day, const Prefs* player);
+// Makes the host's next game scene the day's round: `store` (the one the
+// world plays on) gets the daily start state, the random generator the day's
+// seed, and the round offers no video.
+void begin(GameHost& host, Prefs& store, int day, const Prefs* player);
 // Whether a daily round is being played in this run of the app, and whether
 // it has reached its game-over screen.
 bool active();

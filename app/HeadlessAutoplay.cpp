@@ -12,7 +12,8 @@
 
 HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
     HostOptions o;
-    o.prefsPath = cl.prefsPath;
+    // The daily round plays on a store of its own, in memory: never on the player's file.
+    o.prefsPath = cl.daily ? std::string() : cl.prefsPath;
     o.width = cl.width;
     o.height = cl.height;
     o.seed = cl.daily ? daily::seedFor(cl.dailyDay) : cl.seed;
@@ -32,7 +33,7 @@ int runHeadlessAutoplay(const CommandLine& cl, const char* argv0) {
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
     if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
     if (!sceneExists(host, "game")) return 2;
-    if (cl.daily) daily::begin(host, cl.dailyDay, nullptr);
+    if (cl.daily) daily::begin(host, host.prefs(), cl.dailyDay, nullptr);
     if (recorder.active()) {
         if (cl.daily) recorder.setDaily(cl.dailyDay, dataHash(host.roots()));
         host.world().setPointerWatcher(

@@ -265,6 +265,7 @@ private:
                 daily::parseDay(a[0], day);
                 daily_ = day;
                 hostOptions_.seed = daily::seedFor(day);
+                hostOptions_.prefsPath.clear();  // its own store, in memory: never a player's file
                 if (a.size() == 3) dailyDataHash_ = a[2];
                 dailyLine_ = &c;
             } else if (v == "clock") {
@@ -421,7 +422,7 @@ private:
     }
     // daily YYYY-MM-DD: the day's start state and no video; the data it names must be this build's.
     void startDaily() {
-        daily::begin(*host_, *daily_, nullptr);
+        daily::begin(*host_, host_->prefs(), *daily_, nullptr);
         const std::string ours = dataHash(host_->roots());
         if (!dailyDataHash_.empty() && dailyDataHash_ != ours) {
             ++commandErrors_;

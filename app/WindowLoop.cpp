@@ -123,7 +123,7 @@ int WindowLoop::open() {
     start.mark("data_loaded");
     World& w = host_->world();
     if (cl_.daily) {
-        daily::begin(*host_, cl_.dailyDay, playerPrefs.get());
+        daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs.get());
         if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
     }
     if (recording) {
