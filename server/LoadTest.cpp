@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -67,7 +67,7 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     int port = 0, pid = 0, clients = 100, submissions = 10000;
     double forgedShare = 0.3;
     std::vector<std::string> runs;
@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
             runs.push_back(readFile(a));
     }
     if (!port || runs.empty()) {
-        std::fprintf(stderr, "usage: tumbo-scores-load --port N [--server-pid PID] [--clients C] [--submissions S] "
-                             "[--forged SHARE] RUN.tumbo...\n");
+        std::fprintf(stderr,
+                     "usage: tumbo-scores-load --port N [--server-pid PID] [--clients C] [--submissions S] "
+                     "[--forged SHARE] RUN.tumbo...\n");
         return 2;
     }
     std::vector<std::string> forged;
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
     gmtime_r(&now, &utc);
     std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
 
-    std::atomic<int> reconnected{0}, next{0}, realRanked{0}, realRefused{0}, forgedRefused{0}, forgedAccepted{0}, busy{0}, failed{0};
+    std::atomic<int> reconnected{0}, next{0}, realRanked{0}, realRefused{0}, forgedRefused{0}, forgedAccepted{0},
+        busy{0}, failed{0};
     std::mutex m;
     std::map<std::string, int> failures;  // what went wrong, by kind
     auto failure = [&](const std::string& what) {
@@ -197,9 +199,18 @@ int main(int argc, char** argv) {
                    {"submitMs", {{"p50", percentile(submitMs, 0.5)}, {"p99", percentile(submitMs, 0.99)}}},
                    {"top10Ms", {{"p50", percentile(topMs, 0.5)}, {"p99", percentile(topMs, 0.99)}}}};
     if (!rss.empty())
-        report["serverRssKb"] = {{"first", rss.front()},
-                                 {"most", *std::max_element(rss.begin(), rss.end())},
-                                 {"last", rss.back()}};
+        report["serverRssKb"] = {
+            {"first", rss.front()}, {"most", *std::max_element(rss.begin(), rss.end())}, {"last", rss.back()}};
     std::printf("%s\n", report.dump(2).c_str());
     return realRefused == 0 && forgedAccepted == 0 && failed == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    // A bad number on the command line or an answer that is not JSON ends the run with its reason.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tumbo-scores-load: %s\n", e.what());
+        return 2;
+    }
 }

@@ -24,10 +24,10 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using daily_recordings::claimedScore;
 using daily_recordings::firstPressMoved;
 using daily_recordings::replaced;
+using nlohmann::json;
 
 namespace {
 
