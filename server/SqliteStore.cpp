@@ -110,6 +110,21 @@ private:
     bool done_ = false;
 };
 
+// A statement run when the scope ends, however it ends.
+struct AtExit {
+    AtExit(Db& d, const char* s) : db(d), sql(s) {}
+    Db& db;
+    const char* sql;
+    AtExit(const AtExit&) = delete;
+    AtExit& operator=(const AtExit&) = delete;
+    ~AtExit() {
+        try {
+            db.exec(sql);
+        } catch (const StoreError&) {
+        }
+    }
+};
+
 class SqliteStore : public Store {
 public:
     SqliteStore(const std::string& path, int connections) {
@@ -146,15 +161,7 @@ public:
     int hit(const std::string& key, long long slot) override {
         auto db = pool_.take();
         db->exec("PRAGMA synchronous = NORMAL");
-        struct FullAgain {
-            Db& db;
-            ~FullAgain() {
-                try {
-                    db.exec("PRAGMA synchronous = FULL");
-                } catch (const StoreError&) {
-                }
-            }
-        } fullAgain{*db};
+        const AtExit fullAgain{*db, "PRAGMA synchronous = FULL"};
         WriteTransaction t(*db);
         Db::Statement s(*db, board_sql::Hit);
         s.bind(key).bind(slot);
@@ -204,15 +211,7 @@ public:
         auto db = pool_.take();
         // Both reads in one snapshot.
         db->exec("BEGIN");
-        struct End {
-            Db& db;
-            ~End() {
-                try {
-                    db.exec("COMMIT");
-                } catch (const StoreError&) {
-                }
-            }
-        } end{*db};
+        const AtExit end{*db, "COMMIT"};
         Db::Statement best(*db, board_sql::Best);
         best.bind(day).bind(player);
         if (!best.step()) return std::nullopt;
