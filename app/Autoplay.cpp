@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/GameHost.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/Store.h"
 #include "platform/WrongOperation.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -282,6 +282,7 @@ void Autoplay::scanBoard(World& w) {
 
 void Autoplay::beforeFrame(GameHost& host) {
     World& w = host.world();
+    w.makeCurrent();  // the round state read below is this host's
     if (!gesture_.empty()) {
         Step s = gesture_.front();
         float x, y;
@@ -335,6 +336,7 @@ void Autoplay::beforeFrame(GameHost& host) {
 }
 
 void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
+    host.world().makeCurrent();
     ++frames_;
     seconds_ += host.world().deltaTime();
     logicTimes_.add(logicSeconds);
@@ -380,6 +382,7 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
 }
 
 AutoplayReport Autoplay::report(GameHost& host) const {
+    host.world().makeCurrent();
     AutoplayReport r;
     r.seconds = seconds_;
     r.frames = frames_;

@@ -11,11 +11,12 @@
 
 #include "app/GameHost.h"
 #include "app/StartPhases.h"
+#include "common/DataNames.h"
+#include "common/Store.h"
+#include "platform/FontFinder.h"
 #include "platform/Renderer.h"
 #include "platform/SdlHandles.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ int runBenchReport(const char* argv0, bool json, double seconds) {
     start.mark("renderer");
     BenchFigures fig;
     {
-        Renderer renderer(sdl.get(), host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+        Renderer renderer(sdl.get(), host.roots().pictures, findFont(false), findFont(true));
         start.mark("fonts");
         startBusyRound(host);
         start.mark("first_scene");

@@ -13,10 +13,10 @@
 
 #include "app/GameHost.h"
 #include "app/ScriptWords.h"
+#include "common/SavedKeys.h"
 #include "platform/Prefs.h"
 #include "platform/Sha256.h"
 #include "round/Appear.h"
-#include "round/SavedKeys.h"
 
 namespace daily {
 

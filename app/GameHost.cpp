@@ -3,9 +3,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "common/TitleScene.h"
 #include "menus/ControlClick.h"
 #include "menus/RegisterMenus.h"
-#include "menus/TitleScene.h"
 #include "platform/Builtins.h"
 #include "powerups/RegisterPowerUps.h"
 #include "round/Appear.h"
@@ -20,18 +20,16 @@ void registerAllComponents() {
     if (done) return;
     done = true;
     registerPlatformComponents();
-    registerRoundComponents();
-    registerScoringComponents();
-    registerPowerUpComponents();
+    TypeBuilder<Appear> appear = registerRoundComponents();
+    registerScoringComponents(appear);
+    registerPowerUpComponents(appear);
     registerShopComponents();
     registerMenuComponents();
-    registerTutorialComponents();
+    registerTutorialComponents(appear);
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     registerAllComponents();
-    // A new run of the app starts from the program-start values of every class.
-    StaticState::resetAll();
     roots_ = findDataRoots(opts_.argv0.empty() ? nullptr : opts_.argv0.c_str());
     prefs_ = std::make_unique<Prefs>(opts_.prefsPath);
     prefsMessage_ = prefs_->load();
@@ -40,6 +38,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     recordingUrls_ = std::make_unique<RecordingUrlOpener>();
     recordingClipboard_ = std::make_unique<RecordingClipboard>();
     video_ = std::make_unique<BuiltInRewardedVideo>();
+    // A new run of the app: its world starts from the program-start values of every class.
     world_ = std::make_unique<World>();
     world_->makeCurrent();
     world_->setScreenSize(opts_.width, opts_.height);
@@ -68,8 +67,8 @@ std::vector<std::string> GameHost::load() {
     std::string soundFile = (roots_.data / "sounds.json").string();
     if (std::string e = sounds_.loadFile(soundFile); !e.empty()) errors.push_back(e);
     DataLoader loader(*world_, roots_, &sounds_);
-    loader.setPictureCheck(opts_.checkPictures);
-    auto e = loader.loadAll();
+    auto e = loader.loadAll(opts_.picturesCheckedLater ? DataLoader::PictureFiles::CheckLater
+                                                       : DataLoader::PictureFiles::CheckNow);
     errors.insert(errors.end(), e.begin(), e.end());
     // The title names what its code spawns; the round spawns from any template
     // (planets, storms, effects, the guided round's steps), so it has no list.

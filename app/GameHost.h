@@ -23,9 +23,9 @@ struct HostOptions {
     // The store's save wait counts the frames' time instead of the wall clock:
     // scripts, whose saves must fall on the same frame every run.
     bool savesOnFrameTime = false;
+    // load() leaves the check of every picture file to the caller (PictureCheck).
+    bool picturesCheckedLater = false;
     std::string argv0;
-    // Whether loading reads every picture file; a run that draws nothing may skip it.
-    bool checkPictures = true;
 };
 
 class GameHost {

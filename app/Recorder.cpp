@@ -14,9 +14,9 @@
 
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
+#include "common/SavedKeys.h"
 #include "platform/FileKind.h"
 #include "platform/StaticFields.h"
-#include "round/SavedKeys.h"
 
 namespace {
 
@@ -190,7 +190,7 @@ std::string Recorder::finish(GameHost& host) {
         const std::string key(k.name);
         if (p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
     }
-    for (const auto& [name, ptr] : StaticFields::all()) {
+    for (const auto& [name, ptr] : w.staticFields().all()) {
         std::string value = std::visit(
             [](auto* v) -> std::string {
                 using T = std::remove_pointer_t<decltype(v)>;

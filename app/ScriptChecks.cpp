@@ -160,7 +160,7 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
     const Args a(line.begin() + 1, line.end());
     World& world = host.world();
     if (kind == "pref") return expectPref(host, a);
-    if (kind == "state") return expectField(a);
+    if (kind == "state") return expectField(world.staticFields(), a);
     if (kind == "timescale") return compareNumbers(world.timeScale(), a[0], a[1], true);
     if (kind == "clock") return compareNumbers(world.time(), a[0], a[1], true);
     if (kind == "ad") return compareNumbers(host.video().shows(), a[1], a[2], false);

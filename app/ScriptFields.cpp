@@ -10,17 +10,17 @@ namespace script {
 namespace {
 
 // A class-wide field by its name; "Appear.x" also names Appear's own field "x".
-const StaticFieldPtr* findStatic(const std::string& name) {
-    if (const StaticFieldPtr* p = StaticFields::find(name)) return p;
+const StaticFieldPtr* findStatic(StaticFields& fields, const std::string& name) {
+    if (const StaticFieldPtr* p = fields.find(name)) return p;
     const std::string own = "Appear.";
-    if (name.rfind(own, 0) == 0) return StaticFields::find(name.substr(own.size()));
+    if (name.rfind(own, 0) == 0) return fields.find(name.substr(own.size()));
     return nullptr;
 }
 
 // Runs `use` on the named field; "no shared field" when the game has none.
 template <class Use>
-std::string onField(const std::string& name, Use use) {
-    const StaticFieldPtr* f = findStatic(name);
+std::string onField(StaticFields& fields, const std::string& name, Use use) {
+    const StaticFieldPtr* f = findStatic(fields, name);
     if (!f) return "no shared field " + inQuotes(name);
     return std::visit(use, *f);
 }
@@ -28,7 +28,9 @@ std::string onField(const std::string& name, Use use) {
 }  // namespace
 
 std::string fieldValueError(const Args& a) {
-    const StaticFieldPtr* f = findStatic(a[0]);
+    // A script is checked before any world runs it: a set of its own gives the fields' types.
+    StaticFields types;
+    const StaticFieldPtr* f = findStatic(types, a[0]);
     if (!f) return "";
     const bool three = a.size() == 4;
     return std::visit(
@@ -49,8 +51,8 @@ std::string fieldValueError(const Args& a) {
         *f);
 }
 
-std::string setField(const Args& a) {
-    return onField(a[0], [&](auto* p) -> std::string {
+std::string setField(StaticFields& fields, const Args& a) {
+    return onField(fields, a[0], [&](auto* p) -> std::string {
         using T = std::remove_pointer_t<decltype(p)>;
         // The parser matched the value to the field (fieldValueError).
         if constexpr (std::is_same_v<T, Vec3>)
@@ -65,8 +67,8 @@ std::string setField(const Args& a) {
     });
 }
 
-std::string expectField(const Args& a) {
-    return onField(a[0], [&](auto* p) -> std::string {
+std::string expectField(StaticFields& fields, const Args& a) {
+    return onField(fields, a[0], [&](auto* p) -> std::string {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, Vec3>)
             return a[0] + " is a vector " + vecText(*p) + " and cannot be compared with " + a[1];
@@ -75,9 +77,9 @@ std::string expectField(const Args& a) {
     });
 }
 
-nlohmann::json fieldsJson() {
+nlohmann::json fieldsJson(StaticFields& fields) {
     nlohmann::json state = nlohmann::json::object();
-    for (const auto& [name, ptr] : StaticFields::all())
+    for (const auto& [name, ptr] : fields.all())
         std::visit(
             [&, n = name](auto* p) {
                 using T = std::remove_pointer_t<decltype(p)>;

@@ -7,16 +7,18 @@
 
 #include "app/ScriptWords.h"
 
+class StaticFields;
+
 namespace script {
 
 // set FIELD VALUE...: "" when the values suit the field (or when there is no
 // such field: the line reports that when it runs), else what is wrong.
 std::string fieldValueError(const Args& a);
 // Writes the field; the values were checked by fieldValueError.
-std::string setField(const Args& a);
+std::string setField(StaticFields& fields, const Args& a);
 // expect state NAME OP VALUE: "" when it holds, else what was found.
-std::string expectField(const Args& a);
+std::string expectField(StaticFields& fields, const Args& a);
 // Every field by name, for the dump.
-nlohmann::json fieldsJson();
+nlohmann::json fieldsJson(StaticFields& fields);
 
 }  // namespace script

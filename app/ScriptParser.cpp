@@ -11,7 +11,7 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
-#include "round/SavedKeys.h"
+#include "common/SavedKeys.h"
 
 using namespace script;
 

@@ -16,10 +16,11 @@
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
+#include "common/SavedKeys.h"
 #include "platform/Renderer.h"
+#include "platform/Screenshot.h"
 #include "platform/Services.h"
 #include "platform/WrongOperation.h"
-#include "round/SavedKeys.h"
 
 using namespace script;
 
@@ -36,7 +37,8 @@ public:
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
         hostOptions_.savesOnFrameTime = true;
-        hostOptions_.checkPictures = o.checkPictures;
+        // Left to no one later: a run that draws nothing need not read them.
+        hostOptions_.picturesCheckedLater = !o.checkPictures;
         frameLimit_ = o.frameLimit;
         keepGoing_ = o.keepGoing;
         atEnd_ = o.atEnd;
@@ -284,7 +286,7 @@ private:
         if (v == "scene") return scene(a[0]);
         if (v == "pref") return pref(a);
         if (v == "queue") return queue(a);
-        if (v == "set") return setField(a);
+        if (v == "set") return setField(world().staticFields(), a);
         if (v == "wait") {
             frames(std::lround(real(a[0]) * 60));
             return "";
@@ -362,7 +364,7 @@ private:
         j["realTime"] = jsonNumber(w.realTime());
         j["frame"] = w.frameCount();
         j["timescale"] = jsonNumber(w.timeScale());
-        j["state"] = fieldsJson();
+        j["state"] = fieldsJson(w.staticFields());
         nlohmann::json prefs = nlohmann::json::object();
         Prefs& p = host_->prefs();
         for (const SavedKey& k : keys::all) {

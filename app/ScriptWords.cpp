@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/SavedKeys.h"
 #include "platform/Services.h"
-#include "round/SavedKeys.h"
 
 namespace script {
 

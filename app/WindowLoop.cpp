@@ -10,6 +10,7 @@
 #include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/CacheFolder.h"
+#include "platform/FontFinder.h"
 #include "platform/PictureCache.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
@@ -19,7 +20,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-#include "web/hooks/PageHooks.h"
+#include "app/PageHooks.h"
 #endif
 
 namespace {
@@ -78,6 +79,11 @@ WindowLoop::~WindowLoop() {
 }
 
 int WindowLoop::open() {
+    if (int status = openGame(); status != 0) return status;
+    return openWindow();
+}
+
+int WindowLoop::openGame() {
     const bool recording = !cl_.record.empty();
     if (recording)
         if (std::string e = recorder_.open(cl_.record); !e.empty()) {
@@ -111,15 +117,22 @@ int WindowLoop::open() {
     // A recorded run reads the local time between steps only, and writes each change down.
     o.fixedClock = recording;
     o.argv0 = argv0_;
+#ifdef __EMSCRIPTEN__
+    // A third of the page's start on a phone would be the check of every
+    // picture file: its passes do it a little at a time after the first frame.
+    o.picturesCheckedLater = true;
+#endif
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
-    const std::string firstScene = autoplay_ || cl_.daily ? "game" : "title";
+    firstScene_ = autoplay_ || cl_.daily ? "game" : "title";
+    seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(userCacheFolder());
     if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(*host_, firstScene)) return 2;
+    if (!sceneExists(*host_, firstScene_)) return 2;
+    if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
     start.mark("data_loaded");
     World& w = host_->world();
     if (cl_.daily) {
@@ -139,7 +152,11 @@ int WindowLoop::open() {
         w.setUrlOpener(&opener_);
         w.setClipboard(&clipboard_);
     }
+    return 0;
+}
 
+int WindowLoop::openWindow() {
+    StartPhases& start = StartPhases::process();
     int winW, winH;
     fitWindow(cl_.width, cl_.height, winW, winH);
     window_.reset(SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
@@ -159,12 +176,11 @@ int WindowLoop::open() {
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
-    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, Renderer::findFont(false),
-                                           Renderer::findFont(true));
+    renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false), findFont(true));
     start.mark("fonts");
 
-    if (recording) recorder_.begin(*host_, o.seed, firstScene);
-    host_->loadScene(firstScene);
+    if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);
+    host_->loadScene(firstScene_);
     start.mark("first_scene");
     steps_ = std::make_unique<FixedSteps>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
@@ -278,6 +294,20 @@ void WindowLoop::present() {
     if (cl_.startReport) std::fprintf(stderr, "%s\n", startReportJson(start).c_str());
 }
 
+void WindowLoop::checkSomePictures() {
+    // After the scene's own readying, one file a pass: a phone takes tens of
+    // milliseconds for some of them.
+    if (!pictureCheck_ || !presented_ || renderer_->pendingPictures() > 0) return;
+    if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
+        reportLoadErrors({e});
+#ifdef __EMSCRIPTEN__
+        notePageStopped("the game data could not be loaded: " + e);
+#endif
+        running_ = false;
+    }
+    if (pictureCheck_->done() || !running_) pictureCheck_.reset();
+}
+
 void WindowLoop::pruneCaches() {
     if (pruners_.empty() || SDL_GetTicks64() < pruneAt_) return;
     CachePruner& p = pruners_.front();
@@ -301,22 +331,31 @@ bool WindowLoop::step() {
         // The sound output still gets its turn (the mixer is paused).
         steps_->reset();
         host_->pumpAudio();
-        if (redraw_) present();
-        redraw_ = false;
+        redrawShown();
         return running_;
     }
     redraw_ = false;
+#ifdef __EMSCRIPTEN__
+    // The first frame's pictures and texts are made a slice a pass, so that
+    // no task holds the page for all of them; the game's time waits for them.
+    if (!presented_ && holdStepsLeft_ < 0 && !renderer_->readyFrame(host_->world(), FirstFrameSlice)) {
+        steps_->reset();
+        return running_;
+    }
+#endif
     if (holdStepsLeft_ >= 0) {
         // Held: every step at once, whatever the real time, then the same frame from then on.
         for (; holdStepsLeft_ > 0 && running_; --holdStepsLeft_) runStep();
         host_->pumpAudio();
         present();
+        checkSomePictures();
         return running_;
     }
     const int n = steps_->advance(elapsed);
     for (int i = 0; i < n && running_; ++i) runStep();
     if (n == 0) host_->pumpAudio();
     present();
+    checkSomePictures();
     pruneCaches();
     return running_;
 }
@@ -324,20 +363,24 @@ bool WindowLoop::step() {
 void WindowLoop::takeEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    if (redraw_) present();
-    redraw_ = false;
+    redrawShown();
 }
 
 void WindowLoop::setCovered(bool covered) {
     takeEvents();
     notePresence(covered ? PresenceChange::Covered : PresenceChange::Uncovered);
-    if (redraw_) present();
+    redrawShown();
+}
+
+void WindowLoop::redrawShown() {
+    // Until the first frame, drawing is the passes' (step()) to start.
+    if (redraw_ && presented_) present();
     redraw_ = false;
 }
 
 bool WindowLoop::stepNow() {
     takeEvents();
-    if (host_->away() || !running_ || holdStepsLeft_ >= 0) return running_;
+    if (host_->away() || !running_ || holdStepsLeft_ >= 0 || !presented_) return running_;
     steps_->takeEarly();
     runStep();
     present();
@@ -379,7 +422,7 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         });
     });
     auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
-    if (int status = loop->open(); status != 0) {
+    if (int status = loop->openGame(); status != 0) {
         delete loop;
         return status;
     }
@@ -387,6 +430,14 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
+        // The window, its renderer and the first scene open in the first
+        // pass: on a phone the game's start and theirs are two tasks, not one.
+        if (!l->windowOpen()) {
+            if (l->openWindow() == 0) return;
+            notePageStopped("the game's window could not be opened");
+            emscripten_cancel_main_loop();
+            return;
+        }
         if (l->step()) return;
         emscripten_cancel_main_loop();
         l->close();

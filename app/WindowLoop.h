@@ -17,6 +17,7 @@
 #include "app/GameHost.h"
 #include "app/Recorder.h"
 #include "platform/CachePruner.h"
+#include "platform/PictureCheck.h"
 #include "platform/SdlHandles.h"
 #include "platform/Services.h"
 
@@ -32,6 +33,11 @@ public:
     // Starts SDL, loads the game, opens the window and the first scene.
     // 0 when ready to step, else the exit status (the message is printed).
     int open();
+    // The two halves of open(): SDL and the game's data, then the window, its
+    // renderer and the first scene (the page runs them in two tasks).
+    int openGame();
+    int openWindow();
+    bool windowOpen() const { return renderer_ != nullptr; }
     // One pass: the events, as many fixed game steps as the real time since the
     // last pass calls for (FixedSteps), drawing and presenting. While the app is
     // away nothing runs and nothing is drawn, unless the window needs its
@@ -70,15 +76,23 @@ private:
     bool finishRecording();
     bool recordingWritten_ = true;
     void present();
+    // The window wants its picture again (shown, uncovered): drawn now, once there is one.
+    void redrawShown();
     // One bounded piece of the caches' pruning, from a few seconds after the
     // first present (off the start's path) until both folders are done.
     void pruneCaches();
+    // A file of the picture files' check a pass, once the scene's pictures are
+    // made, where the start leaves it to the passes (the page); a broken file
+    // ends the run with the message the desktop's start gives.
+    void checkSomePictures();
 
     CommandLine cl_;
     std::string argv0_;
     bool autoplay_;
     bool sdlStarted_ = false;
     std::unique_ptr<GameHost> host_;
+    std::string firstScene_;
+    unsigned seed_ = 0;
     SdlUrlOpener opener_;
     SdlClipboard clipboard_;
     Recorder recorder_;
@@ -99,9 +113,11 @@ private:
     Uint64 last_ = 0;
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;
+    static constexpr double FirstFrameSlice = 0.04;  // s of the first frame's making per pass (the page)
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;
+    std::unique_ptr<PictureCheck> pictureCheck_;      // the files still to check; null: none
     std::chrono::system_clock::time_point openedAt_;  // before the caches are first read
 };
 

@@ -16,7 +16,7 @@
 #include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "app/WindowLoop.h"
-#include "platform/Renderer.h"
+#include "platform/Screenshot.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

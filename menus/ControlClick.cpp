@@ -1,9 +1,9 @@
 #include "menus/ControlClick.h"
 
+#include "common/DataNames.h"
+#include "common/Store.h"
 #include "platform/Buzz.h"
 #include "platform/World.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 
 void clickOnControlPress(GameObject& pressed) {
     if (!pressed.isControl() || store::getInt(keys::Sound) == 1) return;

@@ -1,8 +1,9 @@
 #include "menus/DeletePrefs.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/TitleVisit.h"
 #include "platform/Prefs.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 #include "shop/ItemsShop.h"
 
 namespace {
@@ -18,7 +19,7 @@ void DeletePrefs::onCreated() { world().setTargetFrameRate(60); }
 // with the default ship flying in as at a first start.
 void DeletePrefs::Deletestuff() {
     world().prefs().eraseAllNow();
-    ItemsShop::onlyonce = 0;
+    TitleVisit::onlyonce = 0;
     world().loadScene(world().currentScene());
 }
 

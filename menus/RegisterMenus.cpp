@@ -3,18 +3,13 @@
 #include "menus/RegisterMenus.h"
 
 #include "menus/DeletePrefs.h"
-#include "menus/ScreenSizeGame.h"
 #include "menus/ScreenSizeTitle.h"
-#include "menus/SkinsShop.h"
 #include "menus/SpaceShipPress.h"
-#include "menus/StartPlanets.h"
 #include "menus/Title.h"
 #include "menus/TitleSound.h"
 
 void registerMenuComponents() {
     auto& r = ComponentRegistry::instance();
-    r.add<ScreenSizeGame>("ScreenSizeGame");
-    r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
     r.add<ScreenSizeTitle>("ScreenSizeTitle");
     r.add<SpaceShipPress>("SpaceShipPress")
         .field("titleMenu", &SpaceShipPress::titleMenu)
@@ -40,36 +35,4 @@ void registerMenuComponents() {
         .op<&DeletePrefs::AskErase>("AskErase")
         .op<&DeletePrefs::CloseErase>("CloseErase");
     r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
-    r.add<SkinsShop>("SkinsShop")
-        .field("Cover", &SkinsShop::Cover, "object")
-        .field("FireUI", &SkinsShop::FireUI, "object")
-        .field("SurfUI", &SkinsShop::SurfUI, "object")
-        .field("RetroUI", &SkinsShop::RetroUI, "object")
-        .field("CamoUI", &SkinsShop::CamoUI, "object")
-        .field("StarUI", &SkinsShop::StarUI, "object")
-        .field("GamerUI", &SkinsShop::GamerUI, "object")
-        .op<&SkinsShop::FlamesView>("FlamesView")
-        .op<&SkinsShop::SurfView>("SurfView")
-        .op<&SkinsShop::RetroView>("RetroView")
-        .op<&SkinsShop::CamoView>("CamoView")
-        .op<&SkinsShop::StarView>("StarView")
-        .op<&SkinsShop::GamerView>("GamerView")
-        .op<&SkinsShop::FlamesBuy>("FlamesBuy")
-        .op<&SkinsShop::SurfBuy>("SurfBuy")
-        .op<&SkinsShop::RetroBuy>("RetroBuy")
-        .op<&SkinsShop::CamoBuy>("CamoBuy")
-        .op<&SkinsShop::StarBuy>("StarBuy")
-        .op<&SkinsShop::GamerBuy>("GamerBuy")
-        .op<&SkinsShop::FlamesUse>("FlamesUse")
-        .op<&SkinsShop::SurfUse>("SurfUse")
-        .op<&SkinsShop::RetroUse>("RetroUse")
-        .op<&SkinsShop::CamoUse>("CamoUse")
-        .op<&SkinsShop::StarUse>("StarUse")
-        .op<&SkinsShop::GamerUse>("GamerUse")
-        .op<&SkinsShop::SkinsClose>("SkinsClose")
-        .op<&SkinsShop::SetDefaultSkin>("SetDefaultSkin")
-        .op<&SkinsShop::SkinCheck>("SkinCheck")
-        .op<&SkinsShop::ApplySkin>("ApplySkin")
-        .op<&SkinsShop::DefaultShip>("DefaultShip")
-        .op<&SkinsShop::GoldPromptClose>("GoldPromptClose");
 }

@@ -1,17 +1,12 @@
 #include "menus/ScreenSizeTitle.h"
 
-#include "menus/TitleScene.h"
+#include "common/Store.h"
+#include "common/TitleScene.h"
 #include "platform/World.h"
-#include "round/Store.h"
-
-float currentScreenAspect() {
-    const World& w = world();
-    return static_cast<float>(w.screenHeight()) / static_cast<float>(w.screenWidth());
-}
 
 void ScreenSizeTitle::onSceneStart() {
-    aspect = currentScreenAspect();
-    if (aspect < TallAspect) return;
+    aspect = screen::aspect();
+    if (!isTall()) return;
 
     using title::place;
     place(obj::SpaceShipsBtn, {0.08f, 0.05f, 0}, Vec3{0.85f, 0.85f, 1});

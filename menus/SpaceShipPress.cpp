@@ -1,9 +1,9 @@
 #include "menus/SpaceShipPress.h"
 
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
+#include "common/TitleScene.h"
 #include "menus/ScreenSizeTitle.h"
-#include "menus/TitleScene.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void SpaceShipPress::onSceneStart() {
     place(obj::Items_Holder, PageHidden);
     place(obj::Trails_Holder, PageHidden);
     place(obj::SpaceShip_Holder, PageHidden);
-    schedule("Break", 1.5);
+    schedule<&SpaceShipPress::Break>(1.5);
     // The ability switches show with the ship page's other marks (shop/ShopMarks.h).
 }
 
@@ -54,12 +54,11 @@ void SpaceShipPress::Break() {
     // A finger on Start keeps it whole until it lifts, so that press still
     // starts the round: the break looks again at the next pass.
     if (const GameObject* pressed = world().pressedObject(); pressed && pressed->name == obj::Start) {
-        schedule("Break", 0);
+        schedule<&SpaceShipPress::Break>(0);
         return;
     }
     scene::hide(obj::Start);
-    // The stored ratio must be more than 1.9 here: a screen of exactly 1.9 keeps the ordinary place.
-    if (ScreenSizeTitle::aspect > TallAspect) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
+    if (ScreenSizeTitle::isMoreThanTall()) place(obj::Start_Broken, {-0.3f, -0.82f, 0});
     scene::show(obj::Start_Broken, title::StartBrokenScale);
     if (anyFlyingShip()) {
         world().instantiate(tmpl::StartBreakParticle);
@@ -76,7 +75,7 @@ void SpaceShipPress::MoveFromTitle() {
     // break is cancelled wherever it was scheduled.
     for (GameObject* o : world().objects())
         for (auto& c : o->components())
-            if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel("Break");
+            if (auto* menu = dynamic_cast<SpaceShipPress*>(c.get())) menu->cancel<&SpaceShipPress::Break>();
     for (const TemplateName* ship : title::StillShips) scene::destroy(ship->clone());
     for (const std::string& ship : NameList{tmpl::AstronautDude.clone(), tmpl::ShieldShip.clone(),
                                             tmpl::GoldShip.clone(), tmpl::ExplodeShip.clone()})
@@ -85,7 +84,7 @@ void SpaceShipPress::MoveFromTitle() {
 
 void SpaceShipPress::BackToTitle() {
     World& w = world();
-    const bool tall = ScreenSizeTitle::tall();
+    const bool tall = ScreenSizeTitle::isTall();
     switch (store::getInt(keys::SpaceShipEquipped)) {
         case 0: {
             GameObject* ship = w.instantiate(tmpl::AstronautDudeFrozen);
@@ -121,12 +120,12 @@ void SpaceShipPress::BackToTitle() {
 }
 
 void SpaceShipPress::Spaceship() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
-    place(obj::SpaceShip_Holder, ScreenSizeTitle::tall() ? ShipsShownTall : ShipsShown);
+    place(obj::SpaceShip_Holder, ScreenSizeTitle::isTall() ? ShipsShownTall : ShipsShown);
     for (const TemplateName* preview : UpgradePreviews) world().instantiate(*preview);
     // The rows of the page move only on screens of more than 1.9.
-    if (ScreenSizeTitle::aspect > TallAspect) {
+    if (ScreenSizeTitle::isMoreThanTall()) {
         place(obj::SpaceShip3, {0.7692351f, -4.21f, 0.3675441f}, UpgradeRowScaleTall);
         title::rescale(obj::SpaceShip2, UpgradeRowScaleTall);
         place(obj::SpaceShip1, {0.7692351f, 2.51f, 0.3675441f}, UpgradeRowScaleTall);
@@ -136,20 +135,20 @@ void SpaceShipPress::Spaceship() {
     }
     // The check mark shows by the equipped ship with the page's other marks
     // (shop/ShopMarks.h); only its tall place is set here.
-    if (ScreenSizeTitle::tall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
+    if (ScreenSizeTitle::isTall()) place(obj::Default_Checkmark, {-0.66f, -6.36f, 0.3675441f});
 }
 
 void SpaceShipPress::Powerup() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     place(obj::Items_Holder, ItemsShown);
 }
 
 void SpaceShipPress::Skins() {
-    schedule("MoveFromTitle", 0);
+    schedule<&SpaceShipPress::MoveFromTitle>(0);
     hideTitlePage();
     // Measured now, not taken from the stored ratio.
-    if (currentScreenAspect() >= TallAspect) {
+    if (screen::isTall(screen::aspect())) {
         skinsPageTall();
     } else {
         place(obj::SkinsHolder, SkinsShown);
@@ -164,11 +163,11 @@ void SpaceShipPress::Trails() {
 void SpaceShipPress::TrailsBack() {
     place(obj::Trails_Holder, PageHidden);
     place(obj::SkinsHolder, SkinsShown);
-    if (currentScreenAspect() >= TallAspect) skinsPageTall();
+    if (screen::isTall(screen::aspect())) skinsPageTall();
 }
 
 void SpaceShipPress::Back() {
-    schedule("BackToTitle", 0);
+    schedule<&SpaceShipPress::BackToTitle>(0);
     place(obj::Title_Holder, TitleShown);
     place(obj::Items_Holder, PageHidden);
     place(obj::Trails_Holder, PageHidden);
@@ -176,7 +175,7 @@ void SpaceShipPress::Back() {
 }
 
 void SpaceShipPress::ShipBack() {
-    schedule("BackToTitle", 0);
+    schedule<&SpaceShipPress::BackToTitle>(0);
     place(obj::Title_Holder, TitleShown);
     for (const TemplateName* preview : UpgradePreviews) scene::destroy(preview->clone());
     place(obj::SpaceShip_Holder, PageHidden);

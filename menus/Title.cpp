@@ -1,7 +1,7 @@
 #include "menus/Title.h"
 
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 
 namespace {
 // The number's width follows from its length: the labels' font (DejaVu Sans

@@ -1,8 +1,8 @@
 #include "menus/TitleSound.h"
 
+#include "common/Store.h"
 #include "platform/SoundSource.h"
 #include "platform/audio/Mixer.h"
-#include "round/Store.h"
 
 void TitleSound::onSceneStart() {
     if (Mixer* m = world().mixer()) m->setMasterVolume(store::getInt(keys::Sound) == 1 ? 0.0f : 1.0f);

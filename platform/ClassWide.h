@@ -6,32 +6,58 @@
 //     static inline ClassWide<Vec3> GoTo{"Astroid.GoTo"};
 //     static inline ClassWide<ObjectRef> AnyP{};        // no script access
 //
-// It registers itself, so the program-start reset puts the value back and the
-// scripts' `set` / `expect state` reach it by that name. A Vec3 is also
-// reachable by component ("Astroid.GoTo.x"). Numbers read and write like the
-// plain type (get() gives the plain value where a template needs it, as in
-// std::max); class types (Vec3, ObjectRef) are the type itself (value()).
+// The declaration is the program's; the value is the running world's
+// (platform/StaticFields.h), so each world starts from the program-start values
+// and two worlds never share one. Scripts' `set` / `expect state` reach it by
+// that name, a Vec3 also by component ("Astroid.GoTo.x"). Numbers read and
+// write like the plain type (get() gives the plain value where a template needs
+// it, as in std::max); other types convert to the type, and value() reaches
+// their members (Coinfrom.value().x).
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 
-#include "platform/Component.h"
 #include "platform/StaticFields.h"
+#include "platform/World.h"
 
 namespace classwide_detail {
 template <class T>
-void expose(const std::string& name, T* p) {
-    if (name.empty()) return;
-    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool>) {
-        StaticFields::add(name, p);
-    } else if constexpr (std::is_same_v<T, Vec3>) {
-        StaticFields::add(name, p);
-        StaticFields::add(name + ".x", &p->x);
-        StaticFields::add(name + ".y", &p->y);
-        StaticFields::add(name + ".z", &p->z);
-    } else {
-        static_assert(!sizeof(T*), "scripts reach only int, float, bool and Vec3 fields; leave the name out");
+inline constexpr bool scriptable =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, Vec3>;
+
+template <class T>
+void expose(const std::string& name, T* p, StaticFieldTable& table) {
+    table[name] = p;
+    if constexpr (std::is_same_v<T, Vec3>) {
+        table[name + ".x"] = &p->x;
+        table[name + ".y"] = &p->y;
+        table[name + ".z"] = &p->z;
     }
+}
+
+template <class T>
+class Slot : public ClassWideSlot {
+public:
+    explicit Slot(const T& start) : start_(start), value_(start) {}
+    void* value() override { return &value_; }
+    void resetToProgramStart() override { value_ = start_; }
+
+private:
+    const T start_;
+    T value_;
+};
+
+template <class T>
+std::size_t declare(std::string scriptName, T start) {
+    ClassWideDeclarations::Declaration d;
+    d.make = [start] { return std::make_unique<Slot<T>>(start); };
+    if constexpr (scriptable<T>)
+        if (!scriptName.empty())
+            d.expose = [name = std::move(scriptName)](void* v, StaticFieldTable& table) {
+                expose(name, static_cast<T*>(v), table);
+            };
+    return ClassWideDeclarations::declare(std::move(d));
 }
 }  // namespace classwide_detail
 
@@ -42,81 +68,81 @@ class ClassWide;
 template <class T>
 class ClassWide<T, false> {
 public:
-    ClassWide(const std::string& scriptName, T start) : value_(start) {
-        StaticState::add([this, start] { value_ = start; });
-        classwide_detail::expose(scriptName, &value_);
-    }
+    ClassWide(const std::string& scriptName, T start) : index_(classwide_detail::declare<T>(scriptName, start)) {}
     ClassWide(const ClassWide&) = delete;
     ClassWide& operator=(const ClassWide& o) {
-        value_ = o.value_;
+        get() = o.get();
         return *this;
     }
 
-    operator T&() { return value_; }
-    operator const T&() const { return value_; }
-    T& get() { return value_; }
-    const T& get() const { return value_; }
-    T* ptr() { return &value_; }
+    operator T&() { return get(); }
+    operator const T&() const { return get(); }
+    T& get() { return World::current().staticFields().template at<T>(index_); }
+    const T& get() const { return World::current().staticFields().template at<T>(index_); }
+    T* ptr() { return &get(); }
 
     ClassWide& operator=(T v) {
-        value_ = v;
+        get() = v;
         return *this;
     }
     // Any number on the right, as for the plain type (a float field += 5).
     template <class U>
     ClassWide& operator+=(const U& v) {
-        value_ += v;
+        get() += v;
         return *this;
     }
     template <class U>
     ClassWide& operator-=(const U& v) {
-        value_ -= v;
+        get() -= v;
         return *this;
     }
     template <class U>
     ClassWide& operator*=(const U& v) {
-        value_ *= v;
+        get() *= v;
         return *this;
     }
     template <class U>
     ClassWide& operator/=(const U& v) {
-        value_ /= v;
+        get() /= v;
         return *this;
     }
-    T& operator++() { return ++value_; }
-    T& operator--() { return --value_; }
-    T operator++(int) { return value_++; }
-    T operator--(int) { return value_--; }
+    T& operator++() { return ++get(); }
+    T& operator--() { return --get(); }
+    T operator++(int) { return get()++; }
+    T operator--(int) { return get()--; }
 
 private:
-    T value_;
+    std::size_t index_;
 };
 
-// Vectors and object handles: the value is the base, so members read as usual.
+// Vectors, object handles and other values.
 template <class T>
-class ClassWide<T, true> : public T {
+class ClassWide<T, true> {
 public:
     // No script access (object handles, or a field scripts have no use for); starts empty.
-    ClassWide() : T{} {
-        StaticState::add([this] { static_cast<T&>(*this) = T{}; });
-    }
+    ClassWide() : index_(classwide_detail::declare<T>("", T{})) {}
     // A field scripts reach by its name.
-    explicit ClassWide(const std::string& scriptName, T start = T{}) : T(start) {
-        StaticState::add([this, start] { static_cast<T&>(*this) = start; });
-        classwide_detail::expose(scriptName, static_cast<T*>(this));
+    explicit ClassWide(const std::string& scriptName, T start = T{})
+        : index_(classwide_detail::declare<T>(scriptName, std::move(start))) {
+        static_assert(classwide_detail::scriptable<T>,
+                      "scripts reach only int, float, bool and Vec3 fields; leave the name out");
     }
     ClassWide(const ClassWide&) = delete;
     // Copying from another field takes a non-const reference, so that `field = {}`
     // reads as the empty value of T, not as an empty ClassWide.
     ClassWide& operator=(ClassWide& o) {
-        static_cast<T&>(*this) = o;
+        value() = o.value();
         return *this;
     }
     ClassWide& operator=(const T& v) {
-        static_cast<T&>(*this) = v;
+        value() = v;
         return *this;
     }
-    // Named value() rather than get(): ObjectRef::get() (the object) stays reachable.
-    T& value() { return *this; }
-    const T& value() const { return *this; }
+    operator T&() { return value(); }
+    operator const T&() const { return value(); }
+    T& value() { return World::current().staticFields().template at<T>(index_); }
+    const T& value() const { return World::current().staticFields().template at<T>(index_); }
+
+private:
+    std::size_t index_;
 };

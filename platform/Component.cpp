@@ -131,15 +131,3 @@ std::vector<std::string> ComponentRegistry::names() const {
     for (auto& [n, t] : types_) out.push_back(n);
     return out;
 }
-
-namespace {
-std::vector<std::function<void()>>& staticResets() {
-    static std::vector<std::function<void()>> r;
-    return r;
-}
-}  // namespace
-
-void StaticState::add(std::function<void()> reset) { staticResets().push_back(std::move(reset)); }
-void StaticState::resetAll() {
-    for (auto& r : staticResets()) r();
-}

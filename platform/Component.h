@@ -19,6 +19,25 @@
 class World;
 struct ComponentType;
 
+// An operation as its registration names it: the component type and the name
+// bindings, scheduled calls and scripts use.
+struct OperationName {
+    std::string type, name;
+};
+
+// The registration of a member operation (&T::Name), filled in when T is
+// registered. Code names operations through it, so a wrong name does not
+// compile; strings are for data files and scripts.
+template <auto Op>
+OperationName& operationSlot() {
+    static OperationName n{"", "(an operation never registered)"};
+    return n;
+}
+template <auto Op>
+const OperationName& operation() {
+    return operationSlot<Op>();
+}
+
 // A reference to a scene object, resolved when the scene (or the instance holding
 // it) is created. A reference to an object that has since been removed reads null.
 struct ObjectRef {
@@ -63,6 +82,22 @@ public:
     void repeat(const std::string& op, double delay, double period);
     void cancel(const std::string& op);
     void cancelAll();
+    // The same by registration: schedule<&Appear::GameOver>(0), or an entry of a table.
+    template <auto Op>
+    void schedule(double delay) {
+        schedule(operation<Op>().name, delay);
+    }
+    template <auto Op>
+    void repeat(double delay, double period) {
+        repeat(operation<Op>().name, delay, period);
+    }
+    template <auto Op>
+    void cancel() {
+        cancel(operation<Op>().name);
+    }
+    void schedule(const OperationName& op, double delay) { schedule(op.name, delay); }
+    void repeat(const OperationName& op, double delay, double period) { repeat(op.name, delay, period); }
+    void cancel(const OperationName& op) { cancel(op.name); }
 
     // Runs an operation of this component by name; false (and a wrong name) when it has none.
     bool invoke(const std::string& op);
@@ -113,6 +148,7 @@ public:
     template <void (T::*Fn)()>
     TypeBuilder& op(const std::string& name) {
         t_.ops[name] = [](Component& c) { (static_cast<T&>(c).*Fn)(); };
+        operationSlot<Fn>() = {t_.name, name};
         return *this;
     }
     template <class F>
@@ -151,12 +187,4 @@ public:
 private:
     ComponentType& addType(const std::string& name, std::function<std::unique_ptr<Component>()> make);
     std::map<std::string, std::unique_ptr<ComponentType>> types_;
-};
-
-// Class-wide (static) state of components, registered so that one call puts
-// every class back to its program-start values (a new "run of the app").
-class StaticState {
-public:
-    static void add(std::function<void()> resetToProgramStart);
-    static void resetAll();
 };

@@ -10,6 +10,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Builtins.h"
+#include "platform/PictureCheck.h"
 #include "platform/Renderer.h"
 #include "platform/World.h"
 #include "platform/audio/SoundBank.h"
@@ -600,7 +601,7 @@ std::vector<std::string> DataLoader::loadSceneText(const std::string& text, cons
     return errors;
 }
 
-std::vector<std::string> DataLoader::loadAll() {
+std::vector<std::string> DataLoader::loadAll(PictureFiles pictures) {
     std::vector<std::string> errors;
     auto run = [&](const fs::path& dir, bool scenes) {
         auto files = jsonFilesIn(dir);
@@ -639,20 +640,13 @@ std::vector<std::string> DataLoader::loadAll() {
                              (b.component.empty() ? "no component of it has that operation"
                                                   : "it has no component " + b.component + " with that operation"));
     }
-    if (checkPictureFiles_) checkPictures(errors);
-    return errors;
-}
-
-void DataLoader::checkPictures(std::vector<std::string>& errors) const {
     // Every picture file, also those only the code names, is read once at a
     // small size: a damaged one stops the start, not a later frame.
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(roots_.pictures, ec))
-        if (e.path().extension() == ".svg") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files)
-        if (std::string e = checkPicture(f); !e.empty()) errors.push_back(e);
+    if (pictures == PictureFiles::CheckNow) {
+        auto e = PictureCheck(roots_.pictures).checkRest();
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    return errors;
 }
 
 DataRoots findDataRoots(const char* argv0) {

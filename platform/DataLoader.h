@@ -25,13 +25,11 @@ public:
 
     // Loads every template file, then every scene file, then checks what names
     // objects across files (binding targets, object fields of templates) and
-    // reads every picture once. Returns the errors found (empty on success);
-    // nothing is half-added on failure of one object.
-    std::vector<std::string> loadAll();
-    // Whether loadAll() reads every picture file (on unless turned off): a run
-    // that draws nothing, such as the score server's replay of a build's own
-    // data, need not.
-    void setPictureCheck(bool on) { checkPictureFiles_ = on; }
+    // reads every picture once (unless the caller checks them later, with a
+    // PictureCheck). Returns the errors found (empty on success); nothing is
+    // half-added on failure of one object.
+    enum class PictureFiles { CheckNow, CheckLater };
+    std::vector<std::string> loadAll(PictureFiles pictures = PictureFiles::CheckNow);
     std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
     std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
 
@@ -43,7 +41,6 @@ private:
     World& world_;
     DataRoots roots_;
     const SoundBank* sounds_;
-    bool checkPictureFiles_ = true;
     std::set<std::string> pictures_;
     std::vector<std::pair<std::string, std::string>> templateRefs_;     // (where, name) seen in template files
     std::vector<std::pair<std::string, std::string>> laterObjectRefs_;  // (where, object name) checked at the end
@@ -51,7 +48,6 @@ private:
     std::map<std::string, std::vector<const GameObject*>> objectsByName_;
     // Bindings that run on another object, checked at the end against the objects of that name.
     std::vector<std::pair<std::string, Binding>> laterBindings_;
-    void checkPictures(std::vector<std::string>& errors) const;
     friend struct Impl;
 };
 

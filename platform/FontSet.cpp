@@ -39,7 +39,7 @@ void FontSet::open(const std::string& regularPath, const std::string& boldPath) 
         return;
     }
     auto openFace = [&](Face& f, const std::string& path) {
-        f.sized = TTF_OpenFont(path.c_str(), 16);
+        f.sized.reset(TTF_OpenFont(path.c_str(), 16));
         if (!f.sized) {
             error_ = "cannot open font " + path + ": " + TTF_GetError();
             return;
@@ -51,30 +51,21 @@ void FontSet::open(const std::string& regularPath, const std::string& boldPath) 
     if (!error_.empty()) return;
     // Setting a direction succeeds only where SDL_ttf lays text out with HarfBuzz;
     // only without it are pairs kerned, and the faces for kerning opened.
-    shaped_ = TTF_SetFontDirection(regular_.sized, TTF_DIRECTION_LTR) == 0;
+    shaped_ = TTF_SetFontDirection(regular_.sized.get(), TTF_DIRECTION_LTR) == 0;
     if (shaped_) return;
     for (auto [f, path] : {std::pair{&regular_, &regularPath}, std::pair{&bold_, &boldPath}}) {
         if (!f->sized) continue;
         if (const int upem = unitsPerEm(*path)) f->unitsPerEm = upem;
-        f->units = TTF_OpenFont(path->c_str(), f->unitsPerEm);
+        f->units.reset(TTF_OpenFont(path->c_str(), f->unitsPerEm));
         if (!f->units) error_ = "cannot open font " + *path + ": " + TTF_GetError();
-    }
-}
-
-FontSet::~FontSet() {
-    // Fonts belong to SDL_ttf; once it has been shut down they are already gone.
-    if (!TTF_WasInit()) return;
-    for (Face* f : {&regular_, &bold_}) {
-        if (f->sized) TTF_CloseFont(f->sized);
-        if (f->units) TTF_CloseFont(f->units);
     }
 }
 
 TTF_Font* FontSet::at(int px, bool bold) {
     Face& f = face(bold);
     if (!f.sized) return nullptr;
-    if (f.size != px && TTF_SetFontSize(f.sized, px) == 0) f.size = px;
-    return f.size == px ? f.sized : nullptr;
+    if (f.size != px && TTF_SetFontSize(f.sized.get(), px) == 0) f.size = px;
+    return f.size == px ? f.sized.get() : nullptr;
 }
 
 FontSet::Line FontSet::line(int px, bool bold) {
@@ -105,7 +96,7 @@ int FontSet::kerning26(int px, bool bold, std::uint32_t previous, std::uint32_t 
     if (auto it = kernUnits_.find(k); it != kernUnits_.end()) {
         units = it->second;
     } else {
-        units = TTF_GetFontKerningSizeGlyphs32(f.units, previous, ch);
+        units = TTF_GetFontKerningSizeGlyphs32(f.units.get(), previous, ch);
         kernUnits_[k] = units;
     }
     if (units == 0) return 0;

@@ -15,6 +15,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/SdlHandles.h"
+
 class FontSet {
 public:
     struct Line {
@@ -25,7 +27,6 @@ public:
     };
 
     FontSet() = default;
-    ~FontSet();
     // Opens the fonts (SDL_ttf must be started); an empty bold path uses the regular font.
     void open(const std::string& regularPath, const std::string& boldPath);
     FontSet(const FontSet&) = delete;
@@ -53,8 +54,8 @@ public:
 
 private:
     struct Face {
-        TTF_Font* sized = nullptr;  // resized to the pixel size in use
-        TTF_Font* units = nullptr;  // at units-per-em: kerning in font units (only where pairs are kerned)
+        FontHandle sized;  // resized to the pixel size in use
+        FontHandle units;  // at units-per-em: kerning in font units (only where pairs are kerned)
         int size = 0;
         int unitsPerEm = 2048;
     };

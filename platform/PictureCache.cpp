@@ -26,6 +26,8 @@ struct Header {
 constexpr char Magic[8] = {'T', 'U', 'M', 'B', 'O', 'P', 'X', '\n'};
 constexpr std::uint32_t Version = 1;
 
+// One cache for the process: it holds pictures drawn from the data's SVG files,
+// the same for every world, and no game state.
 std::unique_ptr<PictureCache>& instance() {
     static std::unique_ptr<PictureCache> cache;
     return cache;
@@ -82,7 +84,7 @@ fs::path PictureCache::entry(std::uint64_t svgHash, int w, int h) const {
     return folder_ / (hex(svgHash) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".px");
 }
 
-SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
+SurfaceHandle PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (!writable_ || w <= 0 || h <= 0) return nullptr;
     fs::path file = entry(svgHash, w, h);
     FILE* f = std::fopen(file.c_str(), "rb");
@@ -113,7 +115,7 @@ SDL_Surface* PictureCache::load(std::uint64_t svgHash, int w, int h) {
     if (why.empty()) {
         ++reads_;
         uses_.mark(file);
-        return s.release();
+        return s;
     }
     std::fprintf(stderr, "tumbo: picture cache entry %s is damaged (%s); drawing the picture again\n", file.c_str(),
                  why.c_str());

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/CachePruner.h"
+#include "platform/SdlHandles.h"
 
 class PictureCache {
 public:
@@ -29,7 +30,7 @@ public:
 
     // The pixels stored for `svgHash` at w x h (RGBA32), or null when there are
     // none or the entry is damaged (reported, then removed).
-    SDL_Surface* load(std::uint64_t svgHash, int w, int h);
+    SurfaceHandle load(std::uint64_t svgHash, int w, int h);
     // Stores RGBA32 pixels; failures turn the cache off quietly.
     void store(std::uint64_t svgHash, const SDL_Surface& pixels);
 

@@ -8,12 +8,13 @@
 // the smaller texture. An object's animation clips count: it is readied at
 // the largest scale they reach. When a scene starts, every picture its
 // objects and the templates can show is readied at the size they show it,
-// spread over the scene's first frames (what the first frame shows at once),
-// from the picture cache when it is on (platform/PictureCache.h). Labels are
-// drawn glyph by glyph from shared glyph pages (platform/GlyphAtlas.h), each
-// text laid out once (platform/TextLayout.h), and a scene's glyphs are readied
-// with its pictures, so changing numbers make no new textures. A steady frame
-// then rasterises nothing and creates no texture; the counters below tell.
+// spread over the scene's first frames (what the first frame shows at once);
+// the textures are kept in platform/TextureStore.h. Labels are drawn glyph by
+// glyph from shared glyph pages (platform/GlyphAtlas.h), each text laid out
+// once (platform/TextLayout.h), and a scene's glyphs are readied with its
+// pictures, so changing numbers make no new textures (the labels' part is in
+// RendererLabels.cpp). A steady frame then rasterises nothing and creates no
+// texture; the counters below tell.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -28,6 +29,7 @@
 #include "platform/GlyphAtlas.h"
 #include "platform/Math.h"
 #include "platform/Presentation.h"
+#include "platform/TextureStore.h"
 
 class World;
 class GameObject;
@@ -36,9 +38,8 @@ class Particles;
 class Renderer {
 public:
     // `pictures` is the folder of <name>.svg files; the font paths are TTF files
-    // (findFont() finds them; an empty path means labels are not drawn).
+    // (platform/FontFinder.h finds them; an empty path means labels are not drawn).
     Renderer(SDL_Renderer* r, std::filesystem::path pictures, std::string fontPath, std::string boldFontPath);
-    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -48,10 +49,6 @@ public:
     // swap does nothing, so the driver would queue frame after frame of drawing
     // (1.5 GB at a thousand frames a second): there it also waits for the frame.
     void present();
-
-    // $TUMBO_FONT / $TUMBO_FONT_BOLD, then DejaVu Sans from fonts-dejavu-core,
-    // then what fc-match reports; "" when there is none.
-    static std::string findFont(bool bold);
 
     // Where the pictures and labels of a frame sit on the screen, far to near
     // (the order they are drawn in), worked out from the objects alone: what
@@ -103,6 +100,11 @@ public:
     size_t glyphPages() const { return atlas_.pageCount(); }
     // Readying time allowed after each of a scene's first frames.
     void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
+    // Makes, for about `budget` seconds, the pictures and texts the next
+    // frame draws, without drawing: true once all of them are made (a start
+    // that must not hold the page for its whole first frame calls it until
+    // then; the frame drawn next makes nothing of its own).
+    bool readyFrame(const World& w, double budget);
 
 private:
     // Where a quad sits: centre, its local x and y axes in world units
@@ -148,8 +150,18 @@ private:
     // What a frame draws, far to near.
     static std::vector<Item> drawOrder(const World& w);
     static Placement place(Vec3 center, float width, float height, float deg);
+    // Whether a quad of width x height world units centred at `c`, turned any
+    // way, lies wholly outside the screen.
+    static bool offScreen(const World& w, Vec3 c, float width, float height);
+    // Whether the object's sprite shows, and its box in world units.
+    static bool spriteShown(const World& w, const GameObject& o, float& width, float& height);
     void drawSprite(const World& w, const GameObject& o);
+    void layOut(const World& w, const GameObject& o);  // the label's text, laid out (its glyphs made)
     void drawLabel(const World& w, const GameObject& o);
+    // The label's text laid out, its box in world units (signed: negative
+    // mirrors) and the shift of the box along its own x axis in widths; null
+    // when it shows nothing.
+    const TextBlock* labelBox(const World& w, const GameObject& o, float& width, float& height, float& shift);
     void drawParticles(const World& w, const Particles& p);
     void drawNotice(const World& w);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.
@@ -161,8 +173,6 @@ private:
     // The picture's texture for a box of w x h output pixels (made when it has none
     // that size, the only work a steady frame could do).
     SDL_Texture* picture(const std::string& name, float w, float h);
-    SDL_Texture* ensure(const std::string& name, float w, float h);  // w x h output pixels
-    bool makePicture(const std::string& name, int w, int h);
     // Readying of the scene's pictures.
     void startScene(const World& w);
     struct SpriteBox {
@@ -185,18 +195,15 @@ private:
     void prepareGlyphs();
     void dropUnused();
     void fail(const std::string& key, const std::string& message);
+    // Adds the work of the pictures and glyphs made since the last call to the counts.
+    void countWork();
 
     SDL_Renderer* sdl_;
-    std::filesystem::path pictures_;
     std::string fontPath_, boldFontPath_;
     long frame_ = 0;
 
-    struct Picture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;                      // the texture's size
-        bool flat = false, flatKnown = false;  // one colour all over: drawn from a tiny texture
-    };
-    std::map<std::string, Picture> made_;  // picture name → its texture
+    std::string lastError_;
+    TextureStore pictureTextures_;
     struct Job {
         std::string picture;
         int w, h;
@@ -222,23 +229,10 @@ private:
     // The readied size a label of `px` is drawn from (`px` itself when it is one,
     // or when none is near enough).
     int textSize(const Label& label, int px);
-    std::set<std::string> failed_;  // pictures / fonts that could not be loaded
-    std::string lastError_;
+    std::set<std::string> failed_;  // fonts that could not be loaded
     std::vector<SDL_Vertex> vertices_;
 };
 
 // The part of a screen the world is drawn in: all of it, or on a screen wider
 // than 9:16 a centred 9:16 band (the rest stays black).
 SDL_Rect portraitBand(int screenW, int screenH);
-
-// Reads an SVG picture once at a small size, as a load-time check that needs
-// no renderer: "" when it can be drawn, else what is wrong with the file.
-std::string checkPicture(const std::filesystem::path& file);
-
-// Draws one frame of `w` offscreen at the world's screen size and writes it
-// as a PNG. Returns "" or what went wrong (the image is still written when
-// only a picture or font was missing).
-// With `rectsOut`, also writes where each picture and label sits on it
-// (Renderer::screenItems) as JSON.
-std::string saveScreenshot(const World& w, const std::filesystem::path& pictures, const std::filesystem::path& out,
-                           const std::filesystem::path& rectsOut = {});

@@ -1,7 +1,8 @@
 #pragma once
-// SDL's surfaces, textures, renderers and windows owned by a unique_ptr that
-// frees each with SDL's own call, so no path out of a function forgets one.
+// SDL's surfaces, textures, renderers, windows and fonts owned by a unique_ptr
+// that frees each with SDL's own call, so no path out of a function forgets one.
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <memory>
 
@@ -10,9 +11,14 @@ struct SdlFree {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    // Fonts belong to SDL_ttf; once it has been shut down they are already gone.
+    void operator()(TTF_Font* f) const {
+        if (TTF_WasInit()) TTF_CloseFont(f);
+    }
 };
 
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlFree>;
 using TextureHandle = std::unique_ptr<SDL_Texture, SdlFree>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, SdlFree>;
 using WindowHandle = std::unique_ptr<SDL_Window, SdlFree>;
+using FontHandle = std::unique_ptr<TTF_Font, SdlFree>;

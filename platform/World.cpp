@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Prefs.h"
 #include "platform/WrongOperation.h"
-
-namespace {
-World* current_ = nullptr;
-}
 
 World::World()
     : ownPrefs_(std::make_unique<Prefs>()),
@@ -32,15 +29,10 @@ World::~World() {
     current_ = previous == this ? nullptr : previous;
 }
 
-World& World::current() {
-    if (!current_) {
-        std::fprintf(stderr, "no world is running\n");
-        std::abort();
-    }
-    return *current_;
+void World::noWorld() {
+    std::fprintf(stderr, "no world is running\n");
+    std::abort();
 }
-World* World::currentOrNull() { return current_; }
-void World::makeCurrent() { current_ = this; }
 
 Prefs& World::prefs() { return *prefs_; }
 

@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/StaticFields.h"
 
 class Prefs;
 class Mixer;
@@ -37,10 +38,17 @@ public:
     World();
     ~World();
 
-    // The world the components talk to (there is one at a time).
-    static World& current();
-    static World* currentOrNull();
-    void makeCurrent();
+    // The world the components talk to: the one running a frame, a scene load
+    // or an app event (each host makes its own current first).
+    static World& current() {
+        if (!current_) noWorld();
+        return *current_;
+    }
+    static World* currentOrNull() { return current_; }
+    void makeCurrent() { current_ = this; }
+
+    // The components' class-wide state in this world (platform/ClassWide.h).
+    StaticFields& staticFields() { return staticFields_; }
 
     // ---- services the app wires in (all optional; defaults are harmless doubles)
     void setPrefs(Prefs* p) { prefs_ = p; }
@@ -200,6 +208,12 @@ public:
     // no such component or operation is a wrong name (platform/WrongOperation.h).
     // Returns whether the operation ran.
     bool invoke(GameObject* obj, const std::string& op, const std::string& componentType = "");
+    // The same by registration, on the operation's own component type: invoke<&Appear::TouchAppear>(obj).
+    template <auto Op>
+    bool invoke(GameObject* obj) {
+        const OperationName& n = operation<Op>();
+        return invoke(obj, n.name, n.type);
+    }
     void runBindings(GameObject& source, const std::vector<Binding>& bindings);
 
     // Most objects alive at once since the last reset (reports, soak checks).
@@ -207,6 +221,9 @@ public:
     void resetPeakObjects() { peakObjects_ = all_.size(); }
 
 private:
+    [[noreturn]] static void noWorld();
+    static inline World* current_ = nullptr;
+
     void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);
     void createdTree(GameObject* obj);
@@ -233,6 +250,7 @@ private:
     std::optional<int> pendingScene_;
     bool inFrame_ = false;
 
+    StaticFields staticFields_;
     Scheduler scheduler_;
     Random random_;
     Prefs* prefs_ = nullptr;

@@ -1,7 +1,7 @@
 #include "powerups/MissionPowerIcons.h"
 
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 
 void MissionPowerIcons::update() {
     const GameObject* screen = scene::find(obj::missioncompleteTxt);

@@ -1,8 +1,8 @@
 #include "powerups/NotEnoughGold.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/Animator.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 void showNotEnoughGoldPrompt() {
     scene::show(obj::GoldPrompt, {1, 1, 1});

@@ -3,16 +3,16 @@
 // panel, the mission-complete screen and the title screen's items page).
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "powerups/BuyLerp.h"
 #include "powerups/PowerUI.h"
 #include "powerups/PriceDisplay.h"
 #include "powerups/Wallet.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -27,21 +27,29 @@ struct PowerUpGoods {
     const ObjectName& missionButton;  // the mission-complete screen's buy button
     Vec3 priceTextPos;                // where the price text sits on the mission-complete screen
     const ObjectName& itemsLabel;     // the items page's stock label
-    const char* useOp;
+    const OperationName& useOp;
 };
 
-const PowerUpGoods bomb{&PowerUI::Bombs, keys::Bombs,     prices::Bomb.coins,     obj::BombUI,
-                        obj::BombAmount, obj::BombBuyBtn, obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
-                        obj::BombValue,  "BombUse"};
-const PowerUpGoods slow{&PowerUI::Slows,     keys::Slows,     prices::Slow.coins,     obj::SlowUI,
-                        obj::SlowAmount,     obj::SlowBuyBtn, obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
-                        obj::HourGlassValue, "SlowUse"};
-const PowerUpGoods repel{&PowerUI::Repels, keys::Repels,     prices::Repel.coins,     obj::RepelUI,
-                         obj::RepelAmount, obj::RepelBuyBtn, obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
-                         obj::RepelValue,  "RepelUse"};
-const PowerUpGoods skip{&PowerUI::Skips, keys::Skips,     prices::Skip.coins,     obj::SkipUI,
-                        obj::SkipAmount, obj::SkipBuyBtn, obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
-                        obj::SkipValue,  "SkipUse"};
+const PowerUpGoods bomb{&PowerUI::Bombs,        keys::Bombs,
+                        prices::Bomb.coins,     obj::BombUI,
+                        obj::BombAmount,        obj::BombBuyBtn,
+                        obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
+                        obj::BombValue,         operation<&PowerUI::BombUse>()};
+const PowerUpGoods slow{&PowerUI::Slows,        keys::Slows,
+                        prices::Slow.coins,     obj::SlowUI,
+                        obj::SlowAmount,        obj::SlowBuyBtn,
+                        obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
+                        obj::HourGlassValue,    operation<&PowerUI::SlowUse>()};
+const PowerUpGoods repel{&PowerUI::Repels,        keys::Repels,
+                         prices::Repel.coins,     obj::RepelUI,
+                         obj::RepelAmount,        obj::RepelBuyBtn,
+                         obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
+                         obj::RepelValue,         operation<&PowerUI::RepelUse>()};
+const PowerUpGoods skip{&PowerUI::Skips,        keys::Skips,
+                        prices::Skip.coins,     obj::SkipUI,
+                        obj::SkipAmount,        obj::SkipBuyBtn,
+                        obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
+                        obj::SkipValue,         operation<&PowerUI::SkipUse>()};
 
 constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
 constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};
@@ -155,9 +163,9 @@ void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
         // The unit just bought is used at once, then the round resumes.
         ui.schedule(g.useOp, 0);
         scene::hide(g.panel);
-        ui.schedule("unPausegame", 0);
+        ui.schedule<&PowerUI::unPausegame>(0);
     }
-    if (Appear* a = ui.appearHere()) a->schedule("ItemsCheck", 0);
+    if (Appear* a = ui.appearHere()) a->schedule<&Appear::ItemsCheck>(0);
 }
 
 void missionFeedback(PowerUI& ui, const PowerUpGoods& g) {

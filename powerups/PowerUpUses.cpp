@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/World.h"
 #include "powerups/MissionPowerIcons.h"
 #include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 
 namespace {
 
@@ -26,17 +26,17 @@ struct PowerUpKind {
     const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone
     const ObjectName& amountLabel;  // the menu's stock label
     const ObjectName& missionBtn;   // the buy button of the mission-complete screen
-    const char* effect;             // the round-controller operation the use schedules; null for the bomb
+    const OperationName* effect;    // the round-controller operation the use schedules; null for the bomb
 };
 
 const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,  prices::Bomb.coins,     obj::BombUI,
                        obj::BombBuyBtn, obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
 const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,  prices::Slow.coins,     obj::SlowUI,
-                       obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn, "SlowTimePress"};
+                       obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn, &operation<&Appear::SlowTimePress>()};
 const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,  prices::Repel.coins,     obj::RepelUI,
-                        obj::RepelBuyBtn, obj::RepelAmount, obj::MissionRepelBuyBtn, "RepelOn"};
+                        obj::RepelBuyBtn, obj::RepelAmount, obj::MissionRepelBuyBtn, &operation<&Appear::RepelOn>()};
 const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,  prices::Skip.coins,     obj::SkipUI,
-                       obj::SkipBuyBtn, obj::SkipAmount, obj::MissionSkipBuyBtn, "SkipMission"};
+                       obj::SkipBuyBtn, obj::SkipAmount, obj::MissionSkipBuyBtn, &operation<&Appear::SkipMission>()};
 
 const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
                                             &obj::MissionSkipBuyBtn};
@@ -56,7 +56,7 @@ bool missionCompleteShowing() { return shownByScale(obj::missioncompleteTxt); }
 // The continue offer of a lost round is the "ShopHearts" panel.
 bool continueOfferShowing() { return shownByScale(obj::ContinueBtn) || shownByScale(tmpl::ShopHearts.clone()); }
 
-void scheduleOnAppear(PowerUI& ui, const char* op) {
+void scheduleOnAppear(PowerUI& ui, const OperationName& op) {
     if (Appear* a = ui.appearHere()) a->schedule(op, 0);
 }
 
@@ -69,7 +69,8 @@ void explodeBomb(PowerUI& ui) {
              NameList{tmpl::Astroid.clone(), tmpl::Astroid2.clone(), tmpl::Astroid3.clone(), tmpl::Astroid4.clone(),
                       tmpl::Astroid5.clone(), tmpl::Astroid6.clone(), tmpl::Astroid7.clone()})
             passes = std::max(passes, world().findAll(n).size());
-        for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i) scheduleOnAppear(ui, "AstroidDestroy");
+        for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i)
+            scheduleOnAppear(ui, operation<&Appear::AstroidDestroy>());
     }
     world().instantiate(tmpl::BombParticle);
     world().instantiate(tmpl::ExplodeCircleBig);
@@ -87,7 +88,7 @@ void guidedBomb(PowerUI& ui) {
     for (const std::string& o : NameList{tmpl::TutPlanet8.clone(), tmpl::TutPlanet9.clone(), tmpl::TutPlanet10.clone(),
                                          tmpl::TutPlanet11.clone()})
         scene::hide(o);
-    scheduleOnAppear(ui, "ItemsCheck");
+    scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     // The lesson's last screen can be paused like any round.
     scene::show(obj::Pausebtn, PauseButtonScale);
 }
@@ -110,7 +111,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
     }
     if (coins >= k.price && k.stock == 0 && Appear::StopPlanets == 0) {
         scene::show(k.buyPanel, BuyPanelScale);
-        ui.schedule("Pausegame", 0);
+        ui.schedule<&PowerUI::Pausegame>(0);
     }
     if (&k != &Repel && coins < k.price && k.stock <= 0) {
         showNotEnoughGoldText();
@@ -122,7 +123,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
         scene::show(k.buyBadge, BuyBadgeScale);
         scene::setText(k.amountLabel, std::to_string(k.stock));
         scene::hide(k.amountLabel);
-        scheduleOnAppear(ui, "ItemsCheck");
+        scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
     if (k.stock >= 1) {
         k.stock -= 1;
@@ -130,11 +131,11 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
         // Opening the menu hid the pause button: every use gives it back.
         scene::show(obj::Pausebtn, PauseButtonScale);
         if (k.effect)
-            scheduleOnAppear(ui, k.effect);
+            scheduleOnAppear(ui, *k.effect);
         else
             explodeBomb(ui);
         scene::setText(k.amountLabel, std::to_string(k.stock));
-        scheduleOnAppear(ui, "ItemsCheck");
+        scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/Store.h"
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/Store.h"
 
 namespace {
 

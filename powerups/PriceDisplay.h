@@ -1,6 +1,6 @@
 #pragma once
 // Prices before buying, and controls dimmed while the balance cannot pay,
-// both from the price list (round/Prices.h) by the goods' name.
+// both from the price list (common/Prices.h) by the goods' name.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 

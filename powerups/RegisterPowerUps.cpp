@@ -6,8 +6,15 @@
 #include "powerups/MissionPowerIcons.h"
 #include "powerups/PowerUI.h"
 #include "powerups/PriceDisplay.h"
+#include "round/Appear.h"
 
-void registerPowerUpComponents() {
+void registerPowerUpComponents(TypeBuilder<Appear>& appear) {
+    registerSlowTimeOps(appear);
+    appear.op<&Appear::PowerBackgroundTouch>("PowerBackgroundTouch")
+        .op<&Appear::PowerUpTouch>("PowerUpTouch")
+        .op<&Appear::TouchAppear>("TouchAppear")
+        .op<&Appear::CoinsCheck>("CoinsCheck")
+        .op<&Appear::ItemsCheck>("ItemsCheck");
     auto& r = ComponentRegistry::instance();
     auto t = r.add<PowerUI>("PowerUI");
     t.field("BombAmountTxt", &PowerUI::BombAmountTxt, "object")

@@ -1,3 +1,8 @@
 #pragma once
-// Registers the components of the power-ups folder.
-void registerPowerUpComponents();
+// Registers the components of the power-ups folder, and its operations of the
+// round controller.
+#include "platform/Component.h"
+
+class Appear;
+
+void registerPowerUpComponents(TypeBuilder<Appear>& appear);

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/Counters.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "powerups/NotEnoughGold.h"
-#include "round/Counters.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 bool Wallet::covers(int price) const {
     balance_ = store::getInt(keys::TumboCoins);

@@ -5,8 +5,8 @@
 // bought and the new balance at once, shows the balance on the coin counter
 // and plays the shop's purchase sound. Each shop adds only what its own page
 // does after a sale.
-#include "round/DataNames.h"
-#include "round/SavedKeys.h"
+#include "common/DataNames.h"
+#include "common/SavedKeys.h"
 
 class Wallet {
 public:

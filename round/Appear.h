@@ -5,19 +5,21 @@
 // in the scene data) runs the scene start and the frame update. Many templates
 // and scene objects carry their own copy as a host for operations (planet
 // taps, buttons); since the operations work on the class-wide round state
-// below, they act on the round wherever they run.
+// below, they act on the round wherever they run. That state is declared here
+// and held by the running world (platform/ClassWide.h), one round per world.
 #include <array>
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/SavedKeys.h"
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Services.h"
-#include "round/DataNames.h"
-#include "round/SavedKeys.h"
 
 class Appear : public ComponentOf<Appear>, public RewardedVideoListener {
 public:
-    // ---- shared round state: class-wide, each with its script name and program-start value
+    // ---- shared round state: class-wide, each with its script name and program-start value,
+    //      its value the running world's
     static inline ClassWide<ObjectRef> AnyP;        // the coin object made at scene start
     static inline ClassWide<ObjectRef> textectile;  // the newest floating score label
     static inline ClassWide<int> Spaceship{"Spaceship", 0};
@@ -31,7 +33,7 @@ public:
     static inline ClassWide<int> HighestCombo{"HighestCombo", 1};
     static inline ClassWide<int> StopPlanets{"StopPlanets", 0};
     // 1 while the stop in force is the one a lost ship set: only then may the
-    // ship's burst release it (menus/StartPlanets).
+    // ship's burst release it (round/StartPlanets).
     static inline ClassWide<int> StopPlanetsByLoss{"StopPlanetsByLoss", 0};
     static inline ClassWide<int> SlowTimeActive{"SlowTimeActive", 0};
     static inline ClassWide<int> masgoof{"masgoof", 0};
@@ -223,7 +225,7 @@ public:
     void RarePlanetTap();
     void RareAddScore();
 
-    // ---- shared break steps
+    // ---- shared break steps (round/BreakSteps.cpp)
     void PlanetBreakEffects();
     void SpawnScoreLabel(int points);
     GameObject* makeScoreLabel(const std::string& text);  // at this object, kept in textectile
@@ -259,6 +261,7 @@ private:
     void keepMissionSlotsInStep();
     void restartAfterExtraLife();
     void stormFrameSteps();  // the asteroid storm's start, second wave and end
+    void cancelAsteroidStreams();
     void endStormCutShort();
     void completeMissionSet();
     void changeEnvironment();
@@ -373,7 +376,7 @@ private:
 };
 
 // Each subsystem registers its own operations and fields of Appear, and its own components.
-void registerMissionOps(TypeBuilder<Appear>& t);        // scoring/Missions.cpp
+void registerMissionOps(TypeBuilder<Appear>& t);        // round/Missions.cpp
 void registerRescueRunOps(TypeBuilder<Appear>& t);      // round/RescueRuns.cpp
 void registerRoundEndOps(TypeBuilder<Appear>& t);       // round/RoundEnd.cpp
 void registerVideoOps(TypeBuilder<Appear>& t);          // round/RewardedVideo.cpp

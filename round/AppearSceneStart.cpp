@@ -1,22 +1,21 @@
 // Scene start of the round controller, the app-quit save, the sound and music
 // switches and the floating button's fading.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/SkinPictures.h"
+#include "common/Store.h"
 #include "platform/Prefs.h"
 #include "platform/SoundSource.h"
 #include "platform/audio/Mixer.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/SkinPictures.h"
-#include "round/Store.h"
 
 namespace {
 
 // The Tumbonaut picture the "Trail" template was made with, kept so that a skin
 // taken off in the same run of the app gives the default picture back.
-std::string& defaultTumbonautPicture() {
-    static std::string p;
-    return p;
-}
+ClassWide<std::string> tumbonautPictureAtStart;
+
+std::string& defaultTumbonautPicture() { return tumbonautPictureAtStart.value(); }
 
 void setMasterVolume(float v) {
     if (Mixer* m = world().mixer()) m->setMasterVolume(v);
@@ -85,10 +84,10 @@ void Appear::onSceneStart() {
     ThisRoundCoinsEnd = ThisRoundCoins = onetime1 = GoldTappedAfter = 0;
 
     store::setInt(keys::HighestCombo, 1);
-    schedule("fade", 3);
+    schedule<&Appear::fade>(3);
 
     Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
-    schedule("ItemsCheck", 0);
+    schedule<&Appear::ItemsCheck>(0);
 
     if (Spaceship == 0) {
         store::setInt(keys::ExplodeShipEquipped, 0);
@@ -126,19 +125,19 @@ void Appear::onSceneStart() {
     scene::setText(ComboPipeText.get(), "x" + std::to_string(multiplyer));
 
     if (guidedRound) {
-        schedule("TutPlanet1", 0);
-        schedule("TutPlanet2", 0.5);
-        schedule("TutPlanet3", 1);
-        schedule("GreenArrow", 3);
-        schedule("Missions", 0);
+        schedule<&Appear::TutPlanet1>(0);
+        schedule<&Appear::TutPlanet2>(0.5);
+        schedule<&Appear::TutPlanet3>(1);
+        schedule<&Appear::GreenArrow>(3);
+        schedule<&Appear::Missions>(0);
         scene::hide(obj::Touch);
     } else {
-        repeat("RandomAppear", 0.1, SpawnSpeed);
-        repeat("TrailSpawn", 2, Tumbowarning + 2);
-        schedule("Missions", 1);
+        repeat<&Appear::RandomAppear>(0.1, SpawnSpeed);
+        repeat<&Appear::TrailSpawn>(2, Tumbowarning + 2);
+        schedule<&Appear::Missions>(1);
         w.instantiate(tmpl::EnvironmentTxts);
         w.instantiate(tmpl::HeatTxt);
-        schedule("StartSpawn", 2);
+        schedule<&Appear::StartSpawn>(2);
     }
 
     store::setReal(keys::Heart, Heart);

@@ -1,26 +1,27 @@
 // The asteroid storm of the third environment: its start, second wave and end
 // in the frame update, the asteroid spawners, the freeze that waits for the
 // first touch on the steel planet, and the clearing of the storm's asteroids.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 #include "round/Steel.h"
-#include "round/Store.h"
 
 namespace {
 
 struct Stream {
-    const char* spawner;
+    const OperationName& spawner;
     double firstAfter, period;
 };
 // The opening wave of five kinds, then two faster kinds once 11 asteroids are smashed.
-constexpr Stream OpeningWave[] = {{"AstroidSpawn1", 2.7, 3.5},
-                                  {"AstroidSpawn2", 3.4, 3.5},
-                                  {"AstroidSpawn3", 4.1, 3.5},
-                                  {"AstroidSpawn4", 4.8, 3.5},
-                                  {"AstroidSpawn5", 5.5, 3.5}};
-constexpr Stream SecondWave[] = {{"AstroidSpawn6", 0.5, 3.1}, {"AstroidSpawn7", 1.5, 3.1}};
+const Stream OpeningWave[] = {{operation<&Appear::AstroidSpawn1>(), 2.7, 3.5},
+                              {operation<&Appear::AstroidSpawn2>(), 3.4, 3.5},
+                              {operation<&Appear::AstroidSpawn3>(), 4.1, 3.5},
+                              {operation<&Appear::AstroidSpawn4>(), 4.8, 3.5},
+                              {operation<&Appear::AstroidSpawn5>(), 5.5, 3.5}};
+const Stream SecondWave[] = {{operation<&Appear::AstroidSpawn6>(), 0.5, 3.1},
+                             {operation<&Appear::AstroidSpawn7>(), 1.5, 3.1}};
 
 const TemplateName* const AsteroidKinds[] = {&tmpl::Astroid,  &tmpl::Astroid2, &tmpl::Astroid3, &tmpl::Astroid4,
                                              &tmpl::Astroid5, &tmpl::Astroid6, &tmpl::Astroid7};
@@ -44,18 +45,23 @@ void setPipeOutlineTrigger(bool enabled) {
 
 }  // namespace
 
+void Appear::cancelAsteroidStreams() {
+    for (const Stream& s : SecondWave) cancel(s.spawner);
+    for (const Stream& s : OpeningWave) cancel(s.spawner);
+}
+
 void Appear::stormFrameSteps() {
     World& w = world();
     if (AstroidActive == 1 && DoOnce == 0 && PausedAstroids == 0) {
         // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
         AstroidCount = 0;
-        repeat("PlanetDestroy", 0, 0.2);
+        repeat<&Appear::PlanetDestroy>(0, 0.2);
         scene::hide(obj::TouchBackground);
         for (const std::string& t : NameList{tmpl::AstroidTxt, tmpl::SteelPlanet, tmpl::AstroidTut, tmpl::AstroidArrow})
             w.instantiate(t);
         for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
-        schedule("AstroidPause", 2);
-        schedule("DestroyTrail", 1);
+        schedule<&Appear::AstroidPause>(2);
+        schedule<&Appear::DestroyTrail>(1);
         w.destroy(runOnScreen(Spaceship));
         DoOnce = 1;
     }
@@ -65,10 +71,8 @@ void Appear::stormFrameSteps() {
     }
     if (AstroidCount > 30) {
         // The storm is over: its streams stop, its last asteroids burst and the planets return.
-        for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
-                               "AstroidSpawn7", "AstroidSpawn1"})
-            cancel(op);
-        schedule("AstroidDestroy", 0);
+        cancelAsteroidStreams();
+        schedule<&Appear::AstroidDestroy>(0);
         AstroidActive = AstroidOnce = AstroidCount = 0;
         scene::destroy(tmpl::SteelPlanet.clone());
         PlanetCount = 0;

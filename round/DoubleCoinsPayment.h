@@ -4,7 +4,7 @@
 // this amount, the payment pays it, and the screen's coin label adds it.
 #include <string>
 
-#include "round/Counters.h"
+#include "common/Counters.h"
 
 inline int doubleCoinsPayment(int roundCoins) { return roundCoins > 50 ? roundCoins : counters::add(roundCoins, 50); }
 

@@ -3,8 +3,8 @@
 // the sprite follows Appear::Environment, changed only when the environment does.
 #include <string>
 
+#include "common/DataNames.h"
 #include "platform/Component.h"
-#include "round/DataNames.h"
 
 class EnvironmentBackground : public ComponentOf<EnvironmentBackground> {
 public:

@@ -1,8 +1,8 @@
 // The arrival in a new environment after the 5th and the 10th mission set, and
 // the button-started spawners.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 namespace {
 const Vec3 blockBoxScale{5.7f, 1.976445f, 1};
@@ -47,7 +47,7 @@ void Appear::ExplorePress() {
 void Appear::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f, 1}); }
 
 void Appear::Startbtnpress() {
-    repeat("RandomAppear", 0.1, spawnPeriod());
-    repeat("TrailSpawn", 2, runPeriod());
-    schedule("Missions", 1);
+    repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
+    repeat<&Appear::TrailSpawn>(2, runPeriod());
+    schedule<&Appear::Missions>(1);
 }

@@ -4,11 +4,11 @@
 // score label and the rescue ship's flight.
 #include <algorithm>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void Appear::frameUpdate() {
     scene::setText(LvlTxt.get(), std::to_string(LevelCount - SetWaitsForContinue));
 
     if (Heart <= 4 && GameOverCheck == 0) {
-        schedule("GameOver", 0);
+        schedule<&Appear::GameOver>(0);
         GameOverCheck = 1;
     }
 
@@ -55,7 +55,7 @@ void Appear::frameUpdate() {
         completeMissionSet();
 
     // The newest floating score label drifts toward its target, slowing as it nears it.
-    if (GameObject* label = textectile.get()) {
+    if (GameObject* label = textectile.value().get()) {
         Vec3 p = label->position();
         label->setPosition(lerp(p, to, static_cast<float>(w.deltaTime())));
     }
@@ -65,13 +65,13 @@ void Appear::frameUpdate() {
 // After the 5th and the 10th set the continue button asks for the arrival screens.
 void Appear::arrivalScreens() {
     if (masgoof == 1 && onetime == 0) {
-        schedule("NewEnv", 0);
-        schedule("DragTutorial", 3);
+        schedule<&Appear::NewEnv>(0);
+        schedule<&Appear::DragTutorial>(3);
         onetime = 1;
     }
     if (masgoof1 == 1 && onetime1 == 0) {
-        schedule("NewEnv", 0);
-        schedule("CosmicScreen", 3);
+        schedule<&Appear::NewEnv>(0);
+        schedule<&Appear::CosmicScreen>(3);
         onetime1 = 1;
     }
 }
@@ -94,25 +94,23 @@ void Appear::keepMissionSlotsInStep() {
 
 void Appear::restartAfterExtraLife() {
     World& w = world();
-    cancel("RandomAppear");
-    cancel("TrailSpawn");
-    repeat("RandomAppear", 1.6, spawnPeriod());
-    repeat("TrailSpawn", 3.5, runPeriod());
+    cancel<&Appear::RandomAppear>();
+    cancel<&Appear::TrailSpawn>();
+    repeat<&Appear::RandomAppear>(1.6, spawnPeriod());
+    repeat<&Appear::TrailSpawn>(3.5, runPeriod());
     w.destroy(Trail.get());
     w.destroy(TumboAstronaut.get());
     trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
-    repeat("PlanetDestroy", 0, 0.2);
+    repeat<&Appear::PlanetDestroy>(0, 0.2);
     scene::hide(obj::DisableBackground);
     ExtraLifeTrigger = 0;
 }
 
 // A storm cut short by a completed set: its spawners stop, its asteroids go.
 void Appear::endStormCutShort() {
-    for (const char* op : {"AstroidSpawn2", "AstroidSpawn3", "AstroidSpawn4", "AstroidSpawn5", "AstroidSpawn6",
-                           "AstroidSpawn7", "AstroidSpawn1"})
-        cancel(op);
-    schedule("AstroidDestroy", 0);
+    cancelAsteroidStreams();
+    schedule<&Appear::AstroidDestroy>(0);
     AstroidActive = AstroidOnce = AstroidCount = 0;
     DoOnce = 0;
     for (const std::string& n :
@@ -126,11 +124,11 @@ void Appear::completeMissionSet() {
     World& w = world();
     const bool wide = wideScreen();
 
-    schedule("Missions", 2);
+    schedule<&Appear::Missions>(2);
     FirstOnceCheck = 0;
     store::setInt(keys::FirstOnceCheck, 0);
-    cancel("RandomAppear");
-    cancel("TrailSpawn");
+    cancel<&Appear::RandomAppear>();
+    cancel<&Appear::TrailSpawn>();
 
     if (Environment < 2) {
         SpawnSpeed -= 0.03f;
@@ -172,34 +170,34 @@ void Appear::completeMissionSet() {
     if (button && wide) button->localScale = {1.2f, 1.2f, 1};
 
     holdPlanets();
-    schedule("MissionCompleteInterface", 1);
+    schedule<&Appear::MissionCompleteInterface>(1);
     w.instantiate(tmpl::MissionCompleteAudio);
     scene::hide(obj::TouchBackground);
     scene::hide(obj::Touch);
 
     PlanetCount += 5;
     store::setReal(keys::PlanetCount, PlanetCount);
-    repeat("PlanetDestroy", 0, 0.2);
+    repeat<&Appear::PlanetDestroy>(0, 0.2);
     if (shieldComesBack()) store::setInt(keys::ShieldActive, 1);
     if (AstroidActive == 1) endStormCutShort();
-    if (AlienRepel == 1) schedule("RepelOff", 0);
+    if (AlienRepel == 1) schedule<&Appear::RepelOff>(0);
 
     MissionCount += 1;
     const bool fifth = MissionCount % 5 == 0;
     if (!fifth) {
-        repeat("RandomAppear", 2.1, spawnPeriod());
-        repeat("TrailSpawn", 4, runPeriod());
+        repeat<&Appear::RandomAppear>(2.1, spawnPeriod());
+        repeat<&Appear::TrailSpawn>(4, runPeriod());
     }
     if (fifth && MissionCount <= 14) {
         // The periods are taken before the new environment's values are set.
-        repeat("RandomAppear", 0.1, spawnPeriod());
-        repeat("TrailSpawn", 2, runPeriod());
+        repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
+        repeat<&Appear::TrailSpawn>(2, runPeriod());
         changeEnvironment();
     } else if (MissionCount >= 15) {
         // From the 16th set on, a count that is not a multiple of 5 also got the repetitions
         // above: both pairs run side by side until the next completed set cancels them.
-        repeat("RandomAppear", 0.1, spawnPeriod());
-        repeat("TrailSpawn", 2, runPeriod());
+        repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
+        repeat<&Appear::TrailSpawn>(2, runPeriod());
     }
     MissionsUpdate = 0;
 }

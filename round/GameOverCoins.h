@@ -2,8 +2,8 @@
 // The game-over screen's coins label: the coins of the round, written once when it is made.
 #include <string>
 
+#include "common/SceneHelpers.h"
 #include "round/Appear.h"
-#include "round/SceneHelpers.h"
 
 class GameOverCoins : public ComponentOf<GameOverCoins> {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The double-coins offer's label: what the video would add.
+#include "common/SceneHelpers.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
-#include "round/SceneHelpers.h"
 
 class GameOverCoinsplus : public ComponentOf<GameOverCoinsplus> {
 public:

@@ -2,8 +2,8 @@
 // The game-over screen's score label: the round's score, written once when it is made.
 #include <string>
 
+#include "common/SceneHelpers.h"
 #include "round/Appear.h"
-#include "round/SceneHelpers.h"
 
 class GameOverScore : public ComponentOf<GameOverScore> {
 public:

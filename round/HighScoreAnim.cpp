@@ -2,21 +2,22 @@
 
 #include <string>
 
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
 #include "round/DoubleCoinsPayment.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void HighScoreAnim::onCreated() {
     Score = Appear::Score;
     if (store::getInt(keys::HiScore) < Score) {
         store::setInt(keys::HiScore, Score);
-        if (Appear* a = object().get<Appear>()) a->schedule("Blast", 1);
+        if (Appear* a = object().get<Appear>()) a->schedule<&Appear::Blast>(1);
     }
     scene::setText(BestTxt.get(), "Best: " + std::to_string(store::getInt(keys::HiScore)));
-    if (store::getInt(keys::GoldShipUnlocked) == 1 && Appear::ThisRoundCoins > 0) schedule("GoldTrailExplode", 2.3);
+    if (store::getInt(keys::GoldShipUnlocked) == 1 && Appear::ThisRoundCoins > 0)
+        schedule<&HighScoreAnim::GoldTrailExplode>(2.3);
 }
 
 void HighScoreAnim::GoldTrailExplode() {

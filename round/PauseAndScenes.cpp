@@ -1,10 +1,10 @@
 // The pause menu, the two continue buttons, leaving the game scene, the
 // about panel and the new-best announcement.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
+#include "common/TitleVisit.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
-#include "shop/ItemsShop.h"
 
 namespace {
 
@@ -97,24 +97,24 @@ void Appear::ContinuePress() {
     // The combo buy-back belongs to this screen: an offer still due 1 s into it
     // must not come after the screen has gone.
     for (GameObject* o : world().objects())
-        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel("MissionCompleteInterface");
+        if (Appear* a = o->get<Appear>(); a && a->roundController) a->cancel<&Appear::MissionCompleteInterface>();
     for (const std::string& n :
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
     if (SetWaitsForContinue == 1) showMissionSlots();
-    schedule("EnableBackground", 0);
+    schedule<&Appear::EnableBackground>(0);
     for (const std::string& n :
          NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
         scene::hide(n);
-    if (arrival) schedule("MasgoofChange", 0);
+    if (arrival) schedule<&Appear::MasgoofChange>(0);
     world().destroy(&object());
 }
 
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
 void Appear::ChangeSceneTitle() {
-    store::setReal(keys::TimePassed, ItemsShop::Timepassed);
+    store::setReal(keys::TimePassed, TitleVisit::Timepassed);
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(1);
@@ -122,9 +122,9 @@ void Appear::ChangeSceneTitle() {
 
 void Appear::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    TimePassed = ItemsShop::Timepassed;
+    TimePassed = TitleVisit::Timepassed;
     store::setReal(keys::TimePassed, TimePassed);
-    ItemsShop::onlyonce = 0;
+    TitleVisit::onlyonce = 0;
     world().setTimeScale(1);
     isPaused = false;
     world().loadScene(0);
@@ -132,7 +132,7 @@ void Appear::ChangeSceneToTitle() {
 
 void Appear::ChangeSceneTutorial() {
     store::setInt(keys::TutorialCheck, 1);
-    cancel("RandomAppear");
+    cancel<&Appear::RandomAppear>();
     world().loadScene(1);
 }
 

@@ -1,8 +1,8 @@
 // The planet spawner: one spawn attempt per call, and the go signal.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void Appear::RandomAppear() {
         // continue offer the frame update has just asked for is not one of them.
         const bool offerDue = world().scheduler().has(this, "GameOver");
         cancelAll();
-        if (offerDue) schedule("GameOver", 0);
+        if (offerDue) schedule<&Appear::GameOver>(0);
     }
 
     float x = w.random().range(-1.7f, 1.7f);
@@ -130,7 +130,7 @@ void Appear::RandomAppear() {
             auto box = runBox(trailCollider);
             if (box && PlanetBounds.overlaps(*box)) {
                 passplanets = 0;
-                schedule("RandomAppear", 0);  // try again at once with a fresh place
+                schedule<&Appear::RandomAppear>(0);  // try again at once with a fresh place
             } else {
                 passplanets = 1;
             }

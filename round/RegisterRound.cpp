@@ -1,11 +1,11 @@
 // Registers the round folder's components with their operations and data
-// fields (the round controller's operations come from the subsystems that
-// define them). Their class-wide fields register themselves (ClassWide).
+// fields; the subsystems above add their own operations to the round
+// controller's type. Class-wide fields register themselves (ClassWide).
 #include "round/RegisterRound.h"
 
+#include "common/DataNames.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
-#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -14,6 +14,8 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
+#include "round/ScreenSizeGame.h"
+#include "round/StartPlanets.h"
 #include "round/Steel.h"
 #include "round/Timer.h"
 #include "round/TrailCheck.h"
@@ -32,19 +34,14 @@ std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
               obj::CheckMark3, 4.45f, 0}}};
 }
 
-void registerRoundComponents() {
+TypeBuilder<Appear> registerRoundComponents() {
     auto& r = ComponentRegistry::instance();
     auto appear = r.add<Appear>("Appear");
     registerMissionOps(appear);
     registerRescueRunOps(appear);
     registerRoundEndOps(appear);
     registerVideoOps(appear);
-    registerComboOps(appear);
-    registerSlowTimeOps(appear);
     registerStormOps(appear);
-    registerTutorialOps(appear);
-    registerGuidedRoundOps(appear);
-    registerSpecialPlanetOps(appear);
     appear.field("roundController", &Appear::roundController)
         .field("Trail", &Appear::Trail, "object")
         .field("HiScoreTxt", &Appear::HiScoreTxt, "object")
@@ -81,35 +78,9 @@ void registerRoundComponents() {
         .op<&Appear::fade>("fade")
         .op<&Appear::notfade>("notfade")
         .op<&Appear::RandomAppear>("RandomAppear")
-        .op<&Appear::StartSpawn>("StartSpawn")
-        .op<&Appear::TapPurple>("TapPurple")
-        .op<&Appear::AddScore>("AddScore")
-        .op<&Appear::redPlanetOneTap>("redPlanetOneTap")
-        .op<&Appear::redPlanetTwoTap>("redPlanetTwoTap")
-        .op<&Appear::redPlanetThreeTap>("redPlanetThreeTap")
-        .op<&Appear::redPlanetFourTap>("redPlanetFourTap")
-        .op<&Appear::redPlanetFiveTap>("redPlanetFiveTap")
-        .op<&Appear::LifePlanetTwoTap>("LifePlanetTwoTap")
-        .op<&Appear::LifePlanetThreeTap>("LifePlanetThreeTap")
-        .op<&Appear::LifePlanetFiveTap>("LifePlanetFiveTap")
-        .op<&Appear::LifePlanetSixTap>("LifePlanetSixTap")
-        .op<&Appear::BigPlanetOneTap>("BigPlanetOneTap")
-        .op<&Appear::BigPlanetTwoTap>("BigPlanetTwoTap")
-        .op<&Appear::BigPlanetThreeTap>("BigPlanetThreeTap")
-        .op<&Appear::BigPlanetFourTap>("BigPlanetFourTap")
-        .op<&Appear::BigPlanetFiveTap>("BigPlanetFiveTap")
-        .op<&Appear::TapSound>("TapSound")
-        .op<&Appear::tapLocation>("tapLocation")
-        .op<&Appear::PowerBackgroundTouch>("PowerBackgroundTouch")
-        .op<&Appear::PowerUpTouch>("PowerUpTouch")
-        .op<&Appear::TouchAppear>("TouchAppear")
-        .op<&Appear::CoinsCheck>("CoinsCheck")
-        .op<&Appear::ItemsCheck>("ItemsCheck")
-        .op<&Appear::ComboStep>("ComboStep")
-        .op<&Appear::ComboPlanetTap>("ComboPlanetTap")
-        .op<&Appear::goldPlanetTap>("goldPlanetTap")
-        .op<&Appear::RarePlanetTap>("RarePlanetTap")
-        .op<&Appear::RareAddScore>("RareAddScore");
+        .op<&Appear::StartSpawn>("StartSpawn");
+    r.add<ScreenSizeGame>("ScreenSizeGame");
+    r.add<StartPlanets>("StartPlanets").op<&StartPlanets::GoPlanets>("GoPlanets");
     r.add<Timer>("Timer")
         .field("timeAmt", &Timer::timeAmt)
         .op<&Timer::StartTimer>("StartTimer")
@@ -143,4 +114,5 @@ void registerRoundComponents() {
         .field("Environment1", &EnvironmentBackground::Environment1, "picture")
         .field("Environment2", &EnvironmentBackground::Environment2, "picture")
         .field("Environment3", &EnvironmentBackground::Environment3, "picture");
+    return appear;
 }

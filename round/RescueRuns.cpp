@@ -2,11 +2,11 @@
 // arrival, and the trail picture a run is drawn with.
 #include <map>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "round/TrailCheck.h"
 #include "round/TrailEndMark.h"
 #include "round/TumboPlanetCollision.h"
@@ -20,9 +20,10 @@ constexpr Vec3 FlippedGoldShip{0, 5.68f, -2.18f};
 // The picture each run template was made with, kept so that a run gets it back
 // after another trail was put on the template when the round controller names
 // no picture for the trail in use.
+ClassWide<std::map<std::string, std::string>> runPicturesAtStart;
+
 std::string& ownPicture(const std::string& templateName, const std::string& current) {
-    static std::map<std::string, std::string> pictures;
-    return pictures.try_emplace(templateName, current).first->second;
+    return runPicturesAtStart.value().try_emplace(templateName, current).first->second;
 }
 
 bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
@@ -69,15 +70,15 @@ void Appear::TrailSpawn() {
     TumboCount += 1;
     traily = AstroidActive == 1 ? w.random().range(-2.78f, 1.0f) : w.random().range(-3.78f, 2.0f);
 
-    cancel("TrailSpawn");
-    cancel("RandomAppear");
-    repeat("RandomAppear", 0, spawnPeriod());
+    cancel<&Appear::TrailSpawn>();
+    cancel<&Appear::RandomAppear>();
+    repeat<&Appear::RandomAppear>(0, spawnPeriod());
 
     Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
     const TemplateName* templateName = runTemplateName(Spaceship);
     GameObject* model = templateName ? w.templateForEdit(*templateName) : nullptr;
     if (!model) {
-        repeat("TrailSpawn", TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
+        repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
         return;
     }
 
@@ -107,8 +108,8 @@ void Appear::TrailSpawn() {
     GameObject* picture = runPicture(*run);
     rend = ObjectRef{"", picture ? picture->id() : 0};
 
-    schedule("TumboSpawn", Tumbowarning);
-    repeat("TrailSpawn", TrailSpawnDelay, 0.5);
+    schedule<&Appear::TumboSpawn>(Tumbowarning);
+    repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);
 
     // Aim the run: low runs climb less steeply.
     bool low = traily < -1;
@@ -145,7 +146,7 @@ void Appear::TumboSpawn() {
 
 void Appear::TrailHarder() {
     trailflag = store::getInt(keys::TrailFlag);
-    repeat("RandomAppear", 0, 0.2);
+    repeat<&Appear::RandomAppear>(0, 0.2);
 }
 
 void Appear::TrailSpeed() {

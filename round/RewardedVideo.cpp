@@ -2,13 +2,13 @@
 // and doubles the round's coins on the game-over screen. The round controller
 // listens to the video service; the video buttons run PlayRewardedVideo on
 // their own Appear copies.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
 #include "round/DoubleCoinsPayment.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

@@ -4,10 +4,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -15,9 +17,7 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 #include "round/Timer.h"
 
 namespace {
@@ -81,7 +81,7 @@ void Appear::PlanetDestroy() {
     World& w = world();
     PlanetCount = store::getReal(keys::PlanetCount);
     // The last pass of a clear ends the repetition; the pass itself still runs.
-    if (!boardHasPlanets(Environment)) cancel("PlanetDestroy");
+    if (!boardHasPlanets(Environment)) cancel<&Appear::PlanetDestroy>();
 
     const float rotation = object().rotation();
     const std::string burst = missionBurst(*this);
@@ -111,13 +111,13 @@ void Appear::PlanetDestroy() {
             w.destroy(p);
             PlanetCountDown();
             w.instantiate(tmpl::Thump, at);
-            schedule("TapSound", 0);
+            schedule<&Appear::TapSound>(0);
         }
     // The rest: a burst, the tap sound and the count.
     auto quietly = [&](const std::string& name, const std::string& effect) {
         if (GameObject* p = firstLive(name)) {
             burstAt(effect, p->position());
-            schedule("TapSound", 0);
+            schedule<&Appear::TapSound>(0);
             w.destroy(p);
             PlanetCountDown();
         }
@@ -141,7 +141,7 @@ void Appear::GameOver() {
     scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
     GameOverCheck = 1;
     store::setInt(keys::ThisRoundCoins, ThisRoundCoins);
-    schedule("DisableButtons", 0);
+    schedule<&Appear::DisableButtons>(0);
 }
 
 void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }

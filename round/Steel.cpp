@@ -1,9 +1,9 @@
 #include "round/Steel.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 // The pointer in the world at the depth of `o`, so a drag keeps the planet's depth.
@@ -48,20 +48,22 @@ void Steel::smash(GameObject& asteroid) {
     if (!deathParticle.name.empty()) w.instantiate(deathParticle.name, asteroid.position(), asteroid.rotation());
     w.destroy(&asteroid);
     if (!appear) return;
-    for (const char* op : {"TapSound", "AstroidTap", "AddScore", "ComboPlanetTap"}) appear->schedule(op, 0);
+    for (const OperationName* op : {&operation<&Appear::TapSound>(), &operation<&Appear::AstroidTap>(),
+                                    &operation<&Appear::AddScore>(), &operation<&Appear::ComboPlanetTap>()})
+        appear->schedule(*op, 0);
 }
 
 // The planet must not touch a rescue ship: the ship is lost with half a life.
 void Steel::hitShip(GameObject& ship) {
     World& w = world();
     store::setInt(keys::TrailFlag, 0);
-    if (appear) appear->schedule("backgroundTouch", 0);
+    if (appear) appear->schedule<&Appear::backgroundTouch>(0);
     Heart = store::getReal(keys::Heart) - 0.5f;
     store::setReal(keys::Heart, Heart);
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart <= 4) {
         scene::hide(obj::Heart1);
-        if (appear) appear->schedule("GameOver", 0);
+        if (appear) appear->schedule<&Appear::GameOver>(0);
         scene::destroy(tmpl::SteelPlanet.clone());
     }
     trailflag = 0;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void Timer::onCreated() {
     // At most four video extra lives per round, and none in the daily round.
@@ -15,9 +15,9 @@ void Timer::onCreated() {
         // The continue offer: waits 2 s, drains, and the game-over screen follows at 5 s.
         fillImg = ObjectRef{"", self.id()};
         time = timeAmt;
-        schedule("StartTimer", 2);
+        schedule<&Timer::StartTimer>(2);
         store::setInt(keys::TimerDone, 0);
-        schedule("EndTimer", 5);
+        schedule<&Timer::EndTimer>(5);
     } else if (self.tag == "HourGlass") {
         fillImg = ObjectRef{"", self.id()};
         timeAmt = time = 22;
@@ -29,7 +29,7 @@ void Timer::update() {
     if (TimerCheck == 1 && time > 0) drain(false);
     if (HourGlassCheck == 1 && time > 0) {
         drain(true);
-        if (time <= 0) scheduleOnAppear("SlowTimeOff");
+        if (time <= 0) scheduleOnAppear(operation<&Appear::SlowTimeOff>());
     }
 }
 
@@ -42,8 +42,8 @@ void Timer::drain(bool clamp) {
 
 void Timer::StartTimer() { TimerCheck = 1; }
 
-void Timer::EndTimer() { scheduleOnAppear("EndTimerDone"); }
+void Timer::EndTimer() { scheduleOnAppear(operation<&Appear::EndTimerDone>()); }
 
-void Timer::scheduleOnAppear(const char* op) {
+void Timer::scheduleOnAppear(const OperationName& op) {
     if (Appear* a = object().get<Appear>()) a->schedule(op, 0);
 }

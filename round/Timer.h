@@ -20,5 +20,5 @@ public:
 private:
     ObjectRef fillImg;  // its own picture, drained by fill amount
     void drain(bool clamp);
-    void scheduleOnAppear(const char* op);
+    void scheduleOnAppear(const OperationName& op);
 };

@@ -1,8 +1,8 @@
 #include "round/TrailCheck.h"
 
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "round/TrailEndMark.h"
 
+#include "common/DataNames.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ void TrailEndMark::arrive() {
     store::setInt(keys::TrailFlag, 0);
     // Two extra spawn attempts: the repetition belongs to this mark's copy and ends with the run.
     Appear* appear = object().get<Appear>();
-    if (appear) appear->schedule("TrailHarder", 0);
+    if (appear) appear->schedule<&Appear::TrailHarder>(0);
     Appear::TumboSaved += 1;
     world().destroy(Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
     const auto slots = Appear::missionSlots();
     for (size_t i = 0; i < slots.size(); ++i)
         countRescue(slots[i].codeKey, slots[i].goalKey, missionCodes[i], missionGoals[i]);
-    if (appear) appear->schedule("TrailSpeed", 0);
+    if (appear) appear->schedule<&Appear::TrailSpeed>(0);
 }

@@ -1,10 +1,10 @@
 #include "round/TumboPlanetCollision.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void TumboPlanetCollision::onCreated() {
     appear = object().get<Appear>();
@@ -34,8 +34,8 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
     }
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
-        appear->schedule("backgroundTouch", 0);
-        appear->repeat("PlanetDestroy", 0, 0.001);
+        appear->schedule<&Appear::backgroundTouch>(0);
+        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
     }
     loseLives(1);
     Appear::holdPlanetsForLoss();
@@ -59,8 +59,8 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
     }
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
-        appear->repeat("PlanetDestroy", 0, 0.001);
-        appear->schedule("backgroundTouch", 0);
+        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
+        appear->schedule<&Appear::backgroundTouch>(0);
     }
     Appear::holdPlanetsForLoss();
     loseLives(0.5f);
@@ -75,7 +75,7 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
     World& w = world();
     // Asteroids go through the shield.
     store::setInt(keys::TrailFlag, 0);
-    if (appear) appear->schedule("backgroundTouch", 0);
+    if (appear) appear->schedule<&Appear::backgroundTouch>(0);
     if (loseLives(1)) scene::destroy(tmpl::SteelPlanet.clone());
     trailflag = 0;
     Vec3 at = object().position();
@@ -93,7 +93,7 @@ bool TumboPlanetCollision::loseLives(float loss) {
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart > 4) return false;
     scene::hide(obj::Heart1);
-    if (appear) appear->schedule("GameOver", 0);
+    if (appear) appear->schedule<&Appear::GameOver>(0);
     return true;
 }
 

@@ -1,11 +1,11 @@
 // The combo reset after a miss, the buy-back of the round's best multiplier,
 // and the registration of the combo meter's and the blasts' parts.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/Store.h"
 #include "powerups/NotEnoughGold.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/Store.h"
 #include "scoring/ComboCollider.h"
 #include "scoring/ComboLerp.h"
 #include "scoring/ComboPipe.h"
@@ -44,13 +44,13 @@ void Appear::ComboBackPress() {
     oncemultiplier = 0;
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
     store::setInt(keys::TumboCoins, TumboCoins);
-    schedule("ItemsCheck", 0);
+    schedule<&Appear::ItemsCheck>(0);
     Pipefill = 0;
     comboPipe::setFill(0);
     comboPipe::setText("x" + std::to_string(multiplyer));
     scene::hide(tmpl::ComboBack.clone());
     // The multiplier climbs back from 0 in one burst of combo breaks on this button.
-    for (int i = 0; i < HighestCombo; ++i) schedule("ComboPlanetTap", 0);
+    for (int i = 0; i < HighestCombo; ++i) schedule<&Appear::ComboPlanetTap>(0);
 }
 
 void registerComboOps(TypeBuilder<Appear>& t) {

@@ -4,10 +4,10 @@
 // A missing part makes the step do nothing.
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/Animator.h"
 #include "platform/Particles.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 namespace comboPipe {
 inline GameObject* gauge() { return scene::find(obj::pipe_inside); }

@@ -1,8 +1,8 @@
 // The combo step and the breaks that take it: a tapped combo planet (also run
 // by the steel planet and the buy-back) and a combo planet caught in a blast.
+#include "common/DataNames.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Store.h"
 #include "scoring/ComboPipe.h"
 
 namespace {

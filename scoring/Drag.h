@@ -30,6 +30,7 @@ public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<Drag>(*this); }
 
 protected:
+    const OperationName& alienTutorialOperation() const override { return operation<&Drag::AlienTutorial>(); }
     MissionCopies missionCopies() override {
         return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
                 {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},

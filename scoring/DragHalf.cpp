@@ -1,10 +1,10 @@
 #include "scoring/DragHalf.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void DragHalf::onContact(GameObject& other) {
     if (scene::exists(tmpl::DragBlocktut.clone())) {
         scene::destroy(tmpl::DragTut.clone());
         scene::destroy(tmpl::DragArrow.clone());
-        schedule("AlienTutorial", 0);
+        schedule(alienTutorialOperation(), 0);
     }
 
     // Only the first pair to meet between two spawner ticks counts.
@@ -52,4 +52,4 @@ void DragHalf::onContact(GameObject& other) {
     removed_ = true;
 }
 
-void DragHalf::AlienTutorial() { world().invoke(&object(), "AlienTutorial", "Appear"); }
+void DragHalf::AlienTutorial() { world().invoke<&Appear::AlienTutorial>(&object()); }

@@ -34,6 +34,8 @@ public:
 
 protected:
     virtual MissionCopies missionCopies() = 0;
+    // The class's own registration of AlienTutorial (each class registers its own).
+    virtual const OperationName& alienTutorialOperation() const = 0;
 
 private:
     bool removed_ = false;

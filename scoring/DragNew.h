@@ -24,6 +24,7 @@ public:
     std::unique_ptr<Component> clone() const override { return std::make_unique<DragNew>(*this); }
 
 protected:
+    const OperationName& alienTutorialOperation() const override { return operation<&DragNew::AlienTutorial>(); }
     MissionCopies missionCopies() override {
         return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
                 {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},

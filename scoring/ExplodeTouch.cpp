@@ -2,21 +2,27 @@
 
 #include <map>
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
-const char* ExplodeTouch::missionCountFor(const std::string& instanceName) {
+const OperationName* ExplodeTouch::missionCountFor(const std::string& instanceName) {
     // BigPlanet2 counts toward no mission when a blast breaks it.
-    static const std::map<std::string, const char*> ops = {
-        {tmpl::PurplePlanet.clone(), "redPlanetOneTap"},   {tmpl::RedPlanet2.clone(), "redPlanetTwoTap"},
-        {tmpl::RedPlanet3.clone(), "redPlanetThreeTap"},   {tmpl::RedPlanet4.clone(), "redPlanetFourTap"},
-        {tmpl::RedPlanet5.clone(), "redPlanetFiveTap"},    {tmpl::BigPlanet1.clone(), "BigPlanetOneTap"},
-        {tmpl::BigPlanet3.clone(), "BigPlanetThreeTap"},   {tmpl::BigPlanet4.clone(), "BigPlanetFourTap"},
-        {tmpl::BigPlanet5.clone(), "BigPlanetFiveTap"},    {tmpl::LifePlanet2.clone(), "LifePlanetTwoTap"},
-        {tmpl::LifePlanet3.clone(), "LifePlanetThreeTap"}, {tmpl::LifePlanet5.clone(), "LifePlanetFiveTap"},
-        {tmpl::LifePlanet6.clone(), "LifePlanetSixTap"}};
+    static const std::map<std::string, const OperationName*> ops = {
+        {tmpl::PurplePlanet.clone(), &operation<&Appear::redPlanetOneTap>()},
+        {tmpl::RedPlanet2.clone(), &operation<&Appear::redPlanetTwoTap>()},
+        {tmpl::RedPlanet3.clone(), &operation<&Appear::redPlanetThreeTap>()},
+        {tmpl::RedPlanet4.clone(), &operation<&Appear::redPlanetFourTap>()},
+        {tmpl::RedPlanet5.clone(), &operation<&Appear::redPlanetFiveTap>()},
+        {tmpl::BigPlanet1.clone(), &operation<&Appear::BigPlanetOneTap>()},
+        {tmpl::BigPlanet3.clone(), &operation<&Appear::BigPlanetThreeTap>()},
+        {tmpl::BigPlanet4.clone(), &operation<&Appear::BigPlanetFourTap>()},
+        {tmpl::BigPlanet5.clone(), &operation<&Appear::BigPlanetFiveTap>()},
+        {tmpl::LifePlanet2.clone(), &operation<&Appear::LifePlanetTwoTap>()},
+        {tmpl::LifePlanet3.clone(), &operation<&Appear::LifePlanetThreeTap>()},
+        {tmpl::LifePlanet5.clone(), &operation<&Appear::LifePlanetFiveTap>()},
+        {tmpl::LifePlanet6.clone(), &operation<&Appear::LifePlanetSixTap>()}};
     auto it = ops.find(instanceName);
     return it == ops.end() ? nullptr : it->second;
 }
@@ -36,14 +42,14 @@ void ExplodeTouch::onContact(GameObject& other) {
         textectile = ObjectRef{"", label->id()};
         scene::setText(label, "+" + std::to_string(Appear::multiplyer));
     }
-    auto followUp = [this](const char* op) {
+    auto followUp = [this](const OperationName& op) {
         if (appear) appear->schedule(op, 0);
     };
-    followUp("ExplodeTouch");
-    followUp("AddScore");
+    followUp(operation<&Appear::ExplodeTouch>());
+    followUp(operation<&Appear::AddScore>());
     w.destroy(&other);
     if (dragHalf) {
-        followUp("DragTap");
+        followUp(operation<&Appear::DragTap>());
         return;
     }
 
@@ -52,14 +58,14 @@ void ExplodeTouch::onContact(GameObject& other) {
     auto payGold = [&] {
         if (name != tmpl::GoldPlanet.clone()) return;
         w.instantiate(tmpl::CoinAnims1, hmm, awe);
-        followUp("GoldExplode");
+        followUp(operation<&Appear::GoldExplode>());
     };
     payGold();
-    if (const char* op = missionCountFor(name)) followUp(op);
+    if (const OperationName* op = missionCountFor(name)) followUp(*op);
     payGold();
     if (name == tmpl::ComboPlanet.clone()) {
         w.instantiate(tmpl::ComboLerp, hmm, awe);
-        followUp("ComboExplode");
+        followUp(operation<&Appear::ComboExplode>());
     }
 }
 

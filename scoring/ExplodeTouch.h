@@ -2,9 +2,9 @@
 // A blast that breaks the planets its trigger touches (the explode ship's
 // "ExplodeCircle", the rare planet's "RareExplode"). The blast object also
 // carries an Appear, on which the follow-up of each break is scheduled.
+#include "common/DataNames.h"
 #include "platform/ClassWide.h"
 #include "platform/Component.h"
-#include "round/DataNames.h"
 
 class Appear;
 
@@ -19,5 +19,5 @@ public:
     void onContact(GameObject& other) override;
 
     // The mission counting operation of a planet kind by instance name; null for none.
-    static const char* missionCountFor(const std::string& instanceName);
+    static const OperationName* missionCountFor(const std::string& instanceName);
 };

@@ -1,10 +1,10 @@
 #include "scoring/MenuCloser.h"
 
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/Animator.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
 
 namespace {
 
@@ -36,13 +36,13 @@ void MenuCloser::update() {
 void MenuCloser::beginClosing() {
     if (world().scheduler().has(this, "Close")) return;
     if (auto* a = object().get<Animator>()) a->start("close");
-    schedule("Close", seconds);
+    schedule<&MenuCloser::Close>(seconds);
 }
 
 void MenuCloser::Close() {
     pressed_ = false;
     // A set completed since the press hid the button for its own screens, which bring it back.
     if (Appear::MissionCount == setsAtPress_ && !missionCompleteShowing())
-        world().invoke(&object(), "TouchAppear", "Appear");
+        world().invoke<&Appear::TouchAppear>(&object());
     world().destroy(&object());
 }

@@ -2,6 +2,7 @@
 // fields. Their class-wide fields register themselves (ClassWide).
 #include "scoring/RegisterScoring.h"
 
+#include "round/Appear.h"
 #include "scoring/ComboCollider.h"
 #include "scoring/ComboLerp.h"
 #include "scoring/ComboPitch.h"
@@ -25,7 +26,32 @@ void registerDragClass(const std::string& name) {
 
 }  // namespace
 
-void registerScoringComponents() {
+void registerScoringComponents(TypeBuilder<Appear>& appear) {
+    registerComboOps(appear);
+    registerSpecialPlanetOps(appear);
+    appear.op<&Appear::TapPurple>("TapPurple")
+        .op<&Appear::AddScore>("AddScore")
+        .op<&Appear::redPlanetOneTap>("redPlanetOneTap")
+        .op<&Appear::redPlanetTwoTap>("redPlanetTwoTap")
+        .op<&Appear::redPlanetThreeTap>("redPlanetThreeTap")
+        .op<&Appear::redPlanetFourTap>("redPlanetFourTap")
+        .op<&Appear::redPlanetFiveTap>("redPlanetFiveTap")
+        .op<&Appear::LifePlanetTwoTap>("LifePlanetTwoTap")
+        .op<&Appear::LifePlanetThreeTap>("LifePlanetThreeTap")
+        .op<&Appear::LifePlanetFiveTap>("LifePlanetFiveTap")
+        .op<&Appear::LifePlanetSixTap>("LifePlanetSixTap")
+        .op<&Appear::BigPlanetOneTap>("BigPlanetOneTap")
+        .op<&Appear::BigPlanetTwoTap>("BigPlanetTwoTap")
+        .op<&Appear::BigPlanetThreeTap>("BigPlanetThreeTap")
+        .op<&Appear::BigPlanetFourTap>("BigPlanetFourTap")
+        .op<&Appear::BigPlanetFiveTap>("BigPlanetFiveTap")
+        .op<&Appear::TapSound>("TapSound")
+        .op<&Appear::tapLocation>("tapLocation")
+        .op<&Appear::ComboStep>("ComboStep")
+        .op<&Appear::ComboPlanetTap>("ComboPlanetTap")
+        .op<&Appear::goldPlanetTap>("goldPlanetTap")
+        .op<&Appear::RarePlanetTap>("RarePlanetTap")
+        .op<&Appear::RareAddScore>("RareAddScore");
     auto& r = ComponentRegistry::instance();
     r.add<Touch>("Touch");
     r.add<CoinLerp>("CoinLerp");

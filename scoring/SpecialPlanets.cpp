@@ -1,10 +1,10 @@
 // Drag blocks broken by the rare blast, the alien and its force field, the
 // repel power-up's effect, the asteroid counter, and the registration of the
 // drag components.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "scoring/Drag.h"
 #include "scoring/DragCheck.h"
 #include "scoring/DragNew.h"
@@ -30,7 +30,7 @@ void Appear::AlienTap() {
     if (scene::exists(tmpl::AlienTut.clone())) {
         scene::destroy(tmpl::AlienTut.clone());
         scene::destroy(tmpl::AlienArrow.clone());
-        schedule("AlienTutPress", 0);
+        schedule<&Appear::AlienTutPress>(0);
     }
     w.destroy(&object());
 }

@@ -1,10 +1,10 @@
 // Taps on gold and rare planets, and the coin of a gold planet caught in a blast.
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 void Appear::goldPlanetTap() {
     World& w = world();
@@ -25,7 +25,7 @@ void Appear::goldPlanetTap() {
     ThisRoundCoins = counters::add(ThisRoundCoins, 1);
     scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
     // From the price of the cheapest power-up on, a coin may light a button.
-    if (TumboCoins >= prices::Bomb.coins) schedule("CoinsCheck", 0);
+    if (TumboCoins >= prices::Bomb.coins) schedule<&Appear::CoinsCheck>(0);
     PlanetBreakSound();
     countGoldMission();
     MarkFinishedMissions();
@@ -39,7 +39,7 @@ void Appear::GoldExplode() {
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
     store::setInt(keys::TumboCoins, TumboCoins);
     ThisRoundCoins = counters::add(ThisRoundCoins, 1);
-    schedule("CoinsCheck", 0);
+    schedule<&Appear::CoinsCheck>(0);
     countGoldMission();
     MarkFinishedMissions();
 }
@@ -57,7 +57,7 @@ void Appear::RarePlanetTap() {
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     GameObject* label = makeScoreLabel("+5");
     PlanetCountDown();
-    schedule("CoinsCheck", 0);
+    schedule<&Appear::CoinsCheck>(0);
     aimScoreLabel(label);
     PlanetBreakSound();
     w.destroy(&object());

@@ -1,11 +1,11 @@
 #include "scoring/Touch.h"
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
 #include "platform/SoundSource.h"
 #include "platform/World.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
+#include "round/ScreenSizeGame.h"
 
 void Touch::onCreated() { to = object().position(); }
 
@@ -37,7 +37,7 @@ void Touch::onRelease() {
         return;
     }
     to = edgeTarget(object().position());
-    if (auto* a = object().get<Appear>()) a->schedule("fade", 3);
+    if (auto* a = object().get<Appear>()) a->schedule<&Appear::fade>(3);
 }
 
 Vec3 Touch::edgeTarget(Vec3 p) {

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "common/Counters.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
+#include "common/TitleVisit.h"
 #include "platform/Animator.h"
-#include "round/Counters.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/FreeGold.h"
 #include "shop/ShipUpgrades.h"
 #include "shop/ShopMarks.h"
@@ -82,7 +83,7 @@ void ItemsShop::onSceneStart() {
             mark->show(TutCheckmarkScale);
     }
     // 3.
-    Timepassed = store::getReal(keys::TimePassed);
+    TitleVisit::Timepassed = store::getReal(keys::TimePassed);
     // 4. The four power-up panels are in both scenes.
     for (const std::string& panel : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(panel);
     // 5.
@@ -115,10 +116,10 @@ void ItemsShop::onSceneStart() {
     // 9. The flying ship of the default ship, once per visit to the title
     // screen. A round never gets it: the game scene skips this step as it skips
     // the other shop steps.
-    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && onlyonce == 0) {
+    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && TitleVisit::onlyonce == 0) {
         PurplePlanet = TemplateRef{tmpl::AstronautDude};
         projectile = refTo(world().instantiate(tmpl::AstronautDude));
-        onlyonce = 1;
+        TitleVisit::onlyonce = 1;
     }
     // 10.
     if (shopPagesHere()) shipshop::setUpShipSection(*this);
@@ -132,7 +133,7 @@ void ItemsShop::onSceneStart() {
 void ItemsShop::readClock() {
     const Clock& c = world().clock();
     now = LocalTime{c.day(), c.hour(), c.minute()};
-    mins = now.hour * 60 + now.minute;
+    mins = now.value().hour * 60 + now.value().minute;
 }
 
 // The free-gold clock: a share waiting for its reward is paid once the due
@@ -142,8 +143,8 @@ void ItemsShop::update() {
     readClock();
     // A share from a build that kept no day is dated the day it is first seen
     // waiting: never paid early, at worst a day late.
-    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.day);
-    if (!freegold::due(now.day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
+    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.value().day);
+    if (!freegold::due(now.value().day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
     if (!scene::exists(obj::CopyTxt)) return;
     TumboCoins = counters::add(store::getInt(keys::TumboCoins), FreeGoldCoins);
     store::setInt(keys::TumboCoins, TumboCoins);
@@ -211,7 +212,7 @@ void ItemsShop::CopyLink() {
         readClock();
         TenNow = mins + freegold::DelayMinutes;
         store::setInt(keys::TenNow, TenNow);
-        store::setInt(keys::TenNowDay, now.day);
+        store::setInt(keys::TenNowDay, now.value().day);
         store::setInt(keys::Copied, freegold::Waiting);
     }
     // Every share opens the text-message composer. A desktop usually has none:

@@ -34,23 +34,18 @@ public:
     static inline ClassWide<int> GoldCheck{"ItemsShop.GoldCheck", 0};
     static inline ClassWide<int> TutorialCheck{"ItemsShop.TutorialCheck", 0};  // working copy of saved "TutorialCheck"
     ObjectRef TumbocoinsTxt;                                                   // the coin counter "TumboCoinsTxt"
-    static inline ClassWide<LocalTime> now{};                    // the local time the free-gold clock read last
-    static inline ClassWide<int> TenNow{"ItemsShop.TenNow", 0};  // minute of the day the free gold falls due
-    ObjectRef BestTxt;                                           // the label the scene start wrote last
-    bool isPaused = false;                                       // the app's last pause state
-    TemplateRef PurplePlanet;                                    // scratch: the template loaded last
-    ObjectRef projectile;                                        // scratch: the instance made from it
-    ObjectRef ValueText;                                         // the stock label written last
-    ObjectRef CopyText;                                          // kept for the page's data; nothing reads it
-    // 1 once this visit to the title screen has its flying ship.
-    static inline ClassWide<int> onlyonce{"ItemsShop.onlyonce", 0};
+    static inline ClassWide<LocalTime> now{};                      // the local time the free-gold clock read last
+    static inline ClassWide<int> TenNow{"ItemsShop.TenNow", 0};    // minute of the day the free gold falls due
+    ObjectRef BestTxt;                                             // the label the scene start wrote last
+    bool isPaused = false;                                         // the app's last pause state
+    TemplateRef PurplePlanet;                                      // scratch: the template loaded last
+    ObjectRef projectile;                                          // scratch: the instance made from it
+    ObjectRef ValueText;                                           // the stock label written last
+    ObjectRef CopyText;                                            // kept for the page's data; nothing reads it
     static inline ClassWide<int> mins{"ItemsShop.mins", 0};        // minute of the day last computed (0 to 1439)
     PowerUI* powerUI = nullptr;                                    // nothing reads it
     static inline ClassWide<int> copied{"ItemsShop.copied", 0};    // nothing reads it
     static inline ClassWide<int> counter{"ItemsShop.counter", 0};  // set to 0 at scene start; nothing reads it
-    // Saved real "TimePassed" as the scene start found it; the round writes it
-    // back when it changes scenes.
-    static inline ClassWide<float> Timepassed{"ItemsShop.Timepassed", 0};
     ObjectRef anim;  // "GoldPrompt", whose clip the not-enough-gold prompt plays
 
     // The game's share link, the start of the share text (scene data); a

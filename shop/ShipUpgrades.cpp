@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
+#include "common/TitleVisit.h"
 #include "powerups/Wallet.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ItemsShop.h"
 #include "shop/ShopMarks.h"
 
@@ -153,10 +154,10 @@ void ItemsShop::DefaultShip() { store::setInt(keys::SpaceShipEquipped, 0); }
 void shipshop::setUpShipSection(ItemsShop& shop) {
     const int equipped = store::getInt(keys::SpaceShipEquipped);
     for (const Upgrade* u : Upgrades) {
-        if (store::getInt(u->unlocked) != 1 || equipped != u->code || ItemsShop::onlyonce != 0) continue;
+        if (store::getInt(u->unlocked) != 1 || equipped != u->code || TitleVisit::onlyonce != 0) continue;
         shop.PurplePlanet = TemplateRef{u->flyingShip};
         if (GameObject* made = world().instantiate(u->flyingShip)) shop.projectile = ObjectRef{made->name, made->id()};
-        ItemsShop::onlyonce = 1;
+        TitleVisit::onlyonce = 1;
     }
 }
 

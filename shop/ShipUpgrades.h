@@ -2,8 +2,8 @@
 // The ship upgrades page of the items shop: the shield, explode and gold
 // ships, their purchase panels, equipping, the default ship, and the page's
 // set-up when the title screen starts. The operations are ItemsShop's.
+#include "common/DataNames.h"
 #include "platform/Component.h"
-#include "round/DataNames.h"
 
 class ItemsShop;
 
@@ -21,7 +21,7 @@ inline const ObjectName GoldCheckBtnShip{"GoldCheckBtnShip"};
 
 namespace shipshop {
 // The ship section of the items shop's scene start: the flying title ship of
-// an equipped upgrade (once per visit, by ItemsShop::onlyonce).
+// an equipped upgrade (once per visit, by TitleVisit::onlyonce).
 void setUpShipSection(ItemsShop& shop);
 
 // The page's marks by the saved keys: each upgrade's buy control while

@@ -1,10 +1,10 @@
 #include "shop/ShopMarks.h"
 
-#include "menus/SkinsShop.h"
+#include "common/DataNames.h"
 #include "platform/Prefs.h"
-#include "round/DataNames.h"
 #include "shop/ItemsShop.h"
 #include "shop/ShipUpgrades.h"
+#include "shop/SkinsShop.h"
 
 namespace shopmarks {
 

@@ -5,8 +5,8 @@
 // equip on another page, an erase), so no page can disagree with the keys.
 #include <string>
 
+#include "common/SceneHelpers.h"
 #include "platform/Math.h"
-#include "round/SceneHelpers.h"
 
 class Prefs;
 

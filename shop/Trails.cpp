@@ -4,11 +4,11 @@
 // page's set-up when the title screen starts.
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "powerups/Wallet.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ItemsShop.h"
 #include "shop/ShopMarks.h"
 
@@ -29,8 +29,8 @@ struct TrailGoods {
     const ObjectName& buyButton;
     const ObjectName& confirmButton;
     const ObjectName& useButton;
-    const char* useOp;  // the use operation, scheduled after a purchase
-    Vec3 checkSpot;     // where the check mark stands on this trail
+    const OperationName& useOp;  // the use operation, scheduled after a purchase
+    Vec3 checkSpot;              // where the check mark stands on this trail
 };
 
 const TrailGoods bronze{
@@ -40,7 +40,7 @@ const TrailGoods bronze{
     .buyButton = obj::BronzeBuyBtn,
     .confirmButton = obj::BronzeFinalBuy,
     .useButton = obj::BronzeUse,
-    .useOp = "BronzeUse",
+    .useOp = operation<&ItemsShop::BronzeUse>(),
     .checkSpot = {-1.7505f, 3.0714f, 0.07f},
 };
 const TrailGoods silver{
@@ -50,7 +50,7 @@ const TrailGoods silver{
     .buyButton = obj::SilverBuyBtn,
     .confirmButton = obj::SilverFinalBuy,
     .useButton = obj::SilverUse,
-    .useOp = "SilverUse",
+    .useOp = operation<&ItemsShop::SilverUse>(),
     .checkSpot = {-1.7505f, 0.57f, 0.07f},
 };
 const TrailGoods gold{
@@ -60,7 +60,7 @@ const TrailGoods gold{
     .buyButton = obj::GoldBuyBtn,
     .confirmButton = obj::GoldFinalBuy,
     .useButton = obj::GoldUseTrail,
-    .useOp = "GoldTrailUse",
+    .useOp = operation<&ItemsShop::GoldTrailUse>(),
     .checkSpot = {-1.7505f, -1.97f, -3.87f},
 };
 const TrailGoods rainbow{
@@ -70,7 +70,7 @@ const TrailGoods rainbow{
     .buyButton = obj::RainbowBuyBtn,
     .confirmButton = obj::RainbowFinalBuy,
     .useButton = obj::RainbowUse,
-    .useOp = "RainbowUse",
+    .useOp = operation<&ItemsShop::RainbowUse>(),
     .checkSpot = {-1.7505f, -4.57f, -3.87f},
 };
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SdlHandles.h"
+
 namespace {
 
 // References are stored small: a 4x shrink keeps an object's 0.1-unit move
@@ -42,13 +44,13 @@ struct Picture {
 };
 
 bool load(const std::string& path, Picture& p, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SurfaceHandle loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         error = "cannot read " + path + ": " + IMG_GetError();
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
+    SurfaceHandle s(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+    loaded.reset();
     if (!s) {
         error = "cannot convert " + path + ": " + SDL_GetError();
         return false;
@@ -60,14 +62,13 @@ bool load(const std::string& path, Picture& p, std::string& error) {
         const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
         for (int i = 0; i < p.w * 3; ++i) p.rgb[static_cast<size_t>(y) * p.w * 3 + i] = row[i];
     }
-    SDL_FreeSurface(s);
     return true;
 }
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
 
 bool save(const Picture& p, const std::string& path, std::string& error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 24, SDL_PIXELFORMAT_RGB24);
+    SurfaceHandle s(SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 24, SDL_PIXELFORMAT_RGB24));
     if (!s) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         return false;
@@ -76,9 +77,8 @@ bool save(const Picture& p, const std::string& path, std::string& error) {
         Uint8* row = static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
         for (int i = 0; i < p.w * 3; ++i) row[i] = byte(p.rgb[static_cast<size_t>(y) * p.w * 3 + i]);
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    bool ok = IMG_SavePNG(s.get(), path.c_str()) == 0;
     if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
-    SDL_FreeSurface(s);
     return ok;
 }
 

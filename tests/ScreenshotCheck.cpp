@@ -21,7 +21,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/SdlHandles.h"
 
 namespace {
 
@@ -39,10 +42,7 @@ constexpr size_t MinPicturesJudged = 3, MinLabelsJudged = 1;
 constexpr double DifferNeeded = 0.05;
 
 struct Image {
-    SDL_Surface* s = nullptr;
-    ~Image() {
-        if (s) SDL_FreeSurface(s);
-    }
+    SurfaceHandle s;
     int w() const { return s->w; }
     int h() const { return s->h; }
     Uint32 at(int x, int y) const { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
@@ -58,19 +58,18 @@ Rgba unpack(Uint32 v) {
 int distance(Rgba p, Rgba q) { return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}); }
 
 // In ARGB8888, so every pixel reads the same way.
-bool load(Image& img, SDL_Surface* loaded, const std::string& what, std::string& error) {
+bool load(Image& img, SurfaceHandle loaded, const std::string& what, std::string& error) {
     if (!loaded) {
         error = "cannot read " + what + ": " + IMG_GetError();
         return false;
     }
-    img.s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    img.s.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!img.s) error = "cannot convert " + what + ": " + SDL_GetError();
     return img.s != nullptr;
 }
 
 bool loadPng(Image& img, const std::string& path, std::string& error) {
-    return load(img, IMG_Load(path.c_str()), path, error);
+    return load(img, SurfaceHandle(IMG_Load(path.c_str())), path, error);
 }
 
 bool loadSvg(Image& img, const std::string& path, int w, int h, std::string& error) {
@@ -79,9 +78,9 @@ bool loadSvg(Image& img, const std::string& path, int w, int h, std::string& err
         error = "cannot open " + path;
         return false;
     }
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SurfaceHandle s(IMG_LoadSizedSVG_RW(rw, w, h));
     SDL_RWclose(rw);
-    return load(img, s, path, error);
+    return load(img, std::move(s), path, error);
 }
 
 struct Item {

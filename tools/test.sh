@@ -24,6 +24,7 @@ export NODE_PATH="$PWD/build/web/node/node_modules"
 node tests/webprefs/damaged_prefs_page.js build/web/site
 node tests/webprefs/storage_loss_page.js build/web/site
 node tests/webprefs/two_tabs_page.js build/web/site
+node tests/webprefs/leave_mid_round_page.js build/web/site
 tests/web/run.sh build/web/site
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # with the soak: autoplay for 30 minutes of game time per seed.

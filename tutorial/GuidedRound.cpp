@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 #include "scoring/ComboPipe.h"
 
 namespace {
@@ -72,7 +72,7 @@ void Appear::TutorialTap() {
         scene::destroy(tmpl::Taptheplanets.clone());
         makeFitted(tmpl::FlyingTxt, {0.4f, 0.4f, 1});
         w.instantiate(tmpl::NextTrail);
-        if (Appear* round = roundControllerCopy()) round->schedule("TutTrails", 0);
+        if (Appear* round = roundControllerCopy()) round->schedule<&Appear::TutTrails>(0);
     } else if (n == 5) {
         scene::destroy(tmpl::ComboTutTxt.clone());
         if (GameObject* hint = w.instantiate(tmpl::TapSpace); hint && ScreenSizeGame::isTall()) {
@@ -161,8 +161,8 @@ void Appear::ComboTutTap() {
 
 void TutAnimaiton::onCreated() {
     world().instantiate(tmpl::MakeSure);
-    schedule("StopTutAnimation", 0.9);
-    schedule("Spawn2", 0.8);
+    schedule<&TutAnimaiton::StopTutAnimation>(0.9);
+    schedule<&TutAnimaiton::Spawn2>(0.8);
     Trail = refTo(scene::find(tmpl::TutTrail.clone()));
     if (!Trail) Trail = refTo(&object());
 }
@@ -233,7 +233,7 @@ void TutTrail3::DoNext() {
 }
 
 void TutRareExplode::onCreated() {
-    if (auto* appear = object().get<Appear>()) appear->schedule("RarePlanetTap", 0);
+    if (auto* appear = object().get<Appear>()) appear->schedule<&Appear::RarePlanetTap>(0);
 }
 
 void registerGuidedRoundOps(TypeBuilder<Appear>& t) {
@@ -250,7 +250,9 @@ void registerGuidedRoundOps(TypeBuilder<Appear>& t) {
         .op<&Appear::ComboTutTap>("ComboTutTap");
 }
 
-void registerTutorialComponents() {
+void registerTutorialComponents(TypeBuilder<Appear>& appear) {
+    registerTutorialOps(appear);
+    registerGuidedRoundOps(appear);
     auto& r = ComponentRegistry::instance();
     r.add<TutAnimaiton>("TutAnimaiton")
         .op<&TutAnimaiton::StopTutAnimation>("StopTutAnimation")

@@ -44,4 +44,6 @@ public:
     void onCreated() override;
 };
 
-void registerTutorialComponents();
+// Registers the tutorial folder's components, and its operations of the round
+// controller.
+void registerTutorialComponents(TypeBuilder<Appear>& appear);

@@ -4,10 +4,10 @@
 // explore button come up. The drag contact rule and the alien tap move the
 // lessons on (they call AlienTutorial and AlienTutPress); these operations act
 // on the round's shared state and scene objects, so any Appear copy runs them.
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 

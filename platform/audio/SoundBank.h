@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,11 +30,12 @@ public:
     // Empty (the default): no cache, every clip is synthesised when needed.
     void setCacheFolder(std::filesystem::path folder) { cacheFolder_ = std::move(folder); }
     const std::filesystem::path& cacheFolder() const { return cacheFolder_; }
-    // Makes ready one clip that is not yet rendered: first a long clip the
-    // mixer is waiting for, then any clip in the cache, then short clips by
-    // synthesis (a long loop nobody plays yet is left until it is played).
-    // Returns false when nothing was left to do.
-    bool prepareNext();
+    // Readies clips not yet rendered, one call a frame: a slice of `budget` of
+    // the synthesis of a long clip the mixer is waiting for; else one clip
+    // from the cache or one short clip; else a slice of a long loop not played
+    // yet, ahead of its first play. Returns false when nothing was left to do.
+    static constexpr std::chrono::milliseconds SliceBudget{6};
+    bool prepareNext(std::chrono::steady_clock::duration budget = SliceBudget);
     // What the cache reported (damaged files, folders it could not write).
     const std::vector<std::string>& cacheMessages() const { return cacheMessages_; }
 
@@ -45,11 +47,15 @@ public:
     static CachePolicy cachePrunePolicy();
 
 private:
-    std::vector<float> renderCached(const std::string& name, const std::string& key,
-                                    const std::function<std::vector<float>()>& synthesise);
+    std::vector<float> renderCached(const std::string& name);
+    bool readCached(const std::string& name, std::vector<float>& samples);
+    void writeCached(const std::string& name, const std::vector<float>& samples);
+    bool cached(const std::string& name) const;
+    void synthesiseSome(const std::string& name, const SoundClip& clip, std::chrono::steady_clock::duration budget);
     std::map<std::string, std::unique_ptr<SoundClip>> clips_;
-    std::map<std::string, std::string> cacheKeys_;  // sound name -> cache file stem
-    std::set<std::string> deferred_;                // long loops prepareNext() leaves to their first play
+    std::map<std::string, std::string> cacheKeys_;                    // sound name -> cache file stem
+    std::map<std::string, SoundClip::Synthesis> synthesis_;           // sound name -> its synthesis
+    std::map<std::string, std::unique_ptr<SynthesisSteps>> inSteps_;  // long clips synthesised a slice a frame
     std::filesystem::path cacheFolder_;
     std::vector<std::string> cacheMessages_;
     bool cacheWriteFailed_ = false;

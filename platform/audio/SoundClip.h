@@ -1,8 +1,18 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A clip's synthesis a step at a time (a music loop: a note a step), so that
+// it can be spread over frames.
+class SynthesisSteps {
+public:
+    virtual ~SynthesisSteps() = default;
+    virtual bool step() = 0;                // true once every sample is in
+    virtual std::vector<float> take() = 0;  // the samples, once complete
+};
 
 // A mono clip of 32-bit float samples at Mixer::SampleRate, with the level the
 // mixer plays it at and how many copies of it may sound at once. A clip loaded
@@ -10,6 +20,7 @@
 // first time they are asked for (or reads them from the sound cache).
 class SoundClip {
 public:
+    using Synthesis = std::function<std::unique_ptr<SynthesisSteps>()>;
     SoundClip() = default;
     // A clip of ready samples (tests and tools). maxCopies 0: no cap of its own.
     SoundClip(std::string name, std::vector<float> samples, float gain = 1, int maxCopies = 0);
@@ -24,10 +35,12 @@ public:
     int maxCopies() const { return maxCopies_; }  // 0: only the mixer's overall cap
     bool rendered() const { return render_ == nullptr; }
     const std::vector<float>& samples() const;  // renders on first use
+    // Completes the clip with samples made elsewhere (SoundBank::prepareNext, in steps).
+    void setSamples(std::vector<float> samples) const;
     // A long clip (a music loop) takes tens of milliseconds to synthesise, too
     // long for the middle of a frame: the mixer holds its voices silent at
     // their start and marks it wanted, and SoundBank::prepareNext() renders it
-    // between frames.
+    // between frames, a slice at a time.
     bool isLong() const { return frames_ > LongFrames; }
     bool wanted() const { return wanted_; }
     void markWanted() const { wanted_ = true; }

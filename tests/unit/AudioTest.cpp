@@ -825,18 +825,40 @@ TEST_F(SoundCache, ADamagedFileIsReportedAndRebuilt) {
     }
 }
 
-TEST_F(SoundCache, PrepareNextReadiesShortClipsAndLeavesLongLoopsToTheirPlay) {
+TEST_F(SoundCache, PrepareNextReadiesShortClipsFirstThenLongLoopsInSlices) {
+    // 4 s at 60 steps a minute: two tracks, one echoed, seven notes in all.
+    const std::string music = R"({"tempo": 60, "stepsPerBeat": 1, "tracks": [
+        {"wave": "square", "notes": "A3 C4 E4 A4"},
+        {"wave": "saw", "notes": "A2 E2 G2 -", "echo": {"seconds": 0.25, "feedback": 0.4}}]})";
+    const std::vector<float> atOnce = synth(music);
     SoundBank b;
-    ASSERT_EQ(b.loadJsonText(R"({"sounds": {"Blip": )" + body + R"(, "Loop": {"tempo": 60, "stepsPerBeat": 1,
-                                 "tracks": [{"wave": "sine", "notes": "A3 - - -"}]}}})",
+    b.setCacheFolder(folder);
+    ASSERT_EQ(b.loadJsonText(R"({"sounds": {"Blip": )" + body + R"(, "Loop": )" + music + "}}", FileName), "");
+    // No time to spare: each call does one step of the loop's synthesis.
+    const auto noTime = std::chrono::steady_clock::duration::zero();
+    EXPECT_TRUE(b.prepareNext(noTime));
+    EXPECT_TRUE(b.get("Blip")->rendered()) << "short clips first";
+    EXPECT_FALSE(b.get("Loop")->rendered());
+    int calls = 0;
+    while (b.prepareNext(noTime)) ++calls;
+    EXPECT_GT(calls, 5) << "the loop is made a note at a time, ahead of its first play";
+    ASSERT_TRUE(b.get("Loop")->rendered());
+    EXPECT_EQ(b.get("Loop")->samples(), atOnce) << "sample for sample as made at once";
+    // Written to the cache as it completes: the next run reads it whole.
+    SoundBank again;
+    again.setCacheFolder(folder);
+    ASSERT_EQ(again.loadJsonText(R"({"sounds": {"Loop": )" + music + "}}", FileName), "");
+    EXPECT_TRUE(again.prepareNext(noTime));
+    ASSERT_TRUE(again.get("Loop")->rendered()) << "from the cache in one call";
+    EXPECT_EQ(again.get("Loop")->samples(), atOnce);
+}
+
+TEST(SoundBankSlices, ALoopsFirstPlayWaitsAtItsStartForItsSlices) {
+    SoundBank b;
+    ASSERT_EQ(b.loadJsonText(R"({"sounds": {"Loop": {"tempo": 60, "stepsPerBeat": 1,
+                                 "tracks": [{"wave": "sine", "notes": "A3 C4 E4 A4"}]}}})",
                              FileName),
               "");
-    EXPECT_TRUE(b.prepareNext());
-    EXPECT_TRUE(b.get("Blip")->rendered());
-    EXPECT_FALSE(b.prepareNext());
-    EXPECT_FALSE(b.get("Loop")->rendered()) << "a 4 s loop is synthesised when it first plays";
-
-    // Its first play waits, silent and at its start, for the next prepareNext.
     Mixer mixer{false};
     const VoiceId v = mixer.play(b.get("Loop"), 1, 1, true);
     std::vector<float> out(2 * 735);
@@ -844,8 +866,13 @@ TEST_F(SoundCache, PrepareNextReadiesShortClipsAndLeavesLongLoopsToTheirPlay) {
     EXPECT_FALSE(b.get("Loop")->rendered()) << "no synthesis in the middle of a frame";
     EXPECT_EQ(peak(out), 0.0f);
     EXPECT_TRUE(mixer.playing(v));
-    EXPECT_TRUE(b.prepareNext());
-    EXPECT_TRUE(b.get("Loop")->rendered());
+    EXPECT_TRUE(b.prepareNext(std::chrono::steady_clock::duration::zero()));
+    EXPECT_FALSE(b.get("Loop")->rendered()) << "one slice: the first note";
+    mixer.mix(out.data(), 735);
+    EXPECT_EQ(peak(out), 0.0f) << "still waiting";
+    while (b.prepareNext(std::chrono::steady_clock::duration::zero())) {
+    }
+    ASSERT_TRUE(b.get("Loop")->rendered());
     Mixer dry{false};
     dry.play(b.get("Loop"), 1, 1, true);
     std::vector<float> fromStart(2 * 735);

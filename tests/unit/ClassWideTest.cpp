@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ClassWide.h"
+#include "platform/World.h"
 
 namespace {
 struct Sample {
@@ -15,14 +16,16 @@ struct Sample {
 // The program-start reset puts back each declared start value, after any
 // mix of writes through the field and through the script name.
 TEST(ClassWide, ResetRestoresTheDeclaredStartValues) {
+    World w;
+    w.makeCurrent();
     Sample::count += 4;
     ++Sample::count;
     Sample::speed = 2;
     Sample::flag = true;
-    Sample::target.y = 9;
+    Sample::target.value().y = 9;
     Sample::hidden = 1;
-    *std::get<int*>(*StaticFields::find("ClassWideTest.count")) = 40;
-    StaticState::resetAll();
+    *std::get<int*>(*w.staticFields().find("ClassWideTest.count")) = 40;
+    w.staticFields().resetToProgramStart();
     EXPECT_EQ(Sample::count, 3);
     EXPECT_EQ(Sample::speed, 0.5f);
     EXPECT_FALSE(Sample::flag);
@@ -33,12 +36,31 @@ TEST(ClassWide, ResetRestoresTheDeclaredStartValues) {
 // Scripts reach a field by its name, and a vector by component too; a field
 // declared without a name stays out of their reach.
 TEST(ClassWide, ScriptNamesReachTheSameStorage) {
-    StaticState::resetAll();
-    *std::get<float*>(*StaticFields::find("ClassWideTest.target.x")) = 5;
-    EXPECT_EQ(Sample::target.x, 5);
+    World w;
+    w.makeCurrent();
+    *std::get<float*>(*w.staticFields().find("ClassWideTest.target.x")) = 5;
+    EXPECT_EQ(Sample::target.value().x, 5);
     Sample::flag = true;
-    EXPECT_TRUE(*std::get<bool*>(*StaticFields::find("ClassWideTest.flag")));
-    EXPECT_EQ(std::get<Vec3*>(*StaticFields::find("ClassWideTest.target")), &Sample::target.value());
-    EXPECT_EQ(StaticFields::find(""), nullptr);
-    StaticState::resetAll();
+    EXPECT_TRUE(*std::get<bool*>(*w.staticFields().find("ClassWideTest.flag")));
+    EXPECT_EQ(std::get<Vec3*>(*w.staticFields().find("ClassWideTest.target")), &Sample::target.value());
+    EXPECT_EQ(w.staticFields().find(""), nullptr);
+}
+
+// Each world holds its own values, from the program-start ones: a write in one
+// is not seen in another, and a world made later starts afresh.
+TEST(ClassWide, EachWorldHoldsItsOwnValues) {
+    World a, b;
+    a.makeCurrent();
+    Sample::count = 11;
+    Sample::target = Vec3{4, 5, 6};
+    b.makeCurrent();
+    EXPECT_EQ(Sample::count, 3);
+    EXPECT_EQ(Sample::target.value(), (Vec3{1, 2, 3}));
+    Sample::count = 22;
+    a.makeCurrent();
+    EXPECT_EQ(Sample::count, 11);
+    EXPECT_EQ(*std::get<int*>(*b.staticFields().find("ClassWideTest.count")), 22);
+    World later;
+    later.makeCurrent();
+    EXPECT_EQ(Sample::count, 3);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/Animator.h"
 #include "platform/DataLoader.h"
+#include "platform/PictureCheck.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -537,6 +538,25 @@ TEST_F(DataLoaderTest, LoadAllReadsEveryPicture) {
     EXPECT_TRUE(someErrorHasAll(errors, {(root / "pictures" / "Cut.svg").string(), "not a readable SVG"}))
         << joined(errors);
     EXPECT_FALSE(someErrorHasAll(errors, {"Dot.svg"})) << joined(errors);
+}
+
+// The page leaves the picture files to a check it runs a file a frame.
+TEST_F(DataLoaderTest, PicturesCheckedLaterAreCheckedAFileAtATime) {
+    std::ofstream(root / "data" / "templates" / "a.json")
+        << R"({"templates": [{"name": "A", "sprite": {"picture": "Dot"}}]})";
+    std::ofstream(root / "data" / "scenes" / "s.json") << R"({"scene": "S", "index": 0, "objects": []})";
+    std::ofstream(root / "pictures" / "Broken.svg") << "not an svg <";
+    std::ofstream(root / "pictures" / "notes.txt") << "not a picture";
+    auto errors = loader->loadAll(DataLoader::PictureFiles::CheckLater);
+    EXPECT_TRUE(errors.empty()) << joined(errors);
+    PictureCheck check(root / "pictures");
+    std::vector<std::string> found;
+    while (!check.done()) found.push_back(check.checkNext());
+    ASSERT_EQ(found.size(), 2u) << "Broken.svg and Dot.svg, in name order, not the text file";
+    EXPECT_TRUE(someErrorHasAll({found[0]}, {(root / "pictures" / "Broken.svg").string(), "not a readable SVG"}))
+        << found[0];
+    EXPECT_EQ(found[1], "") << "Dot.svg reads";
+    EXPECT_EQ(check.checkNext(), "") << "nothing left";
 }
 
 // Template fields inside templates point at templates too; they are checked once all are loaded.

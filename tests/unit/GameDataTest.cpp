@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/GameHost.h"
-#include "round/DataNames.h"
+#include "common/DataNames.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const char* featureWord(Pending p) {
     return "?";
 }
 
-// Every name the code asks for (round/DataNames.h) against the loaded data: an
+// Every name the code asks for (common/DataNames.h) against the loaded data: an
 // object must be in some scene (with the scenes' .part.json pieces) or inside
 // some template, a template must be loaded, a picture must be under
 // assets/pictures/. A name marked pending waits for a feature still to come: it

@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
-#include "platform/Renderer.h"
 #include "platform/SdlHandles.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(GlyphAtlas, NoTwoGlyphsOnAPageTouchNorAPageEdge) {
     if (!TTF_WasInit()) {
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     }
-    const std::string regular = Renderer::findFont(false), bold = Renderer::findFont(true);
+    const std::string regular = findFont(false), bold = findFont(true);
     if (regular.empty()) GTEST_SKIP() << "no font installed";
     FontSet fonts;
     fonts.open(regular, bold);

@@ -43,11 +43,11 @@ TEST_F(PictureCacheTest, StoredPixelsComeBackForTheSameContentAndSizeOnly) {
     PictureCache cache(dir);
     const auto key = contentHash("<svg/>");
     cache.store(key, *pixels);
-    SurfaceHandle back(cache.load(key, 8, 4));
+    SurfaceHandle back = cache.load(key, 8, 4);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(std::memcmp(back->pixels, pixels->pixels, 8 * 4 * 4), 0);
-    EXPECT_EQ(SurfaceHandle(cache.load(key, 8, 5)), nullptr) << "another size";
-    EXPECT_EQ(SurfaceHandle(cache.load(contentHash("<svg />"), 8, 4)), nullptr) << "changed content";
+    EXPECT_EQ(cache.load(key, 8, 5), nullptr) << "another size";
+    EXPECT_EQ(cache.load(contentHash("<svg />"), 8, 4), nullptr) << "changed content";
     EXPECT_FALSE(cache.knownGood(key));
     cache.markGood(key);
     EXPECT_TRUE(cache.knownGood(key));
@@ -83,10 +83,10 @@ TEST_F(PictureCacheTest, DamagedEntriesAreIgnoredAndRemoved) {
         fs::path entry = onlyEntry();
         ASSERT_FALSE(entry.empty()) << d.what;
         d.apply(entry);
-        EXPECT_EQ(SurfaceHandle(cache.load(key, 8, 4)), nullptr) << d.what;
+        EXPECT_EQ(cache.load(key, 8, 4), nullptr) << d.what;
         EXPECT_FALSE(fs::exists(entry)) << d.what;
         cache.store(key, *pixels);
-        EXPECT_NE(SurfaceHandle(cache.load(key, 8, 4)), nullptr) << d.what << ": stored again";
+        EXPECT_NE(cache.load(key, 8, 4), nullptr) << d.what << ": stored again";
     }
 }
 

@@ -1,6 +1,6 @@
-// The program-start reset of every component's class-wide state: one call puts
-// each field back to the value it had when the program started, and every
-// class-wide field of the game is declared so that the reset knows it.
+// The program-start values of every component's class-wide state: each world
+// starts from them, one call puts a world's fields back to them, and every
+// class-wide field of the game is declared so that the world holds it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,26 +22,17 @@ namespace {
 
 using Value = std::variant<int, float, bool, Vec3>;
 
-std::map<std::string, Value> readAll() {
+std::map<std::string, Value> readAll(World& w) {
     std::map<std::string, Value> out;
-    for (const auto& [name, ptr] : StaticFields::all()) std::visit([&, n = name](auto* p) { out[n] = *p; }, ptr);
+    for (const auto& [name, ptr] : w.staticFields().all()) std::visit([&, n = name](auto* p) { out[n] = *p; }, ptr);
     return out;
 }
 
-// The values as the program started: read before any test has run.
-std::map<std::string, Value>& atProgramStart() {
-    static std::map<std::string, Value> values;
-    return values;
+// The values as the program starts: those of a world nothing has run in.
+std::map<std::string, Value> atProgramStart() {
+    World fresh;
+    return readAll(fresh);
 }
-
-class CaptureProgramStart : public ::testing::Environment {
-public:
-    void SetUp() override {
-        registerAllComponents();
-        atProgramStart() = readAll();
-    }
-};
-const auto* const capture = ::testing::AddGlobalTestEnvironment(new CaptureProgramStart);
 
 // Writes a value unlike the field's start into it.
 void scramble(const StaticFieldPtr& ptr) {
@@ -74,11 +65,14 @@ std::string describe(const Value& v) {
 
 // Every field scripts reach, of every component, comes back from any value.
 TEST(ProgramStart, ResetPutsEveryScriptFieldBackToItsStartValue) {
-    const auto& start = atProgramStart();
+    const auto start = atProgramStart();
     ASSERT_FALSE(start.empty());
-    for (const auto& [name, ptr] : StaticFields::all()) scramble(ptr);
-    StaticState::resetAll();
-    const auto now = readAll();
+    ASSERT_TRUE(start.count("multiplyer"));
+    EXPECT_TRUE(start.at("multiplyer") == Value{1});
+    World w;
+    for (const auto& [name, ptr] : w.staticFields().all()) scramble(ptr);
+    w.staticFields().resetToProgramStart();
+    const auto now = readAll(w);
     for (const auto& [name, value] : start) {
         ASSERT_TRUE(now.count(name)) << name;
         EXPECT_TRUE(now.at(name) == value) << name << " is " << describe(now.at(name)) << " after the reset, "
@@ -94,6 +88,7 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
         host.prefs().setInt("TutorialCheck", 1);
         ASSERT_TRUE(host.loadScene("game"));
         for (int i = 0; i < 600; ++i) host.frame();
+        for (const auto& [name, ptr] : host.world().staticFields().all()) scramble(ptr);
         Appear::textectile = ObjectRef{"ScoreText", 5};
         Appear::nullQ = 3;
         Appear::Astronautflight = Vec3{1, 2, 3};
@@ -101,16 +96,17 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
         ExplodeTouch::textectile = ObjectRef{"label", 4};
     }
     GameHost next{HostOptions{}};
-    const auto& start = atProgramStart();
-    for (const auto& [name, value] : readAll())
+    const auto start = atProgramStart();
+    next.world().makeCurrent();
+    for (const auto& [name, value] : readAll(next.world()))
         EXPECT_TRUE(start.count(name) && start.at(name) == value) << name << " is " << describe(value);
     // Fields scripts do not reach.
-    EXPECT_TRUE(Appear::textectile.name.empty());
-    EXPECT_EQ(Appear::textectile.id, 0u);
+    EXPECT_TRUE(Appear::textectile.value().name.empty());
+    EXPECT_EQ(Appear::textectile.value().id, 0u);
     EXPECT_EQ(Appear::nullQ, 0);
     EXPECT_EQ(static_cast<const Vec3&>(Appear::Astronautflight), Vec3{});
-    EXPECT_EQ(Drag::DraggedInstance.id, 0u);
-    EXPECT_EQ(ExplodeTouch::textectile.id, 0u);
+    EXPECT_EQ(Drag::DraggedInstance.value().id, 0u);
+    EXPECT_EQ(ExplodeTouch::textectile.value().id, 0u);
 }
 
 // Every class-wide field of a component is a ClassWide (or a constant): a plain

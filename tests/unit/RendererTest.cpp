@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
 #include "platform/Renderer.h"
+#include "platform/Screenshot.h"
+#include "platform/SdlHandles.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +63,6 @@ protected:
     }
     void TearDown() override {
         if (ownPrefs) world.setPrefs(ownPrefs);
-        if (image) SDL_FreeSurface(image);
         fs::remove_all(dir);
     }
 
@@ -98,15 +100,13 @@ protected:
     // Renders the world to a PNG and loads it back; returns the renderer's message.
     std::string shoot() {
         std::string error = saveScreenshot(world, dir, dir / "shot.png");
-        if (image) SDL_FreeSurface(image);
-        image = nullptr;
-        SDL_Surface* loaded = IMG_Load((dir / "shot.png").c_str());
+        image.reset();
+        SurfaceHandle loaded(IMG_Load((dir / "shot.png").c_str()));
         if (!loaded) {
             ADD_FAILURE() << "screenshot not readable: " << IMG_GetError();
             return error;
         }
-        image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        image.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         return error;
     }
 
@@ -142,12 +142,12 @@ protected:
 
     fs::path dir;
     World world;
-    SDL_Surface* image = nullptr;
+    SurfaceHandle image;
     std::unique_ptr<Prefs> failing;
     Prefs* ownPrefs = nullptr;
 };
 
-bool haveFont() { return !Renderer::findFont(false).empty(); }
+bool haveFont() { return !findFont(false).empty(); }
 
 // ---- depth
 
@@ -529,19 +529,20 @@ class RendererFrames : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 200, 400, 32, SDL_PIXELFORMAT_ARGB8888));
+        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         ASSERT_NE(sdl, nullptr) << SDL_GetError();
-        renderer.emplace(sdl, dir, Renderer::findFont(false), Renderer::findFont(true));
+        renderer.emplace(sdl.get(), dir, findFont(false), findFont(true));
     }
     void TearDown() override {
         renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
+        sdl.reset();
+        surface.reset();
         RendererTest::TearDown();
     }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    // Declared in the order they are made: each goes before what it draws into.
+    SurfaceHandle surface;
+    RendererHandle sdl;
     std::optional<Renderer> renderer;
 };
 
@@ -610,6 +611,35 @@ TEST_F(RendererFrames, TheScenesFirstFrameMakesOnlyWhatItShows) {
     world.loadSceneNow(0);
     renderer->draw(world);
     EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the first frame makes the shown ring only";
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the next frame readies the hidden square";
+    EXPECT_EQ(renderer->lastError(), "");
+}
+
+// The page's start makes the first frame's pictures a slice a pass, drawing
+// nothing until they are all made.
+TEST_F(RendererFrames, TheFirstFrameIsMadeASliceAtATimeBeforeItIsDrawn) {
+    write("Ring.svg", RingSvg);
+    SceneData scene;
+    scene.name = "Start";
+    for (auto [picture, scale] : {std::pair{"Ring", 1.0f}, std::pair{"Blue", 1.0f}, std::pair{"Red", 0.0f}}) {
+        auto o = std::make_unique<GameObject>();
+        o->name = picture;
+        o->sprite = Sprite{picture, 2, 2, Color{}};
+        o->localScale = {scale, scale, 1};
+        scene.objects.push_back(std::move(o));
+    }
+    world.addScene(std::move(scene));
+    world.loadSceneNow(0);
+    EXPECT_FALSE(renderer->readyFrame(world, 0)) << "no time to spare: one picture";
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1);
+    EXPECT_TRUE(renderer->readyFrame(world, 0)) << "the other shown one; the hidden one waits";
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 1);
+    EXPECT_TRUE(renderer->readyFrame(world, 0));
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 0) << "nothing more for the first frame";
+    renderer->draw(world);
+    EXPECT_EQ(renderer->lastFrame().rasterisations, 0) << "the first frame draws what was made";
+    EXPECT_EQ(renderer->total().rasterisations, 2);
     renderer->draw(world);
     EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the next frame readies the hidden square";
     EXPECT_EQ(renderer->lastError(), "");

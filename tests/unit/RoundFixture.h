@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/GameHost.h"
-#include "round/SavedKeys.h"
+#include "common/SavedKeys.h"
 
 class RoundFixture : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameHost.h"
+#include "platform/FontFinder.h"
 #include "platform/Renderer.h"
 #include "platform/SdlHandles.h"
 #include "round/Appear.h"
@@ -53,7 +54,7 @@ void expectSteadyFrames(GameHost& host, const std::function<bool(long)>& step, c
     // As the window does: the game's pixel space letterboxed into the window.
     SDL_RenderSetLogicalSize(sdl.get(), screen.width, screen.height);
     {
-        Renderer renderer(sdl.get(), host.roots().pictures, Renderer::findFont(false), Renderer::findFont(true));
+        Renderer renderer(sdl.get(), host.roots().pictures, findFont(false), findFont(true));
         std::string firstLate;
         Renderer::Counts late;
         for (long f = 0; step(f); ++f) {

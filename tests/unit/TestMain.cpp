@@ -6,10 +6,9 @@
 #include "platform/WrongOperation.h"
 
 // SDL_image's SVG loader leaks a small block when it gives up on a damaged file;
-// the renderer and data-check tests feed it one on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:Renderer::picture\nleak:Renderer::rasterise\nleak:checkPicture\n";
-}
+// the renderer and data-check tests feed it one on purpose. The leak's stack
+// skips the frame that called SDL (rasteriseSvg): it names that one's callers.
+extern "C" const char* __lsan_default_suppressions() { return "leak:TextureStore::make\nleak:checkPicture\n"; }
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/FontFinder.h"
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
-#include "platform/Renderer.h"
+#include "platform/SdlHandles.h"
 #include "platform/TextLayout.h"
 
 namespace {
@@ -22,36 +23,32 @@ protected:
         if (!TTF_WasInit()) {
             ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         }
-        regular = Renderer::findFont(false);
-        bold = Renderer::findFont(true);
+        regular = findFont(false);
+        bold = findFont(true);
         if (regular.empty()) GTEST_SKIP() << "no font installed";
         fonts.open(regular, bold);
         ASSERT_TRUE(fonts.ok()) << fonts.error();
-        ttf = TTF_OpenFont(regular.c_str(), 16);
-        ttfBold = TTF_OpenFont(bold.c_str(), 16);
+        ttf.reset(TTF_OpenFont(regular.c_str(), 16));
+        ttfBold.reset(TTF_OpenFont(bold.c_str(), 16));
         ASSERT_NE(ttf, nullptr);
         ASSERT_NE(ttfBold, nullptr);
     }
-    void TearDown() override {
-        if (ttf) TTF_CloseFont(ttf);
-        if (ttfBold) TTF_CloseFont(ttfBold);
-    }
     // SDL_ttf's own surface for the text, as labels were drawn before the atlas.
-    SDL_Surface* whole(const std::string& text, int px, bool isBold, TextAlign align) {
-        TTF_Font* f = isBold ? ttfBold : ttf;
+    SurfaceHandle whole(const std::string& text, int px, bool isBold, TextAlign align) {
+        TTF_Font* f = isBold ? ttfBold.get() : ttf.get();
         TTF_SetFontSize(f, px);
         SDL_Color white{255, 255, 255, 255};
-        if (text.find('\n') == std::string::npos) return TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        if (text.find('\n') == std::string::npos) return SurfaceHandle(TTF_RenderUTF8_Blended(f, text.c_str(), white));
         TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                    : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                : TTF_WRAPPED_ALIGN_CENTER);
-        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+        return SurfaceHandle(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0));
     }
 
     std::string regular, bold;
     FontSet fonts;
-    TTF_Font* ttf = nullptr;
-    TTF_Font* ttfBold = nullptr;
+    FontHandle ttf;
+    FontHandle ttfBold;
 };
 
 // Pairs a kerning font pulls together (AV, To, Ty., "W), letters a shaper
@@ -82,7 +79,7 @@ TEST_F(TextLayoutTest, OneLineHasTheBoxSdlTtfDrawsItIn) {
     for (int px : {8, 11, 16, 23, 37, 52, 75, 110, 196, 300, 512})
         for (bool isBold : {false, true})
             for (const std::string& text : OneLine) {
-                TTF_Font* f = isBold ? ttfBold : ttf;
+                TTF_Font* f = isBold ? ttfBold.get() : ttf.get();
                 TTF_SetFontSize(f, px);
                 int w = 0, h = 0;
                 ASSERT_EQ(TTF_SizeUTF8(f, text.c_str(), &w, &h), 0);
@@ -103,12 +100,11 @@ TEST_F(TextLayoutTest, LinesShareTheBoxAndTheAlignment) {
     for (int px : {12, 29, 64})
         for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
             for (const std::string& text : texts) {
-                SDL_Surface* s = whole(text, px, false, align);
+                SurfaceHandle s = whole(text, px, false, align);
                 ASSERT_NE(s, nullptr) << TTF_GetError();
                 TextLayout l = layoutText(fonts, text, px, false, align);
                 EXPECT_EQ(l.w, s->w) << '"' << text << "\" at " << px;
                 EXPECT_EQ(l.h, s->h) << '"' << text << "\" at " << px;
-                SDL_FreeSurface(s);
             }
     // The first glyph of each line sits where the alignment puts it.
     TextLayout left = layoutText(fonts, "ab\nlonger line", 20, false, TextAlign::Left);
@@ -119,8 +115,8 @@ TEST_F(TextLayoutTest, LinesShareTheBoxAndTheAlignment) {
     EXPECT_EQ(left.glyphs[0].x, 0);
     EXPECT_EQ(right.glyphs[0].x, right.w - ab.w);
     EXPECT_EQ(centre.glyphs[0].x, centre.w / 2 - ab.w / 2);
-    TTF_SetFontSize(ttf, 20);
-    EXPECT_EQ(left.glyphs[2].y - left.glyphs[0].y, TTF_FontLineSkip(ttf));
+    TTF_SetFontSize(ttf.get(), 20);
+    EXPECT_EQ(left.glyphs[2].y - left.glyphs[0].y, TTF_FontLineSkip(ttf.get()));
 }
 
 // Glyphs drawn from the atlas where the layout puts them give the very pixels
@@ -131,39 +127,35 @@ TEST_F(TextLayoutTest, GlyphsFromTheAtlasMakeTheTextSdlTtfDraws) {
     for (int px : {11, 24, 61})
         for (bool isBold : {false, true})
             for (const std::string& text : texts) {
-                SDL_Surface* expected = whole(text, px, isBold, TextAlign::Center);
+                SurfaceHandle expected = whole(text, px, isBold, TextAlign::Center);
                 ASSERT_NE(expected, nullptr);
                 TextLayout l = layoutText(fonts, text, px, isBold, TextAlign::Center);
                 ASSERT_EQ(l.w, expected->w);
                 ASSERT_EQ(l.h, expected->h);
-                SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, l.w, l.h, 32, SDL_PIXELFORMAT_ARGB8888);
-                SDL_FillRect(drawn, nullptr, 0);
-                SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(drawn);
+                SurfaceHandle drawn(SDL_CreateRGBSurfaceWithFormat(0, l.w, l.h, 32, SDL_PIXELFORMAT_ARGB8888));
+                SDL_FillRect(drawn.get(), nullptr, 0);
                 {
-                    GlyphAtlas atlas(sdl, fonts);
+                    RendererHandle sdl(SDL_CreateSoftwareRenderer(drawn.get()));
+                    GlyphAtlas atlas(sdl.get(), fonts);
                     for (const TextLayout::Glyph& g : l.glyphs) {
                         const GlyphAtlas::Glyph* a = atlas.glyph(px, isBold, g.ch);
                         ASSERT_NE(a, nullptr);
                         if (a->page < 0) continue;
                         SDL_Rect dst{g.x + a->dx, g.y + a->dy, a->src.w, a->src.h};
-                        SDL_RenderCopy(sdl, atlas.page(a->page), &a->src, &dst);
+                        SDL_RenderCopy(sdl.get(), atlas.page(a->page), &a->src, &dst);
                     }
-                    SDL_RenderFlush(sdl);
+                    SDL_RenderFlush(sdl.get());
                 }
-                SDL_DestroyRenderer(sdl);
-                SDL_Surface* want = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_ARGB8888, 0);
+                SurfaceHandle want(SDL_ConvertSurfaceFormat(expected.get(), SDL_PIXELFORMAT_ARGB8888, 0));
                 long differing = 0;
                 for (int y = 0; y < l.h; ++y)
                     for (int x = 0; x < l.w; ++x) {
-                        auto alpha = [&](SDL_Surface* s) {
+                        auto alpha = [&](const SurfaceHandle& s) {
                             return static_cast<int>(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] >> 24);
                         };
                         if (std::abs(alpha(drawn) - alpha(want)) > 2) ++differing;
                     }
                 EXPECT_EQ(differing, 0) << '"' << text << "\" at " << px << (isBold ? " bold" : "");
-                SDL_FreeSurface(want);
-                SDL_FreeSurface(drawn);
-                SDL_FreeSurface(expected);
             }
 }
 

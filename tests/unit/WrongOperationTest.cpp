@@ -18,6 +18,7 @@ std::vector<std::string> ran_;
 class Named : public ComponentOf<Named> {
 public:
     void tick() { ran_.push_back("Tick:" + object().name); }
+    void neverRegistered() { ran_.push_back("neverRegistered"); }
 };
 class Other : public ComponentOf<Other> {
 public:
@@ -83,6 +84,10 @@ const Case wrongNames[] = {
     {"invoke on a component without the operation",
      [](World& w, GameObject& o, Component&) { w.invoke(&o, "Tick", "WrongOpOther"); },
      R"(invoke "Tick" on object "Thing": its component WrongOpOther has no such operation)"},
+    // Code names operations through their registration; a member nobody registered runs nowhere.
+    {"schedule of a member never registered",
+     [](World&, GameObject&, Component& c) { c.schedule<&Named::neverRegistered>(0); },
+     R"x(schedule "(an operation never registered)" on object "Thing": its component WrongOpNamed has no such operation)x"},
     {"binding",
      [](World& w, GameObject& o, Component&) {
          w.runBindings(o, {Binding{"", "", "Tock"}});
@@ -132,6 +137,23 @@ TEST_F(WrongOperation, CancelOfAnUnscheduledOperationAndNoObjectAreFine) {
     w.frame(0.1);
     EXPECT_TRUE(wrong.messages.empty());
     EXPECT_EQ(ran_, std::vector<std::string>{"Tick:Thing"});
+}
+
+// A call by registration runs the operation under its registered name, on its
+// own component type (here the object's second component).
+TEST_F(WrongOperation, CallsByRegistrationReachTheRegisteredOperation) {
+    CollectWrongNames wrong;
+    EXPECT_EQ(operation<&Other::ping>().name, "Ping");
+    EXPECT_EQ(operation<&Other::ping>().type, "WrongOpOther");
+    named->schedule<&Named::tick>(0);
+    EXPECT_TRUE(w.invoke<&Other::ping>(thing));
+    named->repeat<&Named::tick>(0.05, 0.05);
+    w.frame(0.1);
+    named->cancel<&Named::tick>();
+    w.frame(0.1);
+    EXPECT_TRUE(wrong.messages.empty());
+    EXPECT_EQ(ran_, (std::vector<std::string>{"Ping:Thing", "Tick:Thing", "Tick:Thing"}));
+    EXPECT_EQ(w.scheduler().size(), 0u);
 }
 
 // Release play: each wrong name once on stderr, the call dropped, the rest of the game going on.

@@ -4,7 +4,8 @@
 # plays its sound through a stall of the main thread (tests/web/sound_stall.js),
 # compares the page's frames with the native game's (tests/web/frames.js),
 # counts its texture uploads in steady frames (tests/web/uploads.js) and looks
-# for cache files in its memory (tests/web/cache-files.js).
+# for cache files in its memory (tests/web/cache-files.js); a phone with a
+# notch and a home bar gets a game that fills the canvas (tests/web/notch.js).
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
 # when missing. Needs the site built first (tools/web.sh --build-only) and the
@@ -27,7 +28,10 @@ fi
 
 # The site served as tools/web.sh serves it (with its compressed copies), on
 # TUMBO_SMOKE_PORT or any free port: two runs on one machine never meet.
-python3 tools/web/serve.py --port "${TUMBO_SMOKE_PORT:-0}" --dir "$SITE" >"$NODE_DIR/server.log" 2>&1 &
+# The log exists before the server starts, so the wait below never reads a
+# file that is not there yet (which would stop this script under set -e).
+: >"$NODE_DIR/server.log"
+python3 tools/web/serve.py --port "${TUMBO_SMOKE_PORT:-0}" --dir "$SITE" >>"$NODE_DIR/server.log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 PORT=
@@ -48,3 +52,4 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/frames.js "http://127.0.0.1:$POR
 NODE_PATH=$NODE_DIR/node_modules node tests/web/uploads.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/cache-files.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/page-start.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/notch.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"

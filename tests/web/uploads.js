@@ -8,6 +8,7 @@
 'use strict';
 const puppeteer = require('puppeteer-core');
 const { chromiumArg, chromiumPath, sandboxFlags } = require('./chromium.js');
+const { countUploads, pastTheGuidedRound, emulateScreen, waitInPage, steadyWindow } = require('../../tools/measure/page-watch.js');
 
 const url = process.argv[2];
 const chromium = chromiumPath(chromiumArg());
@@ -37,62 +38,18 @@ function check(cond, what, detail) {
   return cond;
 }
 
-// In the page before any of its scripts: every texture upload and every
-// animation frame (the game draws once a frame) is counted.
-function countUploads() {
-  window.__uploads = { calls: 0, frames: 0, byName: {} };
-  for (const proto of [window.WebGLRenderingContext, window.WebGL2RenderingContext].map((c) => c && c.prototype)) {
-    if (!proto) continue;
-    for (const name of ['texImage2D', 'texSubImage2D']) {
-      const real = proto[name];
-      proto[name] = function (...args) {
-        window.__uploads.calls++;
-        window.__uploads.byName[name] = (window.__uploads.byName[name] || 0) + 1;
-        return real.apply(this, args);
-      };
-    }
-  }
-  const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (fn) => raf((t) => {
-    window.__uploads.frames++;
-    fn(t);
-  });
-}
-
-// Progress of a player past the guided round, as the page's own unsynced copy
-// of the saved files, which it reads before the game starts.
-function pastTheGuidedRound() {
-  const prefs = { format: 'tumbo-prefs', version: 1, ints: { TutorialCheck: 1 }, reals: {} };
-  localStorage.setItem('tumbo-progress-unsynced', JSON.stringify({ '/libsdl/Tumbo/Tumbo/prefs.json': JSON.stringify(prefs) }));
-}
-
-async function waitFor(page, fn, arg, timeout) {
-  try {
-    await page.waitForFunction(fn, { timeout, polling: 50 }, arg);
-    return true;
-  } catch (e) {
-    return false;
-  }
-}
-
 // Uploads per second in `scene` after its first second.
 async function steadyUploads(page, scene) {
-  if (!await waitFor(page, (s) => window.tumbo && window.tumbo.state().ready && window.tumbo.state().scene === s,
-                     scene, 60000)) return { error: `no ${scene}` };
-  const start = await page.evaluate(() => ({ frames: window.__uploads.frames, at: performance.now() }));
-  await waitFor(page, ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
-                [start.frames + SETTLE_FRAMES, start.at + SETTLE_MS], 120000);
-  const from = await page.evaluate(() => ({ ...window.__uploads, byName: { ...window.__uploads.byName },
-                                            at: performance.now(), scene: window.tumbo.state().scene }));
-  await waitFor(page, ([f, t]) => window.__uploads.frames >= f && performance.now() >= t,
-                [from.frames + COUNTED_FRAMES, from.at + COUNTED_MS], 120000);
-  const to = await page.evaluate(() => ({ ...window.__uploads, byName: { ...window.__uploads.byName },
-                                          at: performance.now(), scene: window.tumbo.state().scene }));
-  const seconds = (to.at - from.at) / 1000;
-  const byName = {};
-  for (const k of Object.keys(to.byName)) byName[k] = to.byName[k] - (from.byName[k] || 0);
-  return { perSecond: (to.calls - from.calls) / seconds, byName, frames: to.frames - from.frames,
-           seconds: Number(seconds.toFixed(1)), sameScene: from.scene === scene && to.scene === scene };
+  try {
+    await waitInPage(page, `the ${scene}`, (s) => window.tumbo && window.tumbo.state().ready && window.tumbo.state().scene === s,
+                     scene, 60);
+    const r = await steadyWindow(page, `the ${scene}`, { settle: SETTLE_FRAMES, settleMs: SETTLE_MS, count: COUNTED_FRAMES,
+                                                         countMs: COUNTED_MS });
+    return { perSecond: r.uploadsPerSecond, byName: r.byName, frames: r.frames, seconds: Number(r.seconds.toFixed(1)),
+             sameScene: r.sameScene === scene };
+  } catch (e) {
+    return { error: e.message };
+  }
 }
 
 async function screen(browser, s) {
@@ -102,7 +59,7 @@ async function screen(browser, s) {
       const page = await context.newPage();
       await page.evaluateOnNewDocument(countUploads);
       if (scene === 'game') await page.evaluateOnNewDocument(pastTheGuidedRound);
-      await page.emulate({ viewport: s.viewport, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+      await emulateScreen(page, browser, s.viewport);
       await page.goto(url + query, { waitUntil: 'load' });
       const r = await steadyUploads(page, scene);
       if (scene === 'game') r.ordinaryRound = await page.evaluate(() => window.tumbo.pref('TutorialCheck')) === 1;

@@ -133,6 +133,18 @@ async function tap(page, name) {
   await waitFor('the click to be taken', () => page.evaluate((f) => window.tumbo.state().frames >= f, frames + 3));
 }
 
+// Taps planets of the round's first environment, as many as asked.
+const Planets = ['PurplePlanet', 'GoldPlanet', 'RedPlanet2', 'RedPlanet3', 'RedPlanet4', 'RedPlanet5'].map((n) => n + '(Clone)');
+async function tapPlanets(page, count) {
+  for (let i = 0; i < count; ++i) {
+    const name = await waitFor('a planet', () => page.evaluate((names) => names.find((n) => {
+      const o = window.tumbo.object(n);
+      return o.found && o.shown;
+    }), Planets));
+    await tap(page, name);
+  }
+}
+
 function checker() {
   const failures = [];
   const check = (ok, what, detail) => {
@@ -143,4 +155,5 @@ function checker() {
   return { failures, check };
 }
 
-module.exports = { PrefsKey, serve, launch, readStore, savedPrefs, writeStore, waitFor, gameOn, syncsSettled, tap, checker };
+module.exports = { PrefsKey, serve, launch, readStore, savedPrefs, writeStore, waitFor, gameOn, syncsSettled, tap, Planets, tapPlanets,
+                   checker };

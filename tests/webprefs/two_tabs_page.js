@@ -37,17 +37,6 @@ async function playHere(page) {
   await page.click('#elsewhere button');
 }
 
-// Taps planets of the round's first environment, as many as asked.
-const Planets = ['PurplePlanet', 'GoldPlanet', 'RedPlanet2', 'RedPlanet3', 'RedPlanet4', 'RedPlanet5'].map((n) => n + '(Clone)');
-async function tapPlanets(page, count) {
-  for (let i = 0; i < count; ++i) {
-    const name = await kit.waitFor('a planet', () => page.evaluate((names) => names.find((n) => {
-      const o = window.tumbo.object(n);
-      return o.found && o.shown;
-    }), Planets));
-    await kit.tap(page, name);
-  }
-}
 const prefs = (page, keys) => page.evaluate((ks) => Object.fromEntries(ks.map((k) => [k, window.tumbo.pref(k)])), keys);
 const Keys = ['HiScore', 'TumboCoins', 'Bombs', 'Sound'];
 
@@ -79,7 +68,7 @@ const Keys = ['HiScore', 'TumboCoins', 'Bombs', 'Sound'];
     await a.bringToFront();
     await kit.tap(a, 'Start Broken');
     await kit.gameOn(a, 'game');
-    await tapPlanets(a, 3);
+    await kit.tapPlanets(a, 3);
     await kit.tap(a, 'Pausebtn');
     await kit.tap(a, 'PauseMenu');
     await kit.gameOn(a, 'title');

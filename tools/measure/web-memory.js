@@ -6,6 +6,7 @@
 'use strict';
 const puppeteer = require('puppeteer-core');
 const { chromiumPath, sandboxFlags } = require('../../tests/web/chromium.js');
+const { emulateScreen, heapAndWasm } = require('./page-watch.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -25,30 +26,19 @@ if (!urls.length) {
 const FLAGS = ['--enable-precise-memory-info', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 FLAGS.push(...sandboxFlags());
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const MB = 1024 * 1024;
 
 async function measure(browser, url) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
-    await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()).replace('Headless', '') + ' Mobile' });
+    await emulateScreen(page, browser, PHONE);
     // The autoplay plays a round from the start, for longer than measured.
     await page.goto(`${url}?autoplay=${seconds + 60}&seed=3`, { waitUntil: 'load' });
     await page.waitForFunction(() => window.tumbo && window.tumbo.state().scene === 'game', { timeout: 60000, polling: 100 });
     const playing = await page.evaluate(() => performance.now());
     await page.waitForFunction((t) => performance.now() >= t, { timeout: (seconds + 30) * 1000, polling: 500 },
                                playing + seconds * 1000);
-    const cdp = await page.createCDPSession();
-    await cdp.send('HeapProfiler.collectGarbage');
-    const heap = await cdp.send('Runtime.getHeapUsage');
-    await cdp.detach();
-    const [wasm, perf] = await page.evaluate(() => [window.Module.HEAP8.length,
-                                                     performance.memory ? performance.memory.usedJSHeapSize : 0]);
-    // The heap's objects, and the array buffers' bytes beside them (the page's
-    // in-memory files among them; not the wasm memory, counted apart).
-    const buffers = heap.backingStorageSize || 0;
-    return { url, heapUsedMB: heap.usedSize / MB, buffersMB: buffers / MB, perfMB: perf / MB, wasmMB: wasm / MB,
-             totalMB: (heap.usedSize + buffers + wasm) / MB };
+    return { url, ...(await heapAndWasm(page)) };
   } finally {
     await context.close();
   }

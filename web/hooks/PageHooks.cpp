@@ -1,4 +1,4 @@
-#include "web/hooks/PageHooks.h"
+#include "app/PageHooks.h"
 
 #include <emscripten.h>
 
@@ -10,6 +10,9 @@
 
 namespace {
 
+// The page runs one game and calls these hooks with no handle to it: the loop
+// they reach is the process's one. They hold no game state of their own; the
+// round's state is in the loop's world.
 WindowLoop* attached = nullptr;
 std::string reply;  // the last answer, kept until the next call (the page copies it at once)
 
@@ -39,6 +42,14 @@ void notePageFirstPresent() {
     });
 }
 
+void notePageStopped(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module['tumboStopped']) Module['tumboStopped'](UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 extern "C" {
 
 // What the game is doing: {"ready", "scene", "timeScale", "away", "frames",
@@ -64,7 +75,8 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_state() {
 
 // Where a touch on the named object lands, in the game's pixels from the top
 // left (its trigger's centre when the trigger sits off the object, else its
-// position), and whether it is shown: {"found", "shown", "x", "y"}.
+// position), and whether it is shown: {"found", "shown", "x", "y"}, with
+// "text" for a label (what the player reads on it).
 EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
     if (!attached || !name) return answer({{"found", false}});
     World& w = attached->host().world();
@@ -75,7 +87,9 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
         if (auto shape = o->worldTrigger()) p = shape->center;
     float x = 0, y = 0;
     w.worldToScreen(p, x, y);
-    return answer({{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}});
+    nlohmann::json j = {{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}};
+    if (o->label) j["text"] = o->label->text;
+    return answer(j);
 }
 
 // A saved value, as a real (integers read exactly); null when the key is absent.

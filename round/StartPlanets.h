@@ -6,6 +6,6 @@
 
 class StartPlanets : public ComponentOf<StartPlanets> {
 public:
-    void onCreated() override { schedule("GoPlanets", 2); }
+    void onCreated() override { schedule<&StartPlanets::GoPlanets>(2); }
     void GoPlanets();
 };

@@ -3,7 +3,7 @@
 // Tumbonaut wears, in a round and on the title screen alike.
 #include <string>
 
-#include "round/DataNames.h"
+#include "common/DataNames.h"
 
 // Null for 0 (no skin) and any other number: the template keeps its own picture.
 inline const std::string* skinPicture(int skin) {

@@ -1,4 +1,4 @@
-#include "menus/StartPlanets.h"
+#include "round/StartPlanets.h"
 
 #include "round/Appear.h"
 

@@ -1,12 +1,12 @@
-#include "menus/SkinsShop.h"
+#include "shop/SkinsShop.h"
 
-#include "menus/TitleScene.h"
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
+#include "common/TitleScene.h"
 #include "powerups/Wallet.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SavedKeys.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 #include "shop/ShopMarks.h"
 
 namespace {
@@ -29,29 +29,32 @@ struct SkinsShop::Skin {
     const ObjectName& checkBtn;   // the list's in-use mark
     const ObjectName& useBtn;     // the list's use control
     void (SkinsShop::*useOp)();
-    const char* useOpName;
+    const OperationName& useOpName;
 };
 
 // The six skins, in the order SkinCheck walks them.
 static const SkinsShop::Skin Skins[] = {
     {1, prices::Flames.coins, keys::FlamesUnlocked, &SkinsShop::FireUI, obj::FireUI, obj::FlameUseUI,
-     obj::FlameCheckmark, obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse, "FlamesUse"},
+     obj::FlameCheckmark, obj::FlameCheckBtn, obj::FlameUseBtn, &SkinsShop::FlamesUse,
+     operation<&SkinsShop::FlamesUse>()},
     {2, prices::Surf.coins, keys::SurfUnlocked, &SkinsShop::SurfUI, obj::SurferUI, obj::SurfUseUI, obj::SurfCheckmark,
-     obj::SurfCheckBtn, obj::SurfUseBtn, &SkinsShop::SurfUse, "SurfUse"},
+     obj::SurfCheckBtn, obj::SurfUseBtn, &SkinsShop::SurfUse, operation<&SkinsShop::SurfUse>()},
     {3, prices::Retro.coins, keys::RetroUnlocked, &SkinsShop::RetroUI, obj::RetroUI, obj::RetroUseUI,
-     obj::RetroCheckmark, obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse, "RetroUse"},
+     obj::RetroCheckmark, obj::RetroCheckBtn, obj::RetroUseBtn, &SkinsShop::RetroUse,
+     operation<&SkinsShop::RetroUse>()},
     {4, prices::Camo.coins, keys::CamoUnlocked, &SkinsShop::CamoUI, obj::CamoUI, obj::CamoUseUI, obj::CamoCheckmark,
-     obj::CamoCheckBtn, obj::CamoUseBtn, &SkinsShop::CamoUse, "CamoUse"},
+     obj::CamoCheckBtn, obj::CamoUseBtn, &SkinsShop::CamoUse, operation<&SkinsShop::CamoUse>()},
     {5, prices::Star.coins, keys::StarUnlocked, &SkinsShop::StarUI, obj::StarUI, obj::StarUseUI, obj::StarCheckmark,
-     obj::StarCheckBtn, obj::StarUseBtn, &SkinsShop::StarUse, "StarUse"},
+     obj::StarCheckBtn, obj::StarUseBtn, &SkinsShop::StarUse, operation<&SkinsShop::StarUse>()},
     {6, prices::Gamer.coins, keys::GamerUnlocked, &SkinsShop::GamerUI, obj::GamerUI, obj::GamerUseUI,
-     obj::GamerCheckmark, obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse, "GamerUse"},
+     obj::GamerCheckmark, obj::GamerCheckBtn, obj::GamerUseBtn, &SkinsShop::GamerUse,
+     operation<&SkinsShop::GamerUse>()},
 };
 
 void SkinsShop::onSceneStart() {
-    schedule("SkinCheck", 0);
+    schedule<&SkinsShop::SkinCheck>(0);
     // By then the items shop has made the flying title ship.
-    schedule("ApplySkin", 0.5);
+    schedule<&SkinsShop::ApplySkin>(0.5);
 }
 
 void SkinsShop::view(const Skin& s) {
@@ -93,8 +96,8 @@ void SkinsShop::use(const Skin& s) {
     }
     store::setInt(keys::SpaceShipEquipped, 0);
     store::setInt(keys::CurrentSkin, s.number);
-    schedule("SkinCheck", 0);
-    schedule("DefaultShip", 0);
+    schedule<&SkinsShop::SkinCheck>(0);
+    schedule<&SkinsShop::DefaultShip>(0);
 }
 
 void SkinsShop::FlamesView() { view(Skins[0]); }
@@ -125,7 +128,7 @@ void SkinsShop::SkinsClose() {
 void SkinsShop::SetDefaultSkin() {
     store::setInt(keys::SpaceShipEquipped, 0);
     store::setInt(keys::CurrentSkin, 0);
-    schedule("SkinCheck", 0);
+    schedule<&SkinsShop::SkinCheck>(0);
 }
 
 // The marks follow the keys by themselves (shop/ShopMarks.h); this draws them

@@ -1,7 +1,7 @@
-#include "menus/ScreenSizeGame.h"
+#include "round/ScreenSizeGame.h"
 
+#include "common/DataNames.h"
 #include "platform/World.h"
-#include "round/DataNames.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ const TallPlace TallLayout[] = {
 
 void ScreenSizeGame::onSceneStart() {
     World& w = world();
-    // Single precision on purpose: 2052 / 1080 comes out as exactly 1.9f.
-    aspect = static_cast<float>(w.screenHeight()) / static_cast<float>(w.screenWidth());
+    aspect = screen::aspect();
     if (!isTall()) return;
     for (const TallPlace& p : TallLayout) {
         GameObject* o = w.find(p.name);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "menus/ScreenSizeGame.h"
+#include "common/DataNames.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
+#include "round/ScreenSizeGame.h"
 
 namespace {
 

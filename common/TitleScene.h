@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/DataNames.h"
+#include "common/SkinPictures.h"
 #include "platform/World.h"
-#include "round/DataNames.h"
-#include "round/SkinPictures.h"
 
 namespace title {
 

@@ -2,9 +2,9 @@
 // Typed access to the saved keys through the running world's preferences store.
 #include <string>
 
+#include "common/SavedKeys.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
-#include "round/SavedKeys.h"
 
 namespace store {
 inline int getInt(const SavedKey& k, int def = 0) { return world().prefs().getInt(std::string(k.name), def); }

@@ -1,10 +1,10 @@
 // Closing the power-up menu, showing the floating button again, and dimming
 // the power-up buttons by what the player can afford.
+#include "common/DataNames.h"
+#include "common/Prices.h"
+#include "common/SceneHelpers.h"
+#include "common/Store.h"
 #include "round/Appear.h"
-#include "round/DataNames.h"
-#include "round/Prices.h"
-#include "round/SceneHelpers.h"
-#include "round/Store.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void Appear::PowerBackgroundTouch() {
         PausedAstroids = 0;
     }
     for (const std::string& n : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(n);
-    schedule("fade", 3);
+    schedule<&Appear::fade>(3);
 }
 
 void Appear::PowerUpTouch() {
@@ -61,7 +61,7 @@ void Appear::PowerUpTouch() {
     // soon after a use, and its scheduled calls go with it.
     GameObject* button = scene::find(obj::Touch);
     Appear* own = button ? button->get<Appear>() : nullptr;
-    (own ? own : this)->schedule("fade", 3);
+    (own ? own : this)->schedule<&Appear::fade>(3);
 }
 
 void Appear::TouchAppear() { scene::show(obj::Touch, {0.7f, 0.7f, 1}); }

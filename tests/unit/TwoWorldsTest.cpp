@@ -1,0 +1,78 @@
+// Two runs of the app in one process play two games apart: each world holds
+// its own round state, so a game stepped between another's frames plays as it
+// does alone (what lets one process check many replays).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameHost.h"
+#include "round/Appear.h"
+
+namespace {
+
+constexpr int Frames = 60 * 240;  // four minutes of play: rounds lost, sets done, an environment change
+
+struct Game {
+    explicit Game(unsigned seed) : host(options(seed)) {
+        EXPECT_TRUE(host.load().empty());
+        EXPECT_TRUE(host.loadScene("game"));
+    }
+    static HostOptions options(unsigned seed) {
+        HostOptions o;
+        o.seed = seed;
+        return o;
+    }
+    void step() {
+        player.beforeFrame(host);
+        host.frame();
+        player.afterFrame(host, 0);
+    }
+    // What the game reached, and the round state it holds.
+    std::string outcome() {
+        host.world().makeCurrent();
+        std::string out = player.report(host).json();
+        for (const auto& [name, ptr] : host.world().staticFields().all())
+            std::visit([&, n = name](auto* p) { out += " " + n + "=" + describe(*p); }, ptr);
+        return out;
+    }
+    static std::string describe(const Vec3& v) {
+        return std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
+    }
+    template <class T>
+    static std::string describe(T v) {
+        return std::to_string(v);
+    }
+    GameHost host;
+    Autoplay player;
+};
+
+std::string playAlone(unsigned seed) {
+    Game run(seed);
+    for (int f = 0; f < Frames; ++f) run.step();
+    return run.outcome();
+}
+
+}  // namespace
+
+TEST(TwoWorlds, GamesSteppedInTurnPlayAsEachAlone) {
+    const std::string alone3 = playAlone(3), alone8 = playAlone(8);
+    ASSERT_NE(alone3, alone8);  // two different games
+    Game a(3), b(8);
+    for (int f = 0; f < Frames; ++f) {
+        a.step();
+        b.step();
+        // Each reads its own score, whichever world ran last.
+        a.host.world().makeCurrent();
+        const int scoreA = Appear::Score;
+        b.host.world().makeCurrent();
+        ASSERT_EQ(Appear::Score.get(), *std::get<int*>(*b.host.world().staticFields().find("Score")));
+        ASSERT_EQ(scoreA, *std::get<int*>(*a.host.world().staticFields().find("Score")));
+    }
+    EXPECT_EQ(a.outcome(), alone3);
+    EXPECT_EQ(b.outcome(), alone8);
+    // Both games got somewhere.
+    a.host.world().makeCurrent();
+    EXPECT_GT(a.player.report(a.host).score + a.player.report(a.host).bestScore, 0);
+    EXPECT_GT(b.player.report(b.host).bestScore + b.player.report(b.host).score, 0);
+}
