@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "app/DailyRun.h"
+
 namespace {
 bool parseDouble(const char* s, double& out) {
     char* end = nullptr;
@@ -41,6 +43,10 @@ const char* usageText() {
            "                                          also write where each picture and label sits on it\n"
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
+           "  tumbo --headless --autoplay --record FILE ...  the same for a headless autoplay\n"
+           "  tumbo --daily [YYYY-MM-DD] ...          the day's round (today's UTC date unless given), the\n"
+           "                                          same for every player; with --record its recording\n"
+           "                                          holds inputs only and ends at the game-over screen\n"
            "  tumbo --bench [--json] [--seconds S]    frame-cost report (logic and drawing) on a busy round,\n"
            "                                          S seconds of it (20); --json prints it as one JSON object\n"
            "  tumbo --start-report ...                with a window: once the first frame is presented, print\n"
@@ -93,6 +99,17 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             if (!v) return std::nullopt;
             c.script = v;
             script = true;
+        } else if (a == "--daily") {
+            c.daily = true;
+            c.dailyDay = daily::todayUtc();
+            // The date is optional: a next word that starts like one is it.
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') {
+                const std::string d = argv[++i];
+                if (!daily::parseDay(d, c.dailyDay)) {
+                    error = "--daily: \"" + d + "\" is not a date like 2027-01-04";
+                    return std::nullopt;
+                }
+            }
         } else if (a == "--autoplay") {
             autoplay = true;
         } else if (a == "--report") {
@@ -191,8 +208,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = "--script runs headless: add --headless";
         return std::nullopt;
     }
-    if (!c.record.empty() && (c.headless || modes > (autoplay ? 1 : 0))) {
-        error = "--record writes play in a window: tumbo --record FILE or tumbo --autoplay --record FILE";
+    if (!c.record.empty() && (modes > (autoplay ? 1 : 0) || (c.headless && !autoplay))) {
+        error = "--record writes play: tumbo --record FILE or tumbo [--headless] --autoplay --record FILE";
+        return std::nullopt;
+    }
+    if (c.daily && (script || shot || bench || c.seedGiven || c.holdGiven)) {
+        error = "--daily plays the day's round on its own seed: in a window or with --autoplay, without --seed";
         return std::nullopt;
     }
     if (script)

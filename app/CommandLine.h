@@ -19,7 +19,10 @@ struct CommandLine {
     std::string scene = "game";
     bool report = false;
     bool soak = false;
-    std::string record;        // window play written as a scenario script to this file
+    std::string record;  // play written as a scenario script to this file
+    // --daily [YYYY-MM-DD]: the day's round (today's UTC date unless given).
+    bool daily = false;
+    int dailyDay = 0;
     bool json = false;         // with --bench: the report as one JSON object
     bool startReport = false;  // window: the start's phases on stderr after the first present
     // Window: run this many seconds of game time at once, as --screenshot does,

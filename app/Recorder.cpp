@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/DailyRun.h"
 #include "app/GameHost.h"
 #include "common/SavedKeys.h"
 #include "platform/FileKind.h"
@@ -29,27 +30,10 @@ std::string realText(double v) {
 // What the script runner does with a number it reads: a double, then a float.
 float readBack(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 
-// "YYYY-MM-DD" of a day number (days since 1970-01-01).
-std::string dateText(int day) {
-    long z = day + 719468L;
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long y = yoe + era * 400;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    long d = doy - (153 * mp + 2) / 5 + 1;
-    long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", y, m, d);
-    return buf;
-}
-
 std::string clockText(int day, int hour, int minute) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d", hour, minute);
-    return dateText(day) + " " + buf;
+    return daily::dateText(day) + " " + buf;
 }
 
 std::string savedValue(Prefs& p, const SavedKey& k) {
@@ -125,21 +109,28 @@ void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
     World& w = host.world();
     const int width = w.screenWidth(), height = w.screenHeight();
     line("recording");
-    line("# A window run of tumbo, recorded with --record. Play it back with");
+    line("# A run of tumbo, recorded with --record. Play it back with");
     line("#   tumbo --headless --script THIS_FILE");
     line("size " + std::to_string(width) + "x" + std::to_string(height));
-    line("seed " + std::to_string(seed));
+    if (dailyDay_ >= 0) {
+        // Inputs only from here on: the day names the seed and the start state.
+        line("daily " + daily::dateText(dailyDay_) + " data " + dataHash_);
+    } else {
+        line("seed " + std::to_string(seed));
+    }
     const Clock& c = w.clock();
     day_ = c.day();
     hour_ = c.hour();
     minute_ = c.minute();
     line("clock " + clockText(day_, hour_, minute_));
-    // The built-in video answers "is ready" by itself, as in the window.
-    line("ad ready auto");
-    line("# the saved progress the run started from");
-    Prefs& p = host.prefs();
-    for (const SavedKey& k : keys::all)
-        if (p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
+    if (dailyDay_ < 0) {
+        // The built-in video answers "is ready" by itself, as in the window.
+        line("ad ready auto");
+        line("# the saved progress the run started from");
+        Prefs& p = host.prefs();
+        for (const SavedKey& k : keys::all)
+            if (p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
+    }
     line("scene " + scene);
 }
 
@@ -190,6 +181,10 @@ std::string Recorder::finish(GameHost& host) {
     World& w = host.world();
     line("# the state the run ended in");
     line("expect clock == " + realText(w.time()));
+    if (dailyDay_ >= 0) {
+        line("expect state Score == " + std::to_string(daily::score()));
+        return close();
+    }
     Prefs& p = host.prefs();
     for (const SavedKey& k : keys::all) {
         const std::string key(k.name);
@@ -209,6 +204,10 @@ std::string Recorder::finish(GameHost& host) {
             ptr);
         if (!value.empty()) line("expect state " + name + " == " + value);
     }
+    return close();
+}
+
+std::string Recorder::close() {
     line("end");
     if (writeError_.empty() && ::fsync(fd_) != 0) writeError_ = std::strerror(errno);
     if (::close(fd_) != 0 && writeError_.empty()) writeError_ = std::strerror(errno);

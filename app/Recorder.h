@@ -35,6 +35,14 @@ public:
     std::string open(const std::string& path);
     bool active() const { return fd_ >= 0; }
 
+    // The run is the daily round of `day`, played with the data files of this
+    // hash: the head names them instead of the seed and the saved keys (its
+    // start state follows from the day), and the end checks only the clock and
+    // the score. Call before begin().
+    void setDaily(int day, std::string dataHash) {
+        dailyDay_ = day;
+        dataHash_ = std::move(dataHash);
+    }
     // The script's head, written just before the first scene starts: size,
     // seed, clock, the services' answers, the saved keys, the scene.
     void begin(GameHost& host, unsigned seed, const std::string& scene);
@@ -57,6 +65,7 @@ public:
 
 private:
     void line(const std::string& text);
+    std::string close();  // the closing line, the sync and the close
     void flushFrames();
     void writeFailed(int err);
 
@@ -65,6 +74,8 @@ private:
     std::string writeError_;  // the first failed write's reason; nothing is written after it
     long frames_ = 0;         // steps run since the last line
     int day_ = -1, hour_ = -1, minute_ = -1;
+    int dailyDay_ = -1;  // the daily round's day, -1 for any other run
+    std::string dataHash_;
     bool urlHandled_ = true, clipboardWorks_ = true;  // what the replay's stand-ins answer so far
 };
 

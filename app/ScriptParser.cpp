@@ -86,6 +86,16 @@ std::string checkClock(const Args& a) {
     return parseClock(a.back(), h, m) ? "" : inQuotes(a.back()) + " is not a time like 10:05";
 }
 
+// daily YYYY-MM-DD [data HASH]: the day's round; the hash names the data files it was played with.
+std::string checkDaily(const Args& a) {
+    int day = 0;
+    if (!parseDate(a[0], day)) return inQuotes(a[0]) + " is not a date like 2027-01-04";
+    if (a.size() == 1) return "";
+    if (a.size() != 3 || a[1] != "data") return "usage: daily YYYY-MM-DD [data HASH]";
+    const bool hex = a[2].size() == 64 && a[2].find_first_not_of("0123456789abcdef") == std::string::npos;
+    return hex ? "" : inQuotes(a[2]) + " is not a data hash (64 hex digits)";
+}
+
 std::string checkPref(const Args& a) {
     if (std::string e = numberError(a[1]); !e.empty()) return e;
     if (!keyIsInt(a[0], a[1])) return floatError(a[1]);
@@ -148,6 +158,7 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"end", {0, 0, "end", nullptr, true}},
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},
+        {"daily", {1, 3, "daily YYYY-MM-DD [data HASH]", checkDaily, true}},
         {"clock", {1, 2, "clock [YYYY-MM-DD] HH:MM", checkClock, true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
         {"scene", {1, 1, "scene NAME|INDEX", checkScene, true}},
@@ -216,7 +227,8 @@ std::string checkCommand(const ScriptCommand& c, bool sceneSeen) {
     if (r.check)
         if (std::string e = r.check(c.args); !e.empty()) return e;
     if (!sceneSeen && !r.setup) return c.verb + " needs a scene line before it";
-    if (sceneSeen && (c.verb == "size" || c.verb == "seed")) return c.verb + " must come before the first scene";
+    if (sceneSeen && (c.verb == "size" || c.verb == "seed" || c.verb == "daily"))
+        return c.verb + " must come before the first scene";
     return "";
 }
 
@@ -236,7 +248,7 @@ ParseResult parseScript(const std::string& text) {
     ParseResult result;
     std::istringstream in(text);
     std::string line;
-    bool sceneSeen = false;
+    bool sceneSeen = false, seedSeen = false;
     std::set<std::string> keysSet;  // keys the script stores with `pref` lines so far
     for (int number = 1; std::getline(in, line); ++number) {
         ScriptCommand c;
@@ -259,6 +271,11 @@ ParseResult parseScript(const std::string& text) {
             if (error.empty() && c.verb == "recording" && !result.commands.empty())
                 error = "recording marks a file as a recording: it must be the first command";
             if (error.empty() && result.ended) error = "nothing may follow the closing end line";
+            if (error.empty() && c.verb == "seed" && result.daily)
+                error = "a daily run plays the day's seed: it takes no seed line";
+            if (error.empty() && c.verb == "daily" && (seedSeen || result.daily))
+                error = result.daily ? "a script plays one daily run"
+                                     : "a daily run plays the day's seed: it follows no seed line";
         }
         if (!error.empty()) {
             // A recording's last line without its line end is where the writing stopped.
@@ -273,6 +290,8 @@ ParseResult parseScript(const std::string& text) {
         }
         if (c.verb == "recording") result.recording = true;
         if (c.verb == "end") result.ended = true;
+        if (c.verb == "seed") seedSeen = true;
+        if (c.verb == "daily") result.daily = true;
         if (c.verb == "expect") ++result.checks;
         if (c.verb == "scene") sceneSeen = true;
         if (c.verb == "pref") keysSet.insert(c.args[0]);

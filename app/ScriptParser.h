@@ -21,7 +21,8 @@ struct ParseResult {
     // one without its end was cut short.
     bool recording = false;
     bool ended = false;
-    int checks = 0;  // `expect` lines
+    bool daily = false;  // a `daily` line plays the day's round
+    int checks = 0;      // `expect` lines
     // On failure: the line number, its text and what is wrong with it.
     int errorLine = 0;
     std::string errorText;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "app/DailyRun.h"
 #include "app/GameHost.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
@@ -35,7 +37,11 @@ public:
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
         hostOptions_.savesOnFrameTime = true;
+        // Left to no one later: a run that draws nothing need not read them.
+        hostOptions_.picturesCheckedLater = !o.checkPictures;
         frameLimit_ = o.frameLimit;
+        keepGoing_ = o.keepGoing;
+        atEnd_ = o.atEnd;
     }
 
     int run(const ParseResult& script) {
@@ -59,11 +65,13 @@ public:
             }
             if (outOfFrames_) {
                 ++commandErrors_;
-                report(c, "stopped at the limit of " + std::to_string(frameLimit_) + " frames");
+                report(c, stoppedBy_.empty() ? "stopped at the limit of " + std::to_string(frameLimit_) + " frames"
+                                             : "stopped: " + stoppedBy_);
                 break;
             }
         }
         if (host_) host_->prefs().flush();
+        if (host_ && atEnd_) atEnd_(*host_);
         // A script that passes must have checked something: a recording cut
         // short, or a script without checks, would otherwise pass on nothing.
         if (script.recording && !script.ended) {
@@ -101,6 +109,7 @@ private:
         if (!host_->prefsMessage().empty()) out_ << host_->prefsMessage() << "\n";
         // A script decides what the video service's "is ready" answers: yes unless it says otherwise.
         host_->video().readyAnswer = true;
+        if (daily_) startDaily();
         if (clock_) host_->fixedClock()->set(clock_->first, clock_->second);
         if (clockDay_) host_->fixedClock()->setDay(*clockDay_);
         // Store writes, queued draws and fields set before the host existed, in order.
@@ -143,6 +152,10 @@ private:
     void frames(long n) {
         for (long i = 0; i < n; ++i) {
             if (frameLimit_ > 0 && framesRun_ >= frameLimit_) {
+                outOfFrames_ = true;
+                return;
+            }
+            if (keepGoing_ && !(stoppedBy_ = keepGoing_(framesRun_)).empty()) {
                 outOfFrames_ = true;
                 return;
             }
@@ -249,6 +262,14 @@ private:
                 hostOptions_.height = std::stoi(a[0].substr(x + 1));
             } else if (v == "seed") {
                 hostOptions_.seed = static_cast<unsigned>(std::stoull(a[0]));
+            } else if (v == "daily") {
+                int day = 0;
+                daily::parseDay(a[0], day);
+                daily_ = day;
+                hostOptions_.seed = daily::seedFor(day);
+                hostOptions_.prefsPath.clear();  // its own store, in memory: never a player's file
+                if (a.size() == 3) dailyDataHash_ = a[2];
+                dailyLine_ = &c;
             } else if (v == "clock") {
                 setClock(a);
             } else if (v == "scene") {
@@ -401,6 +422,21 @@ private:
             if (clockDay_) host_->fixedClock()->setDay(*clockDay_);
         }
     }
+    // daily YYYY-MM-DD: the day's start state and no video; the data it names must be this build's.
+    void startDaily() {
+        daily::begin(*host_, host_->prefs(), *daily_, nullptr);
+        const std::string ours = dataHash(host_->roots());
+        if (!dailyDataHash_.empty() && dailyDataHash_ != ours) {
+            ++commandErrors_;
+            report(*dailyLine_, "the run was played with other data files than this build's (" + ours + ")");
+        }
+    }
+    std::optional<int> daily_;
+    std::string dailyDataHash_;
+    const ScriptCommand* dailyLine_ = nullptr;
+    std::function<std::string(long)> keepGoing_;
+    std::function<void(GameHost&)> atEnd_;
+    std::string stoppedBy_;
     std::vector<const ScriptCommand*> pending_;
     std::unique_ptr<GameHost> host_;
     int passed_ = 0, failed_ = 0, commandErrors_ = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // Runs a parsed scenario script against the real game, headless, and reports
 // its failed lines and a summary.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "app/ScriptParser.h"
+
+class GameHost;
 
 struct ScriptOptions {
     std::string prefsPath;  // empty: the store lives in memory only
@@ -15,6 +18,13 @@ struct ScriptOptions {
     // past it stops the run, which then fails: the fuzz target plays any
     // input for a bounded time.
     long frameLimit = 0;
+    // Asked before every frame with the frames run so far: "" to go on, else
+    // why the run stops there (it then fails, as at the frame limit).
+    std::function<std::string(long)> keepGoing;
+    // Whether loading the game reads every picture file (a run that draws nothing need not).
+    bool checkPictures = true;
+    // Given the game as the script left it, before it goes.
+    std::function<void(GameHost&)> atEnd;
 };
 
 // Runs the script file, reporting failures and a summary to `out`.

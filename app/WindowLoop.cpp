@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/DailyRun.h"
 #include "app/StartPhases.h"
 #include "app/Startup.h"
 #include "platform/CacheFolder.h"
@@ -102,9 +103,17 @@ int WindowLoop::openGame() {
     start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
+    // The daily round plays on a store of its own; the player's gives only the skin and sound switches.
+    std::unique_ptr<Prefs> playerPrefs;
+    if (cl_.daily) {
+        playerPrefs = std::make_unique<Prefs>(o.prefsPath);
+        if (std::string m = playerPrefs->load(); !m.empty()) std::fprintf(stderr, "tumbo: %s\n", m.c_str());
+        o.prefsPath.clear();
+    }
     o.width = cl_.width;
     o.height = cl_.height;
     o.seed = cl_.seedGiven ? cl_.seed : static_cast<unsigned>(SDL_GetTicks64() ^ 0x5eed);
+    if (cl_.daily) o.seed = daily::seedFor(cl_.dailyDay);
     // A recorded run reads the local time between steps only, and writes each change down.
     o.fixedClock = recording;
     o.argv0 = argv0_;
@@ -117,7 +126,7 @@ int WindowLoop::openGame() {
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
-    firstScene_ = autoplay_ ? "game" : "title";
+    firstScene_ = autoplay_ || cl_.daily ? "game" : "title";
     seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(userCacheFolder());
@@ -126,6 +135,10 @@ int WindowLoop::openGame() {
     if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
     start.mark("data_loaded");
     World& w = host_->world();
+    if (cl_.daily) {
+        daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs.get());
+        if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
+    }
     if (recording) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
         recordedClipboard_ = std::make_unique<RecordedClipboard>(clipboard_, recorder_);
@@ -238,6 +251,12 @@ void WindowLoop::runStep() {
         player_.afterFrame(*host_, std::chrono::duration<double>(std::chrono::steady_clock::now() - logic0).count());
     if (recorder_.active()) recorder_.stepped();
     if (autoplay_ && cl_.secondsGiven && player_.gameSeconds() >= cl_.seconds) running_ = false;
+    // The daily run ends at its game-over screen: the recording closes there,
+    // and the autoplay stops.
+    if (cl_.daily && daily::roundOver()) {
+        finishRecording();
+        if (autoplay_) running_ = false;
+    }
 }
 
 void WindowLoop::present() {
@@ -371,20 +390,24 @@ bool WindowLoop::stepNow() {
     return running_;
 }
 
+bool WindowLoop::finishRecording() {
+    if (!recorder_.active()) return recordingWritten_;
+    if (std::string e = recorder_.finish(*host_); !e.empty()) {
+        std::fprintf(stderr, "tumbo: --record: %s\n", e.c_str());
+        recordingWritten_ = false;
+    } else {
+        std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n", cl_.record.c_str(),
+                     cl_.record.c_str());
+    }
+    return recordingWritten_;
+}
+
 int WindowLoop::close() {
     if (closed_ || !host_) return 0;
     closed_ = true;
     int status = 0;
     // The end state is the one the last step left, before the quit handlers.
-    if (recorder_.active()) {
-        if (std::string e = recorder_.finish(*host_); !e.empty()) {
-            std::fprintf(stderr, "tumbo: --record: %s\n", e.c_str());
-            status = 1;
-        } else {
-            std::fprintf(stderr, "tumbo: wrote the play to %s (replay: tumbo --headless --script %s)\n",
-                         cl_.record.c_str(), cl_.record.c_str());
-        }
-    }
+    if (!finishRecording()) status = 1;
     host_->world().appQuit();
     if (autoplay_ && cl_.report) std::printf("%s\n", player_.report(*host_).json().c_str());
     return status;

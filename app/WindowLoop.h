@@ -76,6 +76,9 @@ private:
     void handleEvent(const SDL_Event& e);
     void notePresence(PresenceChange c);
     void runStep();
+    // Writes the recording's end, once; false when it could not be written whole.
+    bool finishRecording();
+    bool recordingWritten_ = true;
     void present();
     // The window wants its picture again (shown, uncovered): drawn now, once there is one.
     void redrawShown();

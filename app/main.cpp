@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameTiming.h"
 #include "app/GameHost.h"
+#include "app/HeadlessAutoplay.h"
 #include "app/ScriptRunner.h"
 #include "app/StartPhases.h"
 #include "app/Startup.h"
@@ -33,17 +34,6 @@ void keepLargeBlocksMapped() {
 #endif
 }
 
-// A headless run of the app: the store in memory unless --prefs names a file.
-HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
-    HostOptions o;
-    o.prefsPath = cl.prefsPath;
-    o.width = cl.width;
-    o.height = cl.height;
-    o.seed = cl.seed;
-    o.argv0 = argv0;
-    return o;
-}
-
 int runScreenshot(const CommandLine& cl, const char* argv0) {
     GameHost host(headlessOptions(cl, argv0));
     if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
@@ -58,32 +48,6 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     }
     std::printf("wrote %s (%dx%d, %.1f s into the %s scene)\n", cl.screenshot.c_str(), cl.width, cl.height,
                 frames / 60.0, cl.scene.c_str());
-    return 0;
-}
-
-int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
-    GameHost host(headlessOptions(cl, argv0));
-    if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
-    if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(host, "game") || !host.loadScene("game")) return 2;
-    Autoplay player;
-    double seconds = cl.secondsGiven ? cl.seconds : 600;
-    // Game time, not frames: a pause (time scale 0) would otherwise never end the run.
-    long maxFrames = std::lround(seconds * 60 * 4);
-    for (long f = 0; f < maxFrames; ++f) {
-        player.beforeFrame(host);
-        auto t0 = std::chrono::steady_clock::now();
-        host.frame();
-        auto t1 = std::chrono::steady_clock::now();
-        player.afterFrame(host, std::chrono::duration<double>(t1 - t0).count());
-        if (player.gameSeconds() >= seconds) break;
-    }
-    if (cl.report || cl.soak) std::printf("%s\n", player.report(host).json().c_str());
-    if (cl.soak)
-        if (std::string problem = player.soakProblem(host); !problem.empty()) {
-            std::fprintf(stderr, "tumbo: soak failed: %s\n", problem.c_str());
-            return 1;
-        }
     return 0;
 }
 
@@ -116,7 +80,7 @@ int main(int argc, char** argv) {
         case CommandLine::Mode::Window:
             return runWindowLoop(*cl, argv[0], false);
         case CommandLine::Mode::Autoplay:
-            return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindowLoop(*cl, argv[0], true);
+            return cl->headless ? runHeadlessAutoplay(*cl, argv[0]) : runWindowLoop(*cl, argv[0], true);
         case CommandLine::Mode::Bench:
             return runBenchReport(argv[0], cl->json, cl->secondsGiven ? cl->seconds : 20);
     }

@@ -86,6 +86,8 @@ public:
     static inline ClassWide<int> StopAlien{"StopAlien", 0};
     static inline ClassWide<float> Pipefill{"Pipefill", 0};
     static inline ClassWide<int> timerend{"timerend", 0};
+    // 1 while the day's round is played (app/DailyRun.h): it offers no video.
+    static inline ClassWide<int> DailyRun{"DailyRun", 0};
     static inline ClassWide<int> Sound{"Sound", 0};
     static inline ClassWide<int> Music{"Music", 0};
     static inline ClassWide<int> AlienRepel{"AlienRepel", 0};

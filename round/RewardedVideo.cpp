@@ -35,6 +35,8 @@ void Appear::onRemoved() {
 }
 
 void Appear::PlayRewardedVideo() {
+    // A recorded "finished" could be typed by anyone: the daily round plays no video.
+    if (DailyRun == 1) return;
     World& w = world();
     RewardedVideoService& v = w.rewardedVideo();
     const std::string& placement = placementOf(*this);

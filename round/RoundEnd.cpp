@@ -180,7 +180,8 @@ void Appear::EndTimerDone() {
     if (timerend != 0) return;
     World& w = world();
     w.instantiate(tmpl::GameOverTxt);
-    w.instantiate(tmpl::DoubleCoinsBoxtest);
+    // The daily round's score is checked by replay: it offers no video to double the coins.
+    if (DailyRun != 1) w.instantiate(tmpl::DoubleCoinsBoxtest);
     // The gold ship counts the round's coins twice.
     if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
         TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));

@@ -5,6 +5,8 @@
 #                            clang-format (tools/lint.sh): what the full test run needs
 #   tools/deps.sh --web      also emscripten and what the browser build uses (tools/web.sh)
 #   tools/deps.sh --browser  also Debian's chromium, for the page's tests
+#   tools/deps.sh --server   also what the score server builds on (cpp-httplib, SQLite, libpqxx)
+#                            and PostgreSQL, which its tests start
 set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
@@ -16,6 +18,7 @@ for a in "$@"; do
     --fuzz) PACKAGES+=(clang libclang-rt-14-dev clang-tidy clang-format) ;;
     --web) PACKAGES+=(emscripten brotli fonttools dpkg-dev nodejs npm) ;;
     --browser) PACKAGES+=(chromium) ;;
+    --server) PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql) ;;
     *) echo "tools/deps.sh: unknown argument '$a'" >&2; exit 2 ;;
   esac
 done

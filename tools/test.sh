@@ -15,7 +15,7 @@ export TUMBO_JOBS="${TUMBO_JOBS:-$(nproc)}"
 
 case "${1:-}" in
 '')
-  tools/deps.sh --fuzz
+  tools/deps.sh --fuzz --server
   # Warnings are errors in the test builds (a plain build for playing keeps them warnings).
   cmake --preset release -DTUMBO_WERROR=ON >/dev/null
   cmake --preset asan -DTUMBO_WERROR=ON >/dev/null
@@ -30,7 +30,7 @@ case "${1:-}" in
   ;;
 release)
   jobs=$TUMBO_JOBS
-  [ -n "${TUMBO_LANE:-}" ] || { tools/deps.sh --fuzz; cmake --preset release -DTUMBO_WERROR=ON >/dev/null; }
+  [ -n "${TUMBO_LANE:-}" ] || { tools/deps.sh --fuzz --server; cmake --preset release -DTUMBO_WERROR=ON >/dev/null; }
   cmake --build --preset release -j "$jobs"
   tools/ctest-all-run.sh --preset release -j "$jobs"
   # The browser build, the same code as wasm: every scenario script against its
@@ -52,7 +52,7 @@ release)
   ;;
 asan)
   jobs=$TUMBO_JOBS
-  [ -n "${TUMBO_LANE:-}" ] || { tools/deps.sh --fuzz; cmake --preset release -DTUMBO_WERROR=ON >/dev/null; }
+  [ -n "${TUMBO_LANE:-}" ] || { tools/deps.sh --fuzz --server; cmake --preset release -DTUMBO_WERROR=ON >/dev/null; }
   # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
   # with the soak: autoplay for 30 minutes of game time per seed.
   cmake --preset asan -DTUMBO_WERROR=ON >/dev/null

@@ -54,23 +54,23 @@ TEST(CommandLine, RectsGoWithAScreenshot) {
     EXPECT_NE(error.find("--rects needs"), std::string::npos) << error;
 }
 
-// --record writes play in a window: with or without the autoplay, never headless.
-TEST(CommandLine, RecordGoesWithWindowPlay) {
+// --record writes play: in a window with or without the autoplay, and the headless autoplay.
+TEST(CommandLine, RecordGoesWithPlay) {
     std::string error;
     for (std::vector<std::string> ok :
          {std::vector<std::string>{"--record", "run.tumbo"},
-          std::vector<std::string>{"--autoplay", "--seconds", "5", "--record", "run.tumbo"}}) {
+          std::vector<std::string>{"--autoplay", "--seconds", "5", "--record", "run.tumbo"},
+          std::vector<std::string>{"--headless", "--autoplay", "--record", "run.tumbo"}}) {
         auto cl = parse(ok, error);
         ASSERT_TRUE(cl) << error;
         EXPECT_EQ(cl->record, "run.tumbo");
     }
     for (std::vector<std::string> bad :
-         {std::vector<std::string>{"--headless", "--autoplay", "--record", "run.tumbo"},
-          std::vector<std::string>{"--headless", "--script", "a.tumbo", "--record", "run.tumbo"},
+         {std::vector<std::string>{"--headless", "--script", "a.tumbo", "--record", "run.tumbo"},
           std::vector<std::string>{"--screenshot", "a.png", "--record", "run.tumbo"},
           std::vector<std::string>{"--bench", "--record", "run.tumbo"}}) {
         EXPECT_FALSE(parse(bad, error));
-        EXPECT_NE(error.find("--record writes play in a window"), std::string::npos) << error;
+        EXPECT_NE(error.find("--record writes play"), std::string::npos) << error;
     }
     EXPECT_FALSE(parse({"--record"}, error));
     EXPECT_NE(error.find("--record needs"), std::string::npos) << error;
@@ -149,3 +149,24 @@ TEST(CommandLine, UnpacedGoesWithAWindow) {
 }
 
 }  // namespace
+
+// --daily takes an optional date (days since 1970-01-01 inside) and goes with play only.
+TEST(CommandLine, DailyTakesItsDay) {
+    std::string error;
+    auto cl = parse({"--daily", "2027-01-04", "--record", "run.tumbo"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->daily);
+    EXPECT_EQ(cl->dailyDay, 20822);
+    cl = parse({"--headless", "--autoplay", "--daily"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->daily);
+    EXPECT_GT(cl->dailyDay, 20821);
+    EXPECT_FALSE(parse({"--daily", "2027-02-30"}, error));
+    EXPECT_NE(error.find("\"2027-02-30\" is not a date"), std::string::npos) << error;
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--daily", "--seed", "3"},
+                                         std::vector<std::string>{"--daily", "--headless", "--script", "a.tumbo"},
+                                         std::vector<std::string>{"--daily", "--screenshot", "a.png"}}) {
+        EXPECT_FALSE(parse(bad, error));
+        EXPECT_NE(error.find("--daily plays the day's round"), std::string::npos) << error;
+    }
+}

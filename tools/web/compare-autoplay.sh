@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One seed, one game: the autoplay report of the native build and of the Node
-# build (the browser's wasm code) must be the same, timings aside.
+# build (the browser's wasm code) must be the same, timings aside; and a
+# daily run's recording the same file, its data hash included.
 #   tools/web/compare-autoplay.sh NATIVE_TUMBO NODE_TUMBO_JS [SEED] [SECONDS]
 set -euo pipefail
 native=${1:?native tumbo binary}
@@ -30,6 +31,14 @@ if ! diff -u "$dir/native.game" "$dir/node.game"; then
   exit 1
 fi
 echo "compare-autoplay: seed $seed, $seconds s: the same game natively and in wasm"
+daily=(--headless --autoplay --daily 2027-01-04 --seconds 60 --record)
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$native" "${daily[@]}" "$dir/native.tumbo" >/dev/null
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy node "$nodejs" "${daily[@]}" "$dir/node.tumbo" >/dev/null
+if ! diff -u "$dir/native.tumbo" "$dir/node.tumbo"; then
+  echo "compare-autoplay: the daily run of 2027-01-04 records differently natively (-) and in wasm under Node (+)" >&2
+  exit 1
+fi
+echo "compare-autoplay: the daily run of 2027-01-04: the same recording natively and in wasm ($(grep -c . "$dir/native.tumbo") lines)"
 python3 -c '
 import json, sys
 n, w = (json.loads(open(f).read()).get("logicMsPerFrame", {}) for f in sys.argv[1:])
