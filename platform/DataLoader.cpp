@@ -653,8 +653,7 @@ std::vector<std::string> DataLoader::loadAll(PictureFiles pictures) {
     KeptLoad& kept = keptLoad();
     // Only a load into an empty world is all of the world's data, and only a
     // load that checked its pictures may stand for one that checks them.
-    if (!kept.enabled || pictures != PictureFiles::CheckNow || !world_.templates().empty() ||
-        !world_.scenes().empty())
+    if (!kept.enabled || pictures != PictureFiles::CheckNow || !world_.templates().empty() || !world_.scenes().empty())
         return loadFiles(pictures);
     std::string files = filesOf(roots_);
     if (!kept.files.empty() && files == kept.files) {
