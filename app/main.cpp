@@ -1,47 +1,26 @@
-// tumbo: plays in a window, or headless for scripts and screenshots.
-#include <SDL.h>
-
-#include <chrono>
-#include <cmath>
+// tumbo: plays in a window, or headless for scripts and screenshots (the
+// desktop and Node programs; the page has its own, web/PageMain.cpp).
 #include <cstdio>
 #include <iostream>
 
-#include "app/Autoplay.h"
+#include "app/AppMain.h"
 #include "app/Bench.h"
 #include "app/CommandLine.h"
 #include "app/FrameTiming.h"
-#include "app/GameHost.h"
 #include "app/ScriptRunner.h"
-#include "app/StartPhases.h"
 #include "app/Startup.h"
-#include "app/WindowLoop.h"
 #include "platform/Renderer.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
-// Large blocks (decoded pictures, the GL driver's textures, sound buffers) are
-// mapped on their own and handed back whole when freed. glibc otherwise raises
-// its threshold after the first large free, and later large blocks then come
-// from the heap, where the holes they leave keep the peak resident size up.
-void keepLargeBlocksMapped() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
-// A headless run of the app: the store in memory unless --prefs names a file.
-HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
-    HostOptions o;
+int runScriptFile(const CommandLine& cl, const char* argv0) {
+    ScriptOptions o;
     o.prefsPath = cl.prefsPath;
     o.width = cl.width;
     o.height = cl.height;
     o.seed = cl.seed;
     o.argv0 = argv0;
-    return o;
+    return runScript(cl.script, o, std::cout);
 }
 
 int runScreenshot(const CommandLine& cl, const char* argv0) {
@@ -61,64 +40,13 @@ int runScreenshot(const CommandLine& cl, const char* argv0) {
     return 0;
 }
 
-int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
-    GameHost host(headlessOptions(cl, argv0));
-    if (!host.prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host.prefsMessage().c_str());
-    if (auto e = host.load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(host, "game") || !host.loadScene("game")) return 2;
-    Autoplay player;
-    double seconds = cl.secondsGiven ? cl.seconds : 600;
-    // Game time, not frames: a pause (time scale 0) would otherwise never end the run.
-    long maxFrames = std::lround(seconds * 60 * 4);
-    for (long f = 0; f < maxFrames; ++f) {
-        player.beforeFrame(host);
-        auto t0 = std::chrono::steady_clock::now();
-        host.frame();
-        auto t1 = std::chrono::steady_clock::now();
-        player.afterFrame(host, std::chrono::duration<double>(t1 - t0).count());
-        if (player.gameSeconds() >= seconds) break;
-    }
-    if (cl.report || cl.soak) std::printf("%s\n", player.report(host).json().c_str());
-    if (cl.soak)
-        if (std::string problem = player.soakProblem(host); !problem.empty()) {
-            std::fprintf(stderr, "tumbo: soak failed: %s\n", problem.c_str());
-            return 1;
-        }
-    return 0;
+int runBench(const CommandLine& cl, const char* argv0) {
+    return runBenchReport(argv0, cl.json, cl.secondsGiven ? cl.seconds : 20);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    StartPhases::beginProcess();
-    keepLargeBlocksMapped();
-    std::string error;
-    auto cl = parseCommandLine(argc, argv, error);
-    if (!cl) {
-        std::fprintf(stderr, "tumbo: %s\n\n%s", error.c_str(), usageText());
-        return 2;
-    }
-    switch (cl->mode) {
-        case CommandLine::Mode::Help:
-            std::fputs(usageText(), stdout);
-            return 0;
-        case CommandLine::Mode::Script: {
-            ScriptOptions o;
-            o.prefsPath = cl->prefsPath;
-            o.width = cl->width;
-            o.height = cl->height;
-            o.seed = cl->seed;
-            o.argv0 = argv[0];
-            return runScript(cl->script, o, std::cout);
-        }
-        case CommandLine::Mode::Screenshot:
-            return runScreenshot(*cl, argv[0]);
-        case CommandLine::Mode::Window:
-            return runWindowLoop(*cl, argv[0], false);
-        case CommandLine::Mode::Autoplay:
-            return cl->headless ? runAutoplayHeadless(*cl, argv[0]) : runWindowLoop(*cl, argv[0], true);
-        case CommandLine::Mode::Bench:
-            return runBenchReport(argv[0], cl->json, cl->secondsGiven ? cl->seconds : 20);
-    }
-    return 0;
+    static const DeveloperTools tools{runScriptFile, runScreenshot, runBench};
+    return runApp(argc, argv, &tools);
 }
