@@ -84,17 +84,12 @@ int WindowLoop::open() {
 int WindowLoop::openGame() {
     const bool recording = !cl_.record.empty();
     if (recording)
-        if (std::string e = recorder_.open(cl_.record); !e.empty()) {
-            std::fprintf(stderr, "tumbo: %s\n", e.c_str());
-            return 2;
-        }
+        if (std::string e = recorder_.open(cl_.record); !e.empty()) return stopWith(2, e);
     // Sound starts after the first frame is on screen: starting SDL's audio
     // (probing the sound servers) takes tens of milliseconds that the first
     // frame need not wait for.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return stopWith(1, std::string("SDL could not start: ") + SDL_GetError());
     sdlStarted_ = true;
     openedAt_ = std::chrono::system_clock::now();
     StartPhases& start = StartPhases::process();
@@ -120,8 +115,11 @@ int WindowLoop::openGame() {
     seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(userCacheFolder());
-    if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(*host_, firstScene_)) return 2;
+    if (auto e = host_->load(); !e.empty()) {
+        problem_ = loadProblem(e);
+        return reportLoadErrors(e);
+    }
+    if (std::string missing = missingScene(*host_, firstScene_); !missing.empty()) return stopWith(2, missing);
     if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
     start.mark("data_loaded");
     World& w = host_->world();
@@ -147,18 +145,12 @@ int WindowLoop::openWindow() {
     fitWindow(cl_.width, cl_.height, winW, winH);
     window_.reset(SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) {
-        std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!window_) return stopWith(1, std::string("no window: ") + SDL_GetError());
     start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     sdl_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!sdl_) {
-        std::fprintf(stderr, "tumbo: no renderer: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!sdl_) return stopWith(1, std::string("no renderer: ") + SDL_GetError());
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
@@ -173,6 +165,12 @@ int WindowLoop::openWindow() {
     last_ = SDL_GetPerformanceCounter();
     if (cl_.holdGiven) holdStepsLeft_ = stepsFor(cl_.hold);
     return 0;
+}
+
+int WindowLoop::stopWith(int status, const std::string& why) {
+    std::fprintf(stderr, "tumbo: %s\n", why.c_str());
+    problem_ = why;
+    return status;
 }
 
 int WindowLoop::targetFrameRate() const { return host_ ? std::max(1, host_->world().targetFrameRate()) : 60; }
@@ -280,10 +278,8 @@ void WindowLoop::checkSomePictures() {
     // milliseconds for some of them.
     if (!pictureCheck_ || !presented_ || renderer_->pendingPictures() > 0) return;
     if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
+        problem_ = loadProblem({e});
         reportLoadErrors({e});
-#ifdef __EMSCRIPTEN__
-        notePageStopped("the game data could not be loaded: " + e);
-#endif
         running_ = false;
     }
     if (pictureCheck_->done() || !running_) pictureCheck_.reset();
@@ -400,6 +396,7 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     });
     auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
     if (int status = loop->openGame(); status != 0) {
+        notePageStopped(loop->problem());
         delete loop;
         return status;
     }
@@ -411,12 +408,13 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         // pass: on a phone the game's start and theirs are two tasks, not one.
         if (!l->windowOpen()) {
             if (l->openWindow() == 0) return;
-            notePageStopped("the game's window could not be opened");
+            notePageStopped(l->problem());
             emscripten_cancel_main_loop();
             return;
         }
         if (l->step()) return;
         emscripten_cancel_main_loop();
+        if (!l->problem().empty()) notePageStopped(l->problem());
         l->close();
     };
     emscripten_set_main_loop_arg(pass, loop, 0, 1);

@@ -65,10 +65,14 @@ public:
     int targetFrameRate() const;
 
     GameHost& host() { return *host_; }
+    // Why the run could not start or stopped, as the player is told ("": it did not).
+    const std::string& problem() const { return problem_; }
     // --hold: its frame is reached (no more steps run).
     bool held() const { return holdStepsLeft_ == 0; }
 
 private:
+    // The start or the run fails: the message on stderr and kept as problem(); returns `status`.
+    int stopWith(int status, const std::string& why);
     void handleEvent(const SDL_Event& e);
     void notePresence(PresenceChange c);
     void runStep();
@@ -103,6 +107,7 @@ private:
     Autoplay player_;
     std::unique_ptr<FixedSteps> steps_;
     bool running_ = true;
+    std::string problem_;
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
     // --hold: the steps still to run before the frame holds; -1 no hold.
