@@ -53,8 +53,7 @@ int runAutoplayHeadless(const CommandLine& cl, const char* argv0) {
     return 0;
 }
 
-int runTool(int (*tool)(const CommandLine&, const char*), const char* flag, const CommandLine& cl,
-            const char* argv0) {
+int runTool(int (*tool)(const CommandLine&, const char*), const char* flag, const CommandLine& cl, const char* argv0) {
     if (tool) return tool(cl, argv0);
     std::fprintf(stderr, "tumbo: %s is not in this build; the desktop and Node builds have it\n", flag);
     return 2;

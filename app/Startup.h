@@ -23,8 +23,7 @@ inline std::string loadProblem(const std::vector<std::string>& errors) {
 // What is wrong when the named scene is not there ("" when it is).
 inline std::string missingScene(GameHost& host, const std::string& name) {
     if (host.world().sceneByName(name)) return {};
-    return "there is no scene \"" + name + "\" (no file in " + (host.roots().data / "scenes").string() +
-           " names it)";
+    return "there is no scene \"" + name + "\" (no file in " + (host.roots().data / "scenes").string() + " names it)";
 }
 
 // A missing scene stops the start in every mode, before any window opens.

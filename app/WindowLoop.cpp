@@ -82,6 +82,13 @@ int WindowLoop::open() {
 }
 
 int WindowLoop::openGame() {
+    if (int status = beginGame(); status != 0) return status;
+    while (host_->loadNext()) {
+    }
+    return finishGame();
+}
+
+int WindowLoop::beginGame() {
     const bool recording = !cl_.record.empty();
     if (recording)
         if (std::string e = recorder_.open(cl_.record); !e.empty()) return stopWith(2, e);
@@ -107,6 +114,7 @@ int WindowLoop::openGame() {
     // picture file: its passes do it a little at a time after the first frame.
     o.picturesCheckedLater = true;
 #endif
+    picturesCheckedLater_ = o.picturesCheckedLater;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
@@ -115,15 +123,28 @@ int WindowLoop::openGame() {
     seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(userCacheFolder());
-    if (auto e = host_->load(); !e.empty()) {
+    host_->startLoading();
+    return 0;
+}
+
+bool WindowLoop::loadSome(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (host_->loadNext())
+        if (std::chrono::steady_clock::now() >= until) return true;
+    return false;
+}
+
+int WindowLoop::finishGame() {
+    gameOpen_ = true;
+    if (auto e = host_->finishLoading(); !e.empty()) {
         problem_ = loadProblem(e);
         return reportLoadErrors(e);
     }
     if (std::string missing = missingScene(*host_, firstScene_); !missing.empty()) return stopWith(2, missing);
-    if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
-    start.mark("data_loaded");
+    if (picturesCheckedLater_) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
+    StartPhases::process().mark("data_loaded");
     World& w = host_->world();
-    if (recording) {
+    if (!cl_.record.empty()) {
         recordedOpener_ = std::make_unique<RecordedUrlOpener>(opener_, recorder_);
         recordedClipboard_ = std::make_unique<RecordedClipboard>(clipboard_, recorder_);
         w.setUrlOpener(recordedOpener_.get());
@@ -384,6 +405,10 @@ int WindowLoop::close() {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+constexpr double LoadSlice = 0.04;  // s of the game data's loading per pass
+}  // namespace
+
 // The browser's driver: the page calls one pass per animation frame, which
 // paces it, and nothing here waits. The loop lives on the heap, as the stack
 // is unwound when the browser's loop takes over; main does not return.
@@ -395,7 +420,7 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         });
     });
     auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
-    if (int status = loop->openGame(); status != 0) {
+    if (int status = loop->beginGame(); status != 0) {
         notePageStopped(loop->problem());
         delete loop;
         return status;
@@ -404,8 +429,16 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
-        // The window, its renderer and the first scene open in the first
-        // pass: on a phone the game's start and theirs are two tasks, not one.
+        // The game's data loads a slice a pass, then the window, its renderer
+        // and the first scene open in a pass of their own: on a phone no task
+        // holds the page for the whole start.
+        if (!l->gameOpen()) {
+            if (l->loadSome(LoadSlice)) return;
+            if (l->finishGame() == 0) return;
+            notePageStopped(l->problem());
+            emscripten_cancel_main_loop();
+            return;
+        }
         if (!l->windowOpen()) {
             if (l->openWindow() == 0) return;
             notePageStopped(l->problem());

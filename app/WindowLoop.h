@@ -34,10 +34,17 @@ public:
     // 0 when ready to step, else the exit status (the message is printed).
     int open();
     // The two halves of open(): SDL and the game's data, then the window, its
-    // renderer and the first scene (the page runs them in two tasks).
+    // renderer and the first scene (the page runs them in separate tasks).
     int openGame();
     int openWindow();
     bool windowOpen() const { return renderer_ != nullptr; }
+    // openGame() in steps, for the page: beginGame() starts SDL and the host,
+    // loadSome() loads the data for about `seconds` (true while more is left),
+    // finishGame() ends the load and checks it. Each returns what openGame does.
+    int beginGame();
+    bool loadSome(double seconds);
+    int finishGame();
+    bool gameOpen() const { return gameOpen_; }
     // One pass: the events, as many fixed game steps as the real time since the
     // last pass calls for (FixedSteps), drawing and presenting. While the app is
     // away nothing runs and nothing is drawn, unless the window needs its
@@ -106,6 +113,8 @@ private:
     AppPresence presence_;
     Autoplay player_;
     std::unique_ptr<FixedSteps> steps_;
+    bool gameOpen_ = false;              // finishGame() has run
+    bool picturesCheckedLater_ = false;  // the passes check the picture files (pictureCheck_)
     bool running_ = true;
     std::string problem_;
     bool closed_ = false;
