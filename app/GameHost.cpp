@@ -73,14 +73,23 @@ std::vector<std::string> GameHost::load() {
 
 void GameHost::startLoading() {
     loadErrors_.clear();
-    std::string soundFile = (roots_.data / "sounds.json").string();
-    if (std::string e = sounds_.loadFile(soundFile); !e.empty()) loadErrors_.push_back(e);
+    soundsRead_ = false;
     loader_ = std::make_unique<DataLoader>(*world_, roots_, &sounds_);
     loader_->begin(opts_.picturesCheckedLater ? DataLoader::PictureFiles::CheckLater
                                               : DataLoader::PictureFiles::CheckNow);
 }
 
-bool GameHost::loadNext() { return loader_ && loader_->loadNext(); }
+bool GameHost::loadNext() {
+    if (!loader_) return false;
+    // The sounds first: the data's checks look up the sounds it names.
+    if (!soundsRead_) {
+        soundsRead_ = true;
+        std::string soundFile = (roots_.data / "sounds.json").string();
+        if (std::string e = sounds_.loadFile(soundFile); !e.empty()) loadErrors_.push_back(e);
+        return true;
+    }
+    return loader_->loadNext();
+}
 
 std::vector<std::string> GameHost::finishLoading() {
     auto e = loader_->takeErrors();

@@ -35,10 +35,10 @@ public:
 
     // Loads sounds, templates and scenes. Returns the errors (empty on success).
     std::vector<std::string> load();
-    // The same in steps (the page spreads them over several tasks):
-    // startLoading() reads the sounds, each loadNext() one data file or one
-    // check across them until it returns false, and finishLoading() ends the
-    // load and returns its errors.
+    // The same in steps (the page spreads them over several tasks): after
+    // startLoading(), each loadNext() reads the sounds or one data file or
+    // runs one check across them, until it returns false; finishLoading()
+    // ends the load and returns its errors.
     void startLoading();
     bool loadNext();
     std::vector<std::string> finishLoading();
@@ -94,6 +94,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<DataLoader> loader_;  // while loading in steps
     std::vector<std::string> loadErrors_;
+    bool soundsRead_ = false;
     bool away_ = false;
     mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;
