@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "common/TitleScene.h"
 #include "menus/ControlClick.h"
@@ -58,25 +59,49 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
 }
 
 GameHost::~GameHost() {
+    loader_.reset();
     world_->makeCurrent();
     world_.reset();
 }
 
 std::vector<std::string> GameHost::load() {
-    std::vector<std::string> errors;
-    std::string soundFile = (roots_.data / "sounds.json").string();
-    if (std::string e = sounds_.loadFile(soundFile); !e.empty()) errors.push_back(e);
-    DataLoader loader(*world_, roots_, &sounds_);
-    auto e = loader.loadAll(opts_.picturesCheckedLater ? DataLoader::PictureFiles::CheckLater
-                                                       : DataLoader::PictureFiles::CheckNow);
-    errors.insert(errors.end(), e.begin(), e.end());
+    startLoading();
+    while (loadNext()) {
+    }
+    return finishLoading();
+}
+
+void GameHost::startLoading() {
+    loadErrors_.clear();
+    soundsRead_ = false;
+    loader_ = std::make_unique<DataLoader>(*world_, roots_, &sounds_);
+    loader_->begin(opts_.picturesCheckedLater ? DataLoader::PictureFiles::CheckLater
+                                              : DataLoader::PictureFiles::CheckNow);
+}
+
+bool GameHost::loadNext() {
+    if (!loader_) return false;
+    // The sounds first: the data's checks look up the sounds it names.
+    if (!soundsRead_) {
+        soundsRead_ = true;
+        std::string soundFile = (roots_.data / "sounds.json").string();
+        if (std::string e = sounds_.loadFile(soundFile); !e.empty()) loadErrors_.push_back(e);
+        return true;
+    }
+    return loader_->loadNext();
+}
+
+std::vector<std::string> GameHost::finishLoading() {
+    auto e = loader_->takeErrors();
+    loader_.reset();
+    loadErrors_.insert(loadErrors_.end(), e.begin(), e.end());
     // The title names what its code spawns; the round spawns from any template
     // (planets, storms, effects, the guided round's steps), so it has no list.
     std::vector<std::string> titleSpawns{video_->cardTemplate};
     for (const TemplateName* t : title::SpawnedByCode) titleSpawns.push_back(*t);
     world_->setSpawnedByCode("title", std::move(titleSpawns));
     world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
-    return errors;
+    return std::exchange(loadErrors_, {});
 }
 
 bool GameHost::loadScene(const std::string& nameOrIndex) {

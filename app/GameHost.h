@@ -35,6 +35,13 @@ public:
 
     // Loads sounds, templates and scenes. Returns the errors (empty on success).
     std::vector<std::string> load();
+    // The same in steps (the page spreads them over several tasks): after
+    // startLoading(), each loadNext() reads the sounds or one data file or
+    // runs one check across them, until it returns false; finishLoading()
+    // ends the load and returns its errors.
+    void startLoading();
+    bool loadNext();
+    std::vector<std::string> finishLoading();
     // Message about a damaged preferences file found at start ("" if none).
     const std::string& prefsMessage() const { return prefsMessage_; }
 
@@ -85,6 +92,9 @@ private:
     std::unique_ptr<RecordingClipboard> recordingClipboard_;
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
+    std::unique_ptr<DataLoader> loader_;  // while loading in steps
+    std::vector<std::string> loadErrors_;
+    bool soundsRead_ = false;
     bool away_ = false;
     mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;

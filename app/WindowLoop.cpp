@@ -84,19 +84,21 @@ int WindowLoop::open() {
 }
 
 int WindowLoop::openGame() {
+    if (int status = beginGame(); status != 0) return status;
+    while (host_->loadNext()) {
+    }
+    return finishGame();
+}
+
+int WindowLoop::beginGame() {
     const bool recording = !cl_.record.empty();
     if (recording)
-        if (std::string e = recorder_.open(cl_.record); !e.empty()) {
-            std::fprintf(stderr, "tumbo: %s\n", e.c_str());
-            return 2;
-        }
+        if (std::string e = recorder_.open(cl_.record); !e.empty()) return stopWith(2, e);
     // Sound starts after the first frame is on screen: starting SDL's audio
     // (probing the sound servers) takes tens of milliseconds that the first
     // frame need not wait for.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tumbo: SDL could not start: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return stopWith(1, std::string("SDL could not start: ") + SDL_GetError());
     sdlStarted_ = true;
     openedAt_ = std::chrono::system_clock::now();
     StartPhases& start = StartPhases::process();
@@ -104,10 +106,9 @@ int WindowLoop::openGame() {
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
     // The daily round plays on a store of its own; the player's gives only the skin and sound switches.
-    std::unique_ptr<Prefs> playerPrefs;
     if (cl_.daily) {
-        playerPrefs = std::make_unique<Prefs>(o.prefsPath);
-        if (std::string m = playerPrefs->load(); !m.empty()) std::fprintf(stderr, "tumbo: %s\n", m.c_str());
+        playerPrefs_ = std::make_unique<Prefs>(o.prefsPath);
+        if (std::string m = playerPrefs_->load(); !m.empty()) std::fprintf(stderr, "tumbo: %s\n", m.c_str());
         o.prefsPath.clear();
     }
     o.width = cl_.width;
@@ -122,6 +123,7 @@ int WindowLoop::openGame() {
     // picture file: its passes do it a little at a time after the first frame.
     o.picturesCheckedLater = true;
 #endif
+    picturesCheckedLater_ = o.picturesCheckedLater;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
     start.mark("prefs_read");
@@ -130,13 +132,30 @@ int WindowLoop::openGame() {
     seed_ = o.seed;
     // Pictures drawn by earlier runs come from the user's cache folder.
     PictureCache::use(userCacheFolder());
-    if (auto e = host_->load(); !e.empty()) return reportLoadErrors(e);
-    if (!sceneExists(*host_, firstScene_)) return 2;
-    if (o.picturesCheckedLater) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
-    start.mark("data_loaded");
+    host_->startLoading();
+    return 0;
+}
+
+bool WindowLoop::loadSome(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (host_->loadNext())
+        if (std::chrono::steady_clock::now() >= until) return true;
+    return false;
+}
+
+int WindowLoop::finishGame() {
+    gameOpen_ = true;
+    if (auto e = host_->finishLoading(); !e.empty()) {
+        problem_ = loadProblem(e);
+        return reportLoadErrors(e);
+    }
+    if (std::string missing = missingScene(*host_, firstScene_); !missing.empty()) return stopWith(2, missing);
+    if (picturesCheckedLater_) pictureCheck_ = std::make_unique<PictureCheck>(host_->roots().pictures);
+    StartPhases::process().mark("data_loaded");
     World& w = host_->world();
+    const bool recording = !cl_.record.empty();
     if (cl_.daily) {
-        daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs.get());
+        daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs_.get());
         if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
     }
     if (recording) {
@@ -161,20 +180,14 @@ int WindowLoop::openWindow() {
     fitWindow(cl_.width, cl_.height, winW, winH);
     window_.reset(SDL_CreateWindow("Tumbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) {
-        std::fprintf(stderr, "tumbo: no window: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!window_) return stopWith(1, std::string("no window: ") + SDL_GetError());
     start.mark("window");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Unpaced, a present waits for no display either.
     sdl_.reset(SDL_CreateRenderer(window_.get(), -1,
                                   SDL_RENDERER_ACCELERATED | (cl_.unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC)));
     if (!sdl_) sdl_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!sdl_) {
-        std::fprintf(stderr, "tumbo: no renderer: %s\n", SDL_GetError());
-        return 1;
-    }
+    if (!sdl_) return stopWith(1, std::string("no renderer: ") + SDL_GetError());
     // The game draws in its own pixel space; SDL letterboxes it into the window.
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
@@ -188,6 +201,12 @@ int WindowLoop::openWindow() {
     last_ = SDL_GetPerformanceCounter();
     if (cl_.holdGiven) holdStepsLeft_ = stepsFor(cl_.hold);
     return 0;
+}
+
+int WindowLoop::stopWith(int status, const std::string& why) {
+    std::fprintf(stderr, "tumbo: %s\n", why.c_str());
+    problem_ = why;
+    return status;
 }
 
 int WindowLoop::targetFrameRate() const { return host_ ? std::max(1, host_->world().targetFrameRate()) : 60; }
@@ -301,10 +320,8 @@ void WindowLoop::checkSomePictures() {
     // milliseconds for some of them.
     if (!pictureCheck_ || !presented_ || renderer_->pendingPictures() > 0) return;
     if (std::string e = pictureCheck_->checkNext(); !e.empty()) {
+        problem_ = loadProblem({e});
         reportLoadErrors({e});
-#ifdef __EMSCRIPTEN__
-        notePageStopped("the game data could not be loaded: " + e);
-#endif
         running_ = false;
     }
     if (pictureCheck_->done() || !running_) pictureCheck_.reset();
@@ -414,6 +431,10 @@ int WindowLoop::close() {
 }
 
 #ifdef __EMSCRIPTEN__
+namespace {
+constexpr double LoadSlice = 0.04;  // s of the game data's loading per pass
+}  // namespace
+
 // The browser's driver: the page calls one pass per animation frame, which
 // paces it, and nothing here waits. The loop lives on the heap, as the stack
 // is unwound when the browser's loop takes over; main does not return.
@@ -425,7 +446,8 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
         });
     });
     auto* loop = new WindowLoop(cl, argv0 ? argv0 : "", autoplay);
-    if (int status = loop->openGame(); status != 0) {
+    if (int status = loop->beginGame(); status != 0) {
+        notePageStopped(loop->problem());
         delete loop;
         return status;
     }
@@ -433,16 +455,25 @@ int runWindowLoop(const CommandLine& cl, const char* argv0, bool autoplay) {
     attachPageHooks(loop);
     auto pass = [](void* p) {
         auto* l = static_cast<WindowLoop*>(p);
-        // The window, its renderer and the first scene open in the first
-        // pass: on a phone the game's start and theirs are two tasks, not one.
+        // The game's data loads a slice a pass, then the window, its renderer
+        // and the first scene open in a pass of their own: on a phone no task
+        // holds the page for the whole start.
+        if (!l->gameOpen()) {
+            if (l->loadSome(LoadSlice)) return;
+            if (l->finishGame() == 0) return;
+            notePageStopped(l->problem());
+            emscripten_cancel_main_loop();
+            return;
+        }
         if (!l->windowOpen()) {
             if (l->openWindow() == 0) return;
-            notePageStopped("the game's window could not be opened");
+            notePageStopped(l->problem());
             emscripten_cancel_main_loop();
             return;
         }
         if (l->step()) return;
         emscripten_cancel_main_loop();
+        if (!l->problem().empty()) notePageStopped(l->problem());
         l->close();
     };
     emscripten_set_main_loop_arg(pass, loop, 0, 1);

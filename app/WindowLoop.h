@@ -34,10 +34,17 @@ public:
     // 0 when ready to step, else the exit status (the message is printed).
     int open();
     // The two halves of open(): SDL and the game's data, then the window, its
-    // renderer and the first scene (the page runs them in two tasks).
+    // renderer and the first scene (the page runs them in separate tasks).
     int openGame();
     int openWindow();
     bool windowOpen() const { return renderer_ != nullptr; }
+    // openGame() in steps, for the page: beginGame() starts SDL and the host,
+    // loadSome() loads the data for about `seconds` (true while more is left),
+    // finishGame() ends the load and checks it. Each returns what openGame does.
+    int beginGame();
+    bool loadSome(double seconds);
+    int finishGame();
+    bool gameOpen() const { return gameOpen_; }
     // One pass: the events, as many fixed game steps as the real time since the
     // last pass calls for (FixedSteps), drawing and presenting. While the app is
     // away nothing runs and nothing is drawn, unless the window needs its
@@ -67,12 +74,16 @@ public:
     bool unpaced() const { return cl_.unpaced; }
 
     GameHost& host() { return *host_; }
+    // Why the run could not start or stopped, as the player is told ("": it did not).
+    const std::string& problem() const { return problem_; }
     // --hold: its frame is reached (no more steps run).
     bool held() const { return holdStepsLeft_ == 0; }
 
 private:
     // Unpaced, each pass is owed a second, of which FixedSteps pays the most steps a pass may run.
     static Uint64 unpacedCounts() { return SDL_GetPerformanceFrequency(); }
+    // The start or the run fails: the message on stderr and kept as problem(); returns `status`.
+    int stopWith(int status, const std::string& why);
     void handleEvent(const SDL_Event& e);
     void notePresence(PresenceChange c);
     void runStep();
@@ -95,6 +106,8 @@ private:
     bool autoplay_;
     bool sdlStarted_ = false;
     std::unique_ptr<GameHost> host_;
+    // A daily round plays on a store of its own; the player's store, for its skin and sound switches.
+    std::unique_ptr<Prefs> playerPrefs_;
     std::string firstScene_;
     unsigned seed_ = 0;
     SdlUrlOpener opener_;
@@ -109,7 +122,10 @@ private:
     AppPresence presence_;
     Autoplay player_;
     std::unique_ptr<FixedSteps> steps_;
+    bool gameOpen_ = false;              // finishGame() has run
+    bool picturesCheckedLater_ = false;  // the passes check the picture files (pictureCheck_)
     bool running_ = true;
+    std::string problem_;
     bool closed_ = false;
     bool redraw_ = false;  // while away: the window wants its picture again
     // --hold: the steps still to run before the frame holds; -1 no hold.

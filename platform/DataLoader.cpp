@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/Animator.h"
 #include "platform/Builtins.h"
@@ -673,32 +674,67 @@ std::vector<std::string> DataLoader::loadAll(PictureFiles pictures) {
     return errors;
 }
 
-std::vector<std::string> DataLoader::loadFiles(PictureFiles pictures) {
-    std::vector<std::string> errors;
-    auto run = [&](const fs::path& dir, bool scenes) {
+void DataLoader::begin(PictureFiles pictures) {
+    steps_.clear();
+    errors_.clear();
+    // The folders are listed now; each file is a step of its own, in the order
+    // the whole load takes them.
+    auto queueFolder = [&](const fs::path& dir, bool scenes) {
         auto files = jsonFilesIn(dir);
-        if (files.empty()) errors.push_back(dir.string() + ": no data files found");
-        for (auto& f : files) {
-            std::string err;
-            std::string text = readFile(f, err);
-            if (!err.empty()) {
-                errors.push_back(err);
-                continue;
-            }
-            std::string name = fs::relative(f, roots_.data.parent_path()).string();
-            auto e = scenes ? loadSceneText(text, name) : loadTemplateText(text, name);
-            errors.insert(errors.end(), e.begin(), e.end());
-        }
+        if (files.empty()) steps_.push_back([this, dir] { errors_.push_back(dir.string() + ": no data files found"); });
+        for (auto& f : files) steps_.push_back([this, f, scenes] { loadFile(f, scenes); });
     };
-    run(roots_.data / "templates", false);
+    queueFolder(roots_.data / "templates", false);
     // Template references inside templates are checked once all are loaded.
-    for (auto& [where, name] : templateRefs_)
-        if (!world_.findTemplate(name)) errors.push_back(where + ": unknown template \"" + name + "\"");
-    run(roots_.data / "scenes", true);
+    steps_.push_back([this] {
+        for (auto& [where, name] : templateRefs_)
+            if (!world_.findTemplate(name)) errors_.push_back(where + ": unknown template \"" + name + "\"");
+    });
+    queueFolder(roots_.data / "scenes", true);
+    steps_.push_back([this] { checkAcrossFiles(); });
+    // Every picture file, also those only the code names, is read once at a
+    // small size: a damaged one stops the start, not a later frame.
+    if (pictures == PictureFiles::CheckNow)
+        steps_.push_back([this] {
+            auto e = PictureCheck(roots_.pictures).checkRest();
+            errors_.insert(errors_.end(), e.begin(), e.end());
+        });
+}
+
+bool DataLoader::loadNext() {
+    if (steps_.empty()) return false;
+    auto step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+    return !steps_.empty();
+}
+
+std::vector<std::string> DataLoader::takeErrors() { return std::exchange(errors_, {}); }
+
+std::vector<std::string> DataLoader::loadFiles(PictureFiles pictures) {
+    begin(pictures);
+    while (loadNext()) {
+    }
+    return takeErrors();
+}
+
+void DataLoader::loadFile(const fs::path& file, bool scene) {
+    std::string err;
+    std::string text = readFile(file, err);
+    if (!err.empty()) {
+        errors_.push_back(err);
+        return;
+    }
+    std::string name = fs::relative(file, roots_.data.parent_path()).string();
+    auto e = scene ? loadSceneText(text, name) : loadTemplateText(text, name);
+    errors_.insert(errors_.end(), e.begin(), e.end());
+}
+
+void DataLoader::checkAcrossFiles() {
     // Bindings and object fields of templates name objects of any scene or template.
     for (auto& [where, name] : laterObjectRefs_)
         if (!objectsByName_.count(name))
-            errors.push_back(where + ": no object \"" + name + "\" in any scene or template");
+            errors_.push_back(where + ": no object \"" + name + "\" in any scene or template");
     // A binding on another object runs an operation that object has: a wrong name
     // would otherwise wait for the press to turn up.
     for (const auto& later : laterBindings_) {
@@ -708,17 +744,10 @@ std::vector<std::string> DataLoader::loadFiles(PictureFiles pictures) {
         if (it == objectsByName_.end()) continue;  // reported above
         const auto& objs = it->second;
         if (std::none_of(objs.begin(), objs.end(), [&](const GameObject* o) { return carries(*o, b); }))
-            errors.push_back(where + ": operation \"" + b.op + "\" on object \"" + b.target + "\": " +
-                             (b.component.empty() ? "no component of it has that operation"
-                                                  : "it has no component " + b.component + " with that operation"));
+            errors_.push_back(where + ": operation \"" + b.op + "\" on object \"" + b.target + "\": " +
+                              (b.component.empty() ? "no component of it has that operation"
+                                                   : "it has no component " + b.component + " with that operation"));
     }
-    // Every picture file, also those only the code names, is read once at a
-    // small size: a damaged one stops the start, not a later frame.
-    if (pictures == PictureFiles::CheckNow) {
-        auto e = PictureCheck(roots_.pictures).checkRest();
-        errors.insert(errors.end(), e.begin(), e.end());
-    }
-    return errors;
 }
 
 DataRoots findDataRoots(const char* argv0) {

@@ -3,7 +3,9 @@
 // checking everything: unknown keys, component types, fields and operations,
 // missing pictures and sounds, bad values. Every error names the file, the
 // object path and the field.
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +37,13 @@ public:
     // byte for byte those of the last load without errors, copies that load's
     // objects instead of reading them again. Off unless turned on.
     static void reuseLoads(bool on);
+    // The same in steps, for a caller that spreads the load over several
+    // tasks: begin(), then loadNext() (one file, or one check across files)
+    // until it returns false, then takeErrors(). The steps and the errors are
+    // loadAll's, in its order.
+    void begin(PictureFiles pictures = PictureFiles::CheckNow);
+    bool loadNext();
+    std::vector<std::string> takeErrors();
     std::vector<std::string> loadTemplateText(const std::string& text, const std::string& fileName);
     std::vector<std::string> loadSceneText(const std::string& text, const std::string& fileName);
 
@@ -43,6 +52,10 @@ public:
 
 private:
     struct Impl;
+    void loadFile(const std::filesystem::path& file, bool scene);
+    void checkAcrossFiles();
+    std::deque<std::function<void()>> steps_;  // what the load has still to do
+    std::vector<std::string> errors_;          // what it found so far
     World& world_;
     DataRoots roots_;
     const SoundBank* sounds_;

@@ -117,6 +117,19 @@ CMAKE_LIB=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Wno-dev)
 FLAGS_SDL2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
 FLAGS_FREETYPE=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                 -DFT_DISABLE_BROTLI=ON)
+# The page's FreeType reads two TrueType fonts cut down without hinting
+# instructions (below): the TrueType driver, the auto-hinter that hints them
+# today and the grey renderer are all it registers, and the options for fonts
+# of other kinds are off. The other drivers and the bytecode interpreter were
+# a seventh of the page's code.
+FREETYPE_MODULES=("FT_Module_Class autofit_module_class" "FT_Driver_ClassRec tt_driver_class"
+                  "FT_Module_Class sfnt_module_class" "FT_Renderer_Class ft_smooth_renderer_class")
+FREETYPE_OPTIONS_OFF=(TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF
+                      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS FT_CONFIG_OPTION_SVG
+                      FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_MAC_FONTS
+                      FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL
+                      FT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_POSTSCRIPT_NAMES
+                      FT_CONFIG_OPTION_ADOBE_GLYPH_LIST)
 FLAGS_IMAGE=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON
              -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON
              -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF
@@ -130,6 +143,8 @@ stamp_text() {
   echo "lib ${CMAKE_LIB[*]}"
   echo "sdl2 ${FLAGS_SDL2[*]}"
   echo "freetype ${FLAGS_FREETYPE[*]}"
+  echo "freetype modules ${FREETYPE_MODULES[*]}"
+  echo "freetype options off ${FREETYPE_OPTIONS_OFF[*]}"
   echo "image ${FLAGS_IMAGE[*]}"
   echo "ttf ${FLAGS_TTF[*]}"
   echo "json $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
@@ -148,6 +163,21 @@ build_lib() {  # name source-dir flags...
   log "$name built in $(elapsed "$t")"
 }
 
+# FreeType's sources with the module list and options above, in a copy (DIR):
+# the unpacked sources are shared by every prefix.
+configure_freetype() {
+  local dir=$1 opt options="$1/include/freetype/config/ftoption.h"
+  rm -rf "$dir"
+  mkdir -p "$(dirname "$dir")"
+  cp -a "$(unpacked freetype)" "$dir"
+  printf 'FT_USE_MODULE( %s )\n' "${FREETYPE_MODULES[@]/ /, }" >"$dir/include/freetype/config/ftmodule.h"
+  for opt in "${FREETYPE_OPTIONS_OFF[@]}"; do
+    grep -Eq "^#define +$opt( |\$)" "$options" \
+      || { echo "tools/web.sh: FreeType's ftoption.h has no option $opt to turn off" >&2; exit 1; }
+    sed -i -E "s|^#define +$opt( .*)?\$|/* #define $opt\\1 */|" "$options"
+  done
+}
+
 STAMP=$(stamp_text)
 PREFIX="$CACHE/prefix-$(echo "$STAMP" | sha256sum | cut -c1-16)"
 # One build at a time per prefix; the stamp, written last, marks it complete.
@@ -164,7 +194,8 @@ if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$STAMP" ]; then
   cp -r /usr/include/nlohmann "$PREFIX/include/"
   cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
   build_lib SDL2 "$(unpacked libsdl2)" "${FLAGS_SDL2[@]}"
-  build_lib freetype "$(unpacked freetype)" "${FLAGS_FREETYPE[@]}"
+  configure_freetype "$PREFIX.build/freetype-source"
+  build_lib freetype "$PREFIX.build/freetype-source" "${FLAGS_FREETYPE[@]}"
   build_lib SDL2_image "$(unpacked libsdl2-image)" "${FLAGS_IMAGE[@]}"
   build_lib SDL2_ttf "$(unpacked libsdl2-ttf)" "${FLAGS_TTF[@]}"
   rm -rf "$PREFIX.build"
@@ -196,7 +227,11 @@ python3 tools/web/pack-data.py data "$WEB/data"
 
 # ---- the game: page and Node builds from the same sources
 t=$(date +%s)
-emcmake cmake -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DTUMBO_WEB_DATA="$WEB/data" \
+# A build configured against another prefix keeps that prefix's paths in its
+# cache (and would go on linking the old libraries): it is configured afresh.
+fresh=()
+grep -qxF "SDL2_DIR:PATH=$PREFIX/lib/cmake/SDL2" "$WEB/game/CMakeCache.txt" 2>/dev/null || fresh=(--fresh)
+emcmake cmake "${fresh[@]}" -S . -B "$WEB/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DTUMBO_WEB_DATA="$WEB/data" \
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DTUMBO_WEB_FONTS="$FONTS" -DTUMBO_WEB_NODE_PATH="$NODE_PATH" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DTUMBO_WERROR="${TUMBO_WERROR:-OFF}" \
   -Wno-dev >"$WEB/game-configure.log" 2>&1 \
   || { cat "$WEB/game-configure.log" >&2; exit 1; }

@@ -1,7 +1,8 @@
 # The web targets, from app/CMakeLists.txt when building with emscripten:
-#   tumbo       the page: app/site/index.html, index.js, index.wasm, index.data
-#   tumbo-node  the same code for Node, headless: scenario scripts, autoplay
-#               reports (node app/tumbo-node.js --headless --script FILE)
+#   tumbo       the page: app/site/index.html, index.js, index.wasm, index.data;
+#               it plays (and the autoplay), without the developer's tools
+#   tumbo-node  the same code for Node, headless, with the tools: scenario
+#               scripts, autoplay reports (node app/tumbo-node.js --headless --script FILE)
 set(TUMBO_WEB_DIR ${PROJECT_SOURCE_DIR}/web)
 set(TUMBO_WEB_TOOLS ${PROJECT_SOURCE_DIR}/tools/web)
 
@@ -14,6 +15,8 @@ set(TUMBO_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_IN
 
 # ---- the page
 # The data the page carries: tools/web.sh packs a compact copy of data/.
+add_executable(tumbo ${TUMBO_WEB_DIR}/PageMain.cpp)
+target_link_libraries(tumbo PRIVATE tumbo_app)
 set(TUMBO_WEB_DATA "" CACHE PATH "Copy of data/ for the page (tools/web/pack-data.py)")
 if(NOT TUMBO_WEB_DATA)
   set(TUMBO_WEB_DATA ${PROJECT_SOURCE_DIR}/data)
@@ -63,7 +66,7 @@ set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_DIR}/pwa/sw.j
 
 # ---- Node: the real file system, synchronous start, exit code kept
 add_executable(tumbo-node main.cpp ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)
-target_link_libraries(tumbo-node PRIVATE tumbo_app)
+target_link_libraries(tumbo-node PRIVATE tumbo_tools)
 set_target_properties(tumbo-node PROPERTIES SUFFIX ".js")
 target_link_options(tumbo-node PRIVATE ${TUMBO_WEB_COMMON_LINK}
   -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
