@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AppMain.h"
-#include "web/hooks/PageHooks.h"
+#include "app/PageHooks.h"
 
 int main(int argc, char** argv) {
     const int status = runApp(argc, argv, nullptr);
