@@ -138,7 +138,11 @@ FLAGS_IMAGE=(-DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SA
 FLAGS_TTF=(-DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF)
 
 stamp_text() {
-  echo "emcc $(emcc --version | head -1)"
+  # The whole output read, then its first line: `| head -1` closed the pipe on
+  # emcc, which then printed a Python traceback (BrokenPipeError).
+  local version
+  version=$(emcc --version)
+  echo "emcc ${version%%$'\n'*}"
   for p in libsdl2 libsdl2-image libsdl2-ttf freetype; do basename "$(dsc_of "$p")"; done
   echo "lib ${CMAKE_LIB[*]}"
   echo "sdl2 ${FLAGS_SDL2[*]}"
