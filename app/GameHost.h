@@ -3,6 +3,7 @@
 // services. The window, the headless driver, scripts, tests and benchmarks all
 // run the game through it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,14 @@ private:
     std::unique_ptr<RecordingClipboard> recordingClipboard_;
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
+    // The day's round started from the title page plays on this store; the
+    // player's comes back when the round is left.
+    std::unique_ptr<Prefs> dailyStore_;
+    bool dailyLoaded_ = false;   // the daily round's game scene has loaded
+    bool dailyBestNoted_ = false;
+    std::optional<bool> videoReadyBefore_;
+    void onSceneLoad(int index);
+    void noteDailyBest();
     bool away_ = false;
     mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;
