@@ -89,7 +89,7 @@ private:
     // The day's round started from the title page plays on this store; the
     // player's comes back when the round is left.
     std::unique_ptr<Prefs> dailyStore_;
-    bool dailyLoaded_ = false;   // the daily round's game scene has loaded
+    bool dailyLoaded_ = false;  // the daily round's game scene has loaded
     bool dailyBestNoted_ = false;
     std::optional<bool> videoReadyBefore_;
     void onSceneLoad(int index);

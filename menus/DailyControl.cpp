@@ -10,13 +10,13 @@ void DailyControl::onSceneStart() {
 }
 
 void DailyControl::StartDaily() {
-    requested_ = true;
+    DailyRequested = 1;
     world().setTimeScale(1);
     world().loadScene(1);
 }
 
 bool DailyControl::takeRequest() {
-    const bool was = requested_;
-    requested_ = false;
+    const bool was = DailyRequested == 1;
+    DailyRequested = 0;
     return was;
 }

@@ -2,6 +2,7 @@
 // The title page's "Daily" control: shown once the guided round is done; a
 // press asks for the day's round. The game host answers the request when the
 // game scene loads (it owns the store the daily round plays on).
+#include "platform/ClassWide.h"
 #include "platform/Component.h"
 
 class DailyControl : public ComponentOf<DailyControl> {
@@ -12,5 +13,5 @@ public:
     static bool takeRequest();
 
 private:
-    static inline bool requested_ = false;
+    static inline ClassWide<int> DailyRequested{"DailyRequested", 0};
 };
