@@ -146,7 +146,7 @@ void GameHost::onSceneLoad(int index) {
         dailyStore_ = std::make_unique<Prefs>(std::string());
         world_->setPrefs(dailyStore_.get());
         videoReadyBefore_ = video_->readyAnswer;
-        daily::begin(*this, *dailyStore_, world_->clock().day(), prefs_.get());
+        daily::begin(*this, *dailyStore_, dailyDay(), prefs_.get());
     }
     if (!daily::active()) return;
     if (!dailyLoaded_) {
@@ -163,11 +163,16 @@ void GameHost::onSceneLoad(int index) {
     }
 }
 
+// The UTC date, or the one a script set on the game's fixed clock.
+int GameHost::dailyDay() {
+    return &world_->clock() == fixedClock_.get() ? fixedClock_->day() : daily::todayUtc();
+}
+
 // The player's best of the day is kept in the player's own store; the game
 // over shows it under the run's score.
 void GameHost::noteDailyBest() {
     dailyBestNoted_ = true;
-    const int day = world_->clock().day(), score = daily::score();
+    const int day = dailyDay(), score = daily::score();
     Prefs& player = *prefs_;
     const std::string bestKey(keys::DailyBest.name), dayKey(keys::DailyBestDay.name);
     if (player.getInt(dayKey) != day || !player.hasKey(bestKey) || player.getInt(bestKey) < score) {

@@ -94,6 +94,7 @@ private:
     std::optional<bool> videoReadyBefore_;
     void onSceneLoad(int index);
     void noteDailyBest();
+    int dailyDay();
     bool away_ = false;
     mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;
