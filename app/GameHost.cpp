@@ -164,9 +164,7 @@ void GameHost::onSceneLoad(int index) {
 }
 
 // The UTC date, or the one a script set on the game's fixed clock.
-int GameHost::dailyDay() {
-    return &world_->clock() == fixedClock_.get() ? fixedClock_->day() : daily::todayUtc();
-}
+int GameHost::dailyDay() { return &world_->clock() == fixedClock_.get() ? fixedClock_->day() : daily::todayUtc(); }
 
 // The player's best of the day is kept in the player's own store; the game
 // over shows it under the run's score.
