@@ -4,8 +4,12 @@
 #include <charconv>
 #include <utility>
 
+#include "app/DailyRun.h"
+#include "common/SavedKeys.h"
+#include "common/SceneHelpers.h"
 #include "common/TitleScene.h"
 #include "menus/ControlClick.h"
+#include "menus/DailyControl.h"
 #include "menus/RegisterMenus.h"
 #include "platform/Builtins.h"
 #include "powerups/RegisterPowerUps.h"
@@ -55,6 +59,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setClipboard(recordingClipboard_.get());
     world_->setRewardedVideo(video_.get());
     world_->setPressHook(clickOnControlPress);
+    world_->setSceneLoadHook([this](int index) { onSceneLoad(index); });
     output_ = std::make_unique<NullAudioOutput>();
 }
 
@@ -122,6 +127,7 @@ bool GameHost::loadScene(const std::string& nameOrIndex) {
 void GameHost::frame(double seconds) {
     world_->makeCurrent();
     if (!away_) world_->frame(seconds);
+    if (daily::roundOver() && !dailyBestNoted_) noteDailyBest();
     if (output_) output_->pump(mixer_);
     // After the first frame is shown, the clips not yet needed are made ready
     // one a frame, so a sound's first play does not wait for its synthesis.
@@ -155,4 +161,46 @@ GameObject* GameHost::roundController() const {
             return o;
         }
     return nullptr;
+}
+
+// A daily round starts when the title's control asked for it and the game
+// scene loads; any later load leaves it (its game over's way back, or "play
+// again", which plays a normal round).
+void GameHost::onSceneLoad(int index) {
+    if (DailyControl::takeRequest() && index == 1) {
+        dailyStore_ = std::make_unique<Prefs>(std::string());
+        world_->setPrefs(dailyStore_.get());
+        videoReadyBefore_ = video_->readyAnswer;
+        daily::begin(*this, *dailyStore_, dailyDay(), prefs_.get());
+    }
+    if (!daily::active()) return;
+    if (!dailyLoaded_) {
+        dailyLoaded_ = true;
+        dailyBestNoted_ = false;
+        return;
+    }
+    Appear::DailyRun = 0;
+    dailyLoaded_ = false;
+    if (dailyStore_) {
+        world_->setPrefs(prefs_.get());
+        dailyStore_.reset();
+        video_->readyAnswer = videoReadyBefore_;
+    }
+}
+
+// The UTC date, or the one a script set on the game's fixed clock.
+int GameHost::dailyDay() { return &world_->clock() == fixedClock_.get() ? fixedClock_->day() : daily::todayUtc(); }
+
+// The player's best of the day is kept in the player's own store; the game
+// over shows it under the run's score.
+void GameHost::noteDailyBest() {
+    dailyBestNoted_ = true;
+    const int day = dailyDay(), score = daily::score();
+    Prefs& player = *prefs_;
+    const std::string bestKey(keys::DailyBest.name), dayKey(keys::DailyBestDay.name);
+    if (player.getInt(dayKey) != day || !player.hasKey(bestKey) || player.getInt(bestKey) < score) {
+        player.setInt(dayKey, day);
+        player.setInt(bestKey, score);
+    }
+    scene::setText(obj::GameOverBest, "Best today: " + std::to_string(player.getInt(bestKey)));
 }

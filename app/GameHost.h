@@ -3,6 +3,7 @@
 // services. The window, the headless driver, scripts, tests and benchmarks all
 // run the game through it.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,15 @@ private:
     std::unique_ptr<DataLoader> loader_;  // while loading in steps
     std::vector<std::string> loadErrors_;
     bool soundsRead_ = false;
+    // The day's round started from the title page plays on this store; the
+    // player's comes back when the round is left.
+    std::unique_ptr<Prefs> dailyStore_;
+    bool dailyLoaded_ = false;  // the daily round's game scene has loaded
+    bool dailyBestNoted_ = false;
+    std::optional<bool> videoReadyBefore_;
+    void onSceneLoad(int index);
+    void noteDailyBest();
+    int dailyDay();
     bool away_ = false;
     mutable ObjectId roundControllerId_ = 0;
     long framesPumped_ = 0;

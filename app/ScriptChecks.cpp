@@ -117,7 +117,7 @@ const std::map<std::string, ExpectRule>& expectRules() {
 }
 
 std::string expectPref(GameHost& host, const Args& a) {
-    Prefs& p = host.prefs();
+    Prefs& p = host.world().prefs();  // the store the game plays on
     std::string note = p.hasKey(a[0]) ? "" : " (not set)";
     if (keyIsInt(a[0], a[2])) return compareNumbers(p.getInt(a[0]), a[1], a[2], false, note);
     return compareNumbers(p.getFloat(a[0]), a[1], a[2], true, note);

@@ -129,7 +129,7 @@ private:
     }
 
     std::string pref(const Args& a) {
-        Prefs& p = host_->prefs();
+        Prefs& p = host_->world().prefs();
         if (keyIsInt(a[0], a[1]))
             p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
         else
@@ -366,7 +366,7 @@ private:
         j["timescale"] = jsonNumber(w.timeScale());
         j["state"] = fieldsJson(w.staticFields());
         nlohmann::json prefs = nlohmann::json::object();
-        Prefs& p = host_->prefs();
+        Prefs& p = host_->world().prefs();
         for (const SavedKey& k : keys::all) {
             std::string key(k.name);
             if (!p.hasKey(key)) continue;

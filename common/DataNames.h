@@ -195,6 +195,7 @@ inline const ObjectName TrailPath{"TrailPath"};
 inline const ObjectName FadeMark{"FadeMark"};
 inline const ObjectName ShopBtnAd{"ShopBtnAd"};
 inline const ObjectName GameOverCoins{"GameOverCoins"};
+inline const ObjectName GameOverBest{"GameOverBest"};
 // the button that resumes the round after a video extra life
 inline const ObjectName ContinueBtn{"ContinueBtn"};
 // the double-coins offer on the game-over screen: its whole box takes the press, the play button shows it
@@ -232,6 +233,7 @@ inline const ObjectName SpaceShipsBtn{"SpaceShipsBtn"};
 inline const ObjectName PowerupBtn{"PowerupBtn"};
 inline const ObjectName TrailsBtnTitle{"TrailsBtnTitle"};
 inline const ObjectName AboutBtn{"AboutBtn"};
+inline const ObjectName DailyBtn{"DailyBtn"};
 inline const ObjectName ErasePrompt{"ErasePrompt"};
 // the part of a title ship that wears the skin
 inline const ObjectName TumboDude{"TumboDude"};

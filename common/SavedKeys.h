@@ -60,6 +60,9 @@ inline constexpr SavedKey TenNow{"TenNow", KeyType::Int};
 // The day of the share that stored "TenNow" (days since 1970-01-01), so that a
 // due minute past midnight can be reached on the next day.
 inline constexpr SavedKey TenNowDay{"TenNowDay", KeyType::Int};
+// The player's best daily round of the day "DailyBestDay" (days since 1970-01-01)
+inline constexpr SavedKey DailyBest{"DailyBest", KeyType::Int};
+inline constexpr SavedKey DailyBestDay{"DailyBestDay", KeyType::Int};
 // Values passed between components during a round
 inline constexpr SavedKey Heart{"Heart", KeyType::Real};
 inline constexpr SavedKey PlanetCount{"PlanetCount", KeyType::Real};
@@ -118,6 +121,8 @@ inline constexpr SavedKey all[] = {
     Copied,
     TenNow,
     TenNowDay,
+    DailyBest,
+    DailyBestDay,
     Heart,
     PlanetCount,
     TrailFlag,

@@ -2,6 +2,7 @@
 // class-wide fields register themselves (ClassWide).
 #include "menus/RegisterMenus.h"
 
+#include "menus/DailyControl.h"
 #include "menus/DeletePrefs.h"
 #include "menus/ScreenSizeTitle.h"
 #include "menus/SpaceShipPress.h"
@@ -34,5 +35,6 @@ void registerMenuComponents() {
         .op<&DeletePrefs::Deletestuff>("Deletestuff")
         .op<&DeletePrefs::AskErase>("AskErase")
         .op<&DeletePrefs::CloseErase>("CloseErase");
+    r.add<DailyControl>("DailyControl").op<&DailyControl::StartDaily>("StartDaily");
     r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
 }

@@ -281,6 +281,7 @@ void World::loadSceneNow(int index) {
     if (prefs_) prefs_->flush();
     pendingScene_.reset();
     clearScene();
+    if (sceneLoadHook_) sceneLoadHook_(index);
     currentScene_ = index;
     std::vector<GameObject*> made;
     for (auto& proto : s->objects) {

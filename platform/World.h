@@ -147,6 +147,9 @@ public:
     // ---- scenes: loading happens at the end of the current frame (at once between frames)
     void loadScene(int index);
     void loadSceneNow(int index);
+    // Told of each scene load before the scene's objects are made (the store
+    // they read may change here).
+    void setSceneLoadHook(std::function<void(int index)> hook) { sceneLoadHook_ = std::move(hook); }
 
     // ---- time
     // The game clock counts whole ticks (platform/GameClock.h); seconds derive from them.
@@ -247,6 +250,7 @@ private:
     std::map<std::string, std::vector<std::string>> spawnedByCode_;
     std::map<std::string, std::map<std::string, Vec3>> shownByCode_;
     int currentScene_ = -1;
+    std::function<void(int)> sceneLoadHook_;
     std::optional<int> pendingScene_;
     bool inFrame_ = false;
 
