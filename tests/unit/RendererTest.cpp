@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FontFinder.h"
@@ -540,6 +542,20 @@ protected:
         surface.reset();
         RendererTest::TearDown();
     }
+    // Starts a scene of 2x2 sprites, each a picture at its scale (0: hidden).
+    void startSceneOf(std::initializer_list<std::pair<const char*, float>> pictures) {
+        SceneData scene;
+        scene.name = "Start";
+        for (auto [picture, scale] : pictures) {
+            auto o = std::make_unique<GameObject>();
+            o->name = picture;
+            o->sprite = Sprite{picture, 2, 2, Color{}};
+            o->localScale = {scale, scale, 1};
+            scene.objects.push_back(std::move(o));
+        }
+        world.addScene(std::move(scene));
+        world.loadSceneNow(0);
+    }
     // Declared in the order they are made: each goes before what it draws into.
     SurfaceHandle surface;
     RendererHandle sdl;
@@ -598,17 +614,7 @@ TEST_F(RendererFrames, PictureIsRasterisedOnceAndALargerSizeReplacesTheSmaller) 
 // screen soonest; a hidden one is readied from the next frame on.
 TEST_F(RendererFrames, TheScenesFirstFrameMakesOnlyWhatItShows) {
     write("Ring.svg", RingSvg);
-    SceneData scene;
-    scene.name = "Start";
-    for (auto [picture, scale] : {std::pair{"Ring", 1.0f}, std::pair{"Blue", 0.0f}}) {
-        auto o = std::make_unique<GameObject>();
-        o->name = picture;
-        o->sprite = Sprite{picture, 2, 2, Color{}};
-        o->localScale = {scale, scale, 1};
-        scene.objects.push_back(std::move(o));
-    }
-    world.addScene(std::move(scene));
-    world.loadSceneNow(0);
+    startSceneOf({std::pair{"Ring", 1.0f}, std::pair{"Blue", 0.0f}});
     renderer->draw(world);
     EXPECT_EQ(renderer->lastFrame().rasterisations, 1) << "the first frame makes the shown ring only";
     renderer->draw(world);
@@ -620,17 +626,7 @@ TEST_F(RendererFrames, TheScenesFirstFrameMakesOnlyWhatItShows) {
 // nothing until they are all made.
 TEST_F(RendererFrames, TheFirstFrameIsMadeASliceAtATimeBeforeItIsDrawn) {
     write("Ring.svg", RingSvg);
-    SceneData scene;
-    scene.name = "Start";
-    for (auto [picture, scale] : {std::pair{"Ring", 1.0f}, std::pair{"Blue", 1.0f}, std::pair{"Red", 0.0f}}) {
-        auto o = std::make_unique<GameObject>();
-        o->name = picture;
-        o->sprite = Sprite{picture, 2, 2, Color{}};
-        o->localScale = {scale, scale, 1};
-        scene.objects.push_back(std::move(o));
-    }
-    world.addScene(std::move(scene));
-    world.loadSceneNow(0);
+    startSceneOf({std::pair{"Ring", 1.0f}, std::pair{"Blue", 1.0f}, std::pair{"Red", 0.0f}});
     EXPECT_FALSE(renderer->readyFrame(world, 0)) << "no time to spare: one picture";
     EXPECT_EQ(renderer->lastFrame().rasterisations, 1);
     EXPECT_TRUE(renderer->readyFrame(world, 0)) << "the other shown one; the hidden one waits";

@@ -7,6 +7,7 @@
 'use strict';
 const puppeteer = require('puppeteer-core');
 const { chromiumArg, chromiumPath, sandboxFlags } = require('./chromium.js');
+const { PHONE } = require('./touch-kit.js');
 
 const url = process.argv[2];
 const chromium = chromiumPath(chromiumArg());
@@ -16,7 +17,6 @@ if (!url) {
 }
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 FLAGS.push(...sandboxFlags());
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 (async () => {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: FLAGS, protocolTimeout: 60000 });

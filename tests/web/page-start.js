@@ -10,6 +10,7 @@
 // frame is presented), wrapped before the page's script runs.
 'use strict';
 const puppeteer = require('puppeteer-core');
+const { PHONE } = require('./touch-kit.js');
 
 const url = process.argv[2];
 const chromiumAt = process.argv.indexOf('--chromium');
@@ -20,7 +21,6 @@ if (!url) {
 }
 const FLAGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 if (process.getuid?.() === 0) FLAGS.push('--no-sandbox');
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 // Slow enough that the wasm's download takes a few seconds.
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 

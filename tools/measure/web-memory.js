@@ -7,6 +7,7 @@
 const puppeteer = require('puppeteer-core');
 const { chromiumPath, sandboxFlags } = require('../../tests/web/chromium.js');
 const { emulateScreen, heapAndWasm } = require('./page-watch.js');
+const { PHONE } = require('../../tests/web/touch-kit.js');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -25,7 +26,6 @@ if (!urls.length) {
 }
 const FLAGS = ['--enable-precise-memory-info', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 FLAGS.push(...sandboxFlags());
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function measure(browser, url) {
   const context = await browser.createBrowserContext();

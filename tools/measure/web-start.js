@@ -20,6 +20,7 @@ const { chromiumPath, sandboxFlags } = require('../../tests/web/chromium.js');
 const { serve } = require('../../tests/webprefs/page-kit.js');
 const { MOBILE_CPU_SLOWDOWN, watchStart, emulateScreen, visit, offlineCopyReady, throttle } = require('./page-watch.js');
 const { median } = require('./figures-table.js');
+const { PHONE } = require('../../tests/web/touch-kit.js');
 
 const args = process.argv.slice(2);
 const sites = [];
@@ -35,7 +36,6 @@ if (!sites.length || !(runs > 0) || !(playSeconds > 0)) {
   process.exit(2);
 }
 
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function measure(browser, url) {
   const context = await browser.createBrowserContext();
