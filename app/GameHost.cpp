@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/DailyRun.h"
+#include "common/ColourMarks.h"
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
 #include "common/TitleScene.h"
@@ -106,6 +107,7 @@ std::vector<std::string> GameHost::finishLoading() {
     for (const TemplateName* t : title::SpawnedByCode) titleSpawns.push_back(*t);
     world_->setSpawnedByCode("title", std::move(titleSpawns));
     world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
+    world_->setPictureMarks(colour_marks::table());
     return std::exchange(loadErrors_, {});
 }
 

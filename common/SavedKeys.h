@@ -21,6 +21,8 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// Colour vision: each kind of planet carries a mark of its own (0 off, 1 on)
+inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -89,6 +91,7 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    ColourMarks,
     Bombs,
     Slows,
     Repels,
