@@ -63,7 +63,7 @@ inline const PictureName MarkBolt{"MarkBolt"};
 inline const PictureName MarkWave{"MarkWave"};
 inline const PictureName MarkStar{"MarkStar"};
 inline const PictureName MarkArrow{"MarkArrow"};
-inline const PictureName MarkSparkle{"MarkSparkle"};
+inline const PictureName MarkCrown{"MarkCrown"};
 inline const PictureName MarkApart{"MarkApart"};
 inline const PictureName MarkFork{"MarkFork"};
 inline const PictureName MarkHash{"MarkHash"};
@@ -101,7 +101,7 @@ inline const std::vector<Kind> kinds{
     {{&pic::BigPlanet5}, &pic::MarkWave, OnPlanet},
     {{&pic::GoldPlanet}, &pic::MarkStar, OnPlanet},
     {{&pic::ComboPlanet}, &pic::MarkArrow, OnPlanet},
-    {{&pic::RarePlanet}, &pic::MarkSparkle, OnPlanet},
+    {{&pic::RarePlanet}, &pic::MarkCrown, OnPlanet},
     {{&pic::DragBlockLeft, &pic::DragBlockRight}, &pic::MarkApart, 0.46f},
     {{&pic::Alien}, &pic::MarkFork, 0.36f},
     {{&pic::SteelPlanet}, &pic::MarkHash, 0.4f},
