@@ -107,7 +107,8 @@ inline const std::vector<Kind> kinds{
     {{&pic::SteelPlanet}, &pic::MarkHash, 0.4f},
     {{&pic::Asteroid1, &pic::Asteroid2, &pic::Asteroid3, &pic::Asteroid4, &pic::Asteroid5, &pic::Asteroid6,
       &pic::Asteroid7},
-     &pic::MarkBang, 0.56f},
+     &pic::MarkBang,
+     0.56f},
 };
 
 // The marks for the world's renderer, shown while the setting is on.

@@ -274,23 +274,38 @@ TEST_P(RendererMark, FollowsItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RendererMark,
-    ::testing::Values(
-        MarkCase{"Off", false, {0, 0}, [](GameObject&) {}, {{{0, 0}, Red}, {{0.8f, 0}, Red}}},
-        MarkCase{"Moved", true, {1, 2}, [](GameObject&) {}, {{{0, 0}, White}, {{0.4f, -0.4f}, White},
-                                                             {{0.7f, 0}, Red}, {{-1.3f, 0}, Black}}},
-        MarkCase{"Scaled", true, {0, 0}, [](GameObject& o) { o.localScale = {2, 2, 1}; },
-                 {{{0.9f, 0.9f}, White}, {{1.2f, 0}, Red}}},
-        MarkCase{"Turned", true, {0, 0}, [](GameObject& o) { o.localRotation = 45; },
-                 {{{0.58f, 0}, White}, {{0.42f, 0.42f}, Red}}},
-        MarkCase{"FadedWithIt", true, {0, 0}, [](GameObject& o) { o.sprite->color.a = 0.5f; },
-                 {{{0, 0}, {191, 128, 128}}, {{0.8f, 0}, {128, 0, 0}}}},
-        MarkCase{"HiddenWithIt", true, {0, 0}, [](GameObject& o) { o.hide(); }, {{{0, 0}, Black}}},
-        MarkCase{"NotOnAPartFilledGauge", true, {0, 0},
-                 [](GameObject& o) {
-                     o.sprite->fillMethod = FillMethod::Vertical;
-                     o.sprite->fillAmount = 0.9f;
-                 },
-                 {{{0, 0}, Red}}}),
+    ::testing::Values(MarkCase{"Off", false, {0, 0}, [](GameObject&) {}, {{{0, 0}, Red}, {{0.8f, 0}, Red}}},
+                      MarkCase{"Moved",
+                               true,
+                               {1, 2},
+                               [](GameObject&) {},
+                               {{{0, 0}, White}, {{0.4f, -0.4f}, White}, {{0.7f, 0}, Red}, {{-1.3f, 0}, Black}}},
+                      MarkCase{"Scaled",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) {
+                                   o.localScale = {2, 2, 1};
+                               },
+                               {{{0.9f, 0.9f}, White}, {{1.2f, 0}, Red}}},
+                      MarkCase{"Turned",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) { o.localRotation = 45; },
+                               {{{0.58f, 0}, White}, {{0.42f, 0.42f}, Red}}},
+                      MarkCase{"FadedWithIt",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) { o.sprite->color.a = 0.5f; },
+                               {{{0, 0}, {191, 128, 128}}, {{0.8f, 0}, {128, 0, 0}}}},
+                      MarkCase{"HiddenWithIt", true, {0, 0}, [](GameObject& o) { o.hide(); }, {{{0, 0}, Black}}},
+                      MarkCase{"NotOnAPartFilledGauge",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) {
+                                   o.sprite->fillMethod = FillMethod::Vertical;
+                                   o.sprite->fillAmount = 0.9f;
+                               },
+                               {{{0, 0}, Red}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- fill, rotation and mirroring

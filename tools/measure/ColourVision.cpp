@@ -23,11 +23,10 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/ColourMarks.h"
 #include "platform/SdlHandles.h"
@@ -232,9 +231,7 @@ bool readRects(const std::string& file, const Image& image, Board& board, std::s
     return true;
 }
 
-std::string kindName(const colour_marks::Kind& k) {
-    return *k.pictures.front() + (k.pictures.size() > 1 ? "…" : "");
-}
+std::string kindName(const colour_marks::Kind& k) { return *k.pictures.front() + (k.pictures.size() > 1 ? "…" : ""); }
 
 struct Sample {
     Rgb colour{};  // mean, linear
@@ -249,8 +246,10 @@ Sample sample(const Image& image, const colour_marks::Kind& k, const Seen& s, co
         const Rect& r = s.pictures[n];
         const double size = std::min(r.w, r.h);
         const double inner = k.size * size / 2, outer = ColourRingOuter * size;
-        for (int y = std::max(0, static_cast<int>(r.cy() - outer)); y < std::min(image.h, static_cast<int>(r.cy() + outer) + 1); ++y)
-            for (int x = std::max(0, static_cast<int>(r.cx() - outer)); x < std::min(image.w, static_cast<int>(r.cx() + outer) + 1); ++x) {
+        for (int y = std::max(0, static_cast<int>(r.cy() - outer));
+             y < std::min(image.h, static_cast<int>(r.cy() + outer) + 1); ++y)
+            for (int x = std::max(0, static_cast<int>(r.cx() - outer));
+                 x < std::min(image.w, static_cast<int>(r.cx() + outer) + 1); ++x) {
                 const double d = std::hypot(x + 0.5 - r.cx(), y + 0.5 - r.cy());
                 if (d < inner || d > outer) continue;
                 const auto& covers = s.coveredBy[n];
@@ -340,8 +339,8 @@ int main(int argc, char** argv) {
                         worst.a.c_str(), worst.b.c_str(), worst.colour, worst.shape, close, pairs.size());
             for (const Pair& p : pairs)
                 if (p.score() < 1)
-                    std::printf("    not apart: %s / %s (colour %.1f, shape %.2f)\n", p.a.c_str(), p.b.c_str(), p.colour,
-                                p.shape);
+                    std::printf("    not apart: %s / %s (colour %.1f, shape %.2f)\n", p.a.c_str(), p.b.c_str(),
+                                p.colour, p.shape);
             allApart = allApart && close == 0;
         }
     }
