@@ -5,8 +5,9 @@
 // kinds are told apart by colour alone (the mission icons show the same
 // pictures, so they carry the same marks). Marks are pictures the renderer
 // draws with the marked picture (platform/PictureMarks.h): hit areas, objects
-// and the game's logic stay as they are. The power-up buttons and the round's
-// warnings already differ in shape or words and carry none.
+// and the game's logic stay as they are. The power-up buttons already differ
+// in shape (listed here without a mark, so the colour-vision measure checks
+// that too); the round's warnings are words or a path drawn across the board.
 #include <string>
 #include <vector>
 
@@ -46,6 +47,11 @@ inline const PictureName Asteroid4{"Asteroid4"};
 inline const PictureName Asteroid5{"Asteroid5"};
 inline const PictureName Asteroid6{"Asteroid6"};
 inline const PictureName Asteroid7{"Asteroid7"};
+// told apart by their own shapes
+inline const PictureName BombIcon{"BombIcon"};
+inline const PictureName HourglassIcon{"HourglassIcon"};
+inline const PictureName RepelIcon{"RepelIcon"};
+inline const PictureName SkipIcon{"SkipIcon"};
 // their marks
 inline const PictureName MarkRing{"MarkRing"};
 inline const PictureName MarkTriangle{"MarkTriangle"};
@@ -75,7 +81,8 @@ namespace colour_marks {
 // The one reader of the setting.
 inline bool on(const Prefs& p) { return p.getInt(std::string(keys::ColourMarks.name)) == 1; }
 
-// Each kind's mark, by the pictures the kind shows, and its size on them.
+// Each kind's mark, by the pictures the kind shows, and its size on them
+// (no mark: the picture's own shape tells the kind).
 struct Kind {
     std::vector<const PictureName*> pictures;
     const PictureName* mark;
@@ -109,13 +116,18 @@ inline const std::vector<Kind> kinds{
       &pic::Asteroid7},
      &pic::MarkBang,
      0.56f},
+    {{&pic::BombIcon}, nullptr, 0},
+    {{&pic::HourglassIcon}, nullptr, 0},
+    {{&pic::RepelIcon}, nullptr, 0},
+    {{&pic::SkipIcon}, nullptr, 0},
 };
 
 // The marks for the world's renderer, shown while the setting is on.
 inline PictureMarks table() {
     PictureMarks m;
     for (const Kind& k : kinds)
-        for (const PictureName* p : k.pictures) m.byPicture[*p] = PictureMark{*k.mark, k.size};
+        if (k.mark)
+            for (const PictureName* p : k.pictures) m.byPicture[*p] = PictureMark{*k.mark, k.size};
     m.shown = [](const World& w) { return on(w.prefs()); };
     return m;
 }

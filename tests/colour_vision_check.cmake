@@ -1,4 +1,4 @@
-# Plays the busy boards of the three environments (tests/screens/colour_marks_*.tumbo
+# Plays the busy boards of the three environments and the power-up menu (tests/screens/colour_marks_*.tumbo,
 # save each board with the marks off, then on) and measures them with colour_vision:
 # with the marks on every pair of kinds stays apart in every simulation (exit 0);
 # with them off some pair does not (exit 1), or the measure has gone blind.
@@ -6,7 +6,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(on)
 set(off)
-foreach(n 1 2 3)
+foreach(n 1 2 3 power)
   set(name colour_marks_${n})
   execute_process(COMMAND ${TUMBO} --headless --size ${SIZE} --script ${SCREENS}/${name}.tumbo
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -8,7 +8,9 @@
 // matrices on linear sRGB. Every kind of common/ColourMarks.h found on it is
 // sampled: its colour, the mean over a ring of its picture around the place
 // its mark takes (the same ring with the marks on or off), and its mark's
-// shape, the glyph's light cells on a grid over the mark's box. Two kinds stay
+// shape, the glyph's light cells on a grid over the mark's box; a kind the
+// table gives no mark (a power-up button) shows its own shape, read the same
+// way over its whole picture, with the marks on or off. Two kinds stay
 // apart when their mean colours differ by CIEDE2000 >= MinColourDifference
 // or their marks' shapes by MinShapeDifference (cells that differ, out of the
 // cells either lights). Prints the worst pair of each shot and simulation and
@@ -211,15 +213,28 @@ bool readRects(const std::string& file, const Image& image, Board& board, std::s
                               i.value("rotation", 0.0)},
                          c.size() == 4 ? c[3].get<double>() / 255 : 1.0});
     }
+    // A backdrop drawn over half the screen or more (a menu's dimming) puts what
+    // lies under it out of play.
+    const double screenArea = static_cast<double>(image.w) * image.h;
+    auto underBackdrop = [&](size_t n) {
+        for (size_t m = n + 1; m < items.size(); ++m)
+            if (items[m].kind == "picture" && items[m].alpha >= 0.3 && items[m].r.w * items[m].r.h >= screenArea / 2 &&
+                items[m].r.holds(items[n].r.cx(), items[n].r.cy()))
+                return true;
+        return false;
+    };
     for (size_t n = 0; n < items.size(); ++n) {
         const colour_marks::Kind* k = items[n].kind == "picture" ? kindOf(items[n].what) : nullptr;
-        if (!k) continue;
+        if (!k || underBackdrop(n)) continue;
         auto [it, fresh] = board.seen.try_emplace(k);
         if (fresh) board.kinds.push_back(k);
         Seen& s = it->second;
         s.pictures.push_back(items[n].r);
         size_t next = n + 1;
-        if (next < items.size() && items[next].what == *k->mark) s.marks.push_back(items[next++].r);
+        if (!k->mark)
+            s.marks.push_back(items[n].r);
+        else if (next < items.size() && items[next].what == *k->mark)
+            s.marks.push_back(items[next++].r);
         // Whatever is drawn later and nearly opaque hides the picture where it lies
         // (see-through glows and the force field's dome do not).
         std::vector<Rect> covers;
