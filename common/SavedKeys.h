@@ -21,6 +21,9 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// Comfort settings: 1 asks for calmer glows and flashes, and for a picture beside each warning
+inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
+inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -89,6 +92,8 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    ReducedMotion,
+    SoundCuesSeen,
     Bombs,
     Slows,
     Repels,
