@@ -16,8 +16,8 @@
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
 #include "round/ScreenSizeGame.h"
-#include "round/StartPlanets.h"
 #include "round/SoundCues.h"
+#include "round/StartPlanets.h"
 #include "round/Steel.h"
 #include "round/Timer.h"
 #include "round/TrailCheck.h"
@@ -97,7 +97,9 @@ TypeBuilder<Appear> registerRoundComponents() {
     r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
     r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
     r.add<CalmGlow>("CalmGlow").field("alpha", &CalmGlow::alpha);
-    r.add<SoundCues>("SoundCues").field("lifeLostSeconds", &SoundCues::lifeLostSeconds);
+    r.add<SoundCues>("SoundCues")
+        .field("cues", &SoundCues::cues, "template")
+        .field("lifeLostSeconds", &SoundCues::lifeLostSeconds);
     r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
     r.add<TumboPlanetCollision>("TumboPlanetCollision")
         .field("deathParticle", &TumboPlanetCollision::deathParticle, "template")

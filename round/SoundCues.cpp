@@ -14,14 +14,16 @@ bool runWaiting() {
     return false;
 }
 
-void showCue(const ObjectName& name, bool on) {
-    if (on)
-        scene::show(name, {1, 1, 1});
-    else
-        scene::hide(name);
-}
-
 }  // namespace
+
+void SoundCues::show(const std::string& name, bool on) {
+    GameObject* cue = row_ ? row_.get()->findInTree(name) : nullptr;
+    if (!cue) return;
+    if (on)
+        cue->show({1, 1, 1});
+    else
+        cue->hide();
+}
 
 void SoundCues::update() {
     // Lives only fall by a loss; a new round or an extra life raises them.
@@ -31,7 +33,9 @@ void SoundCues::update() {
     lifeLostLeft_ = std::max(0.0, lifeLostLeft_ - world().deltaTime());
 
     const bool on = comfort::soundCuesSeen();
-    showCue(obj::CueRun, on && runWaiting());
-    showCue(obj::CueStorm, on && scene::exists(tmpl::SteelPlanet.clone()));
-    showCue(obj::CueLifeLost, on && lifeLostLeft_ > 0);
+    if (on && !row_ && !cues.name.empty())
+        if (GameObject* row = world().instantiate(cues.name)) row_ = ObjectRef{"", row->id()};
+    show(obj::CueRun, on && runWaiting());
+    show(obj::CueStorm, on && scene::exists(tmpl::SteelPlanet.clone()));
+    show(obj::CueLifeLost, on && lifeLostLeft_ > 0);
 }

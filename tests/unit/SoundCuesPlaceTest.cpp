@@ -45,8 +45,10 @@ bool overlap(const Item& a, const Item& b) {
             const Point e{(*poly)[(i + 1) % 4].x - (*poly)[i].x, (*poly)[(i + 1) % 4].y - (*poly)[i].y};
             const Point axis{-e.y, e.x};
             float minA = 1e9f, maxA = -1e9f, minB = 1e9f, maxB = -1e9f;
-            for (const Point& p : pa) minA = std::min(minA, p.x * axis.x + p.y * axis.y), maxA = std::max(maxA, p.x * axis.x + p.y * axis.y);
-            for (const Point& p : pb) minB = std::min(minB, p.x * axis.x + p.y * axis.y), maxB = std::max(maxB, p.x * axis.x + p.y * axis.y);
+            for (const Point& p : pa)
+                minA = std::min(minA, p.x * axis.x + p.y * axis.y), maxA = std::max(maxA, p.x * axis.x + p.y * axis.y);
+            for (const Point& p : pb)
+                minB = std::min(minB, p.x * axis.x + p.y * axis.y), maxB = std::max(maxB, p.x * axis.x + p.y * axis.y);
             if (maxA <= minB || maxB <= minA) return false;
         }
     return true;
@@ -118,10 +120,11 @@ TEST_P(SoundCuesPlace, ClearOfEverythingTheRoundShows) {
         EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.w <= width && c.y + c.h <= height) << c.name << " off the screen";
         // Big enough to be seen at a glance: at least 8 % of the screen's width.
         EXPECT_GE(c.w, 0.08f * width) << c.name;
-        for (size_t j = i + 1; j < cues.size(); ++j) EXPECT_FALSE(overlap(c, cues[j])) << c.name << " on " << cues[j].name;
+        for (size_t j = i + 1; j < cues.size(); ++j)
+            EXPECT_FALSE(overlap(c, cues[j])) << c.name << " on " << cues[j].name;
         for (const Item& it : others)
-            EXPECT_FALSE(overlap(c, it)) << c.name << " overlaps " << it.name << " (" << it.what << ") at " << it.x << ","
-                                         << it.y << " " << it.w << "x" << it.h << " turned " << it.rotation;
+            EXPECT_FALSE(overlap(c, it)) << c.name << " overlaps " << it.name << " (" << it.what << ") at " << it.x
+                                         << "," << it.y << " " << it.w << "x" << it.h << " turned " << it.rotation;
     }
 }
 

@@ -15,9 +15,9 @@ TEST(SystemSettings, ReducedMotionStartsFromTheSystemOnce) {
         bool systemAsks;
         std::optional<int> after;
     };
-    for (const Case& c : {Case{"fresh store, system asks", {}, true, 1}, Case{"fresh store, system does not", {}, false, {}},
-                          Case{"player chose off, system asks", 0, true, 0},
-                          Case{"player chose on, system does not", 1, false, 1}}) {
+    for (const Case& c :
+         {Case{"fresh store, system asks", {}, true, 1}, Case{"fresh store, system does not", {}, false, {}},
+          Case{"player chose off, system asks", 0, true, 0}, Case{"player chose on, system does not", 1, false, 1}}) {
         Prefs prefs{std::string()};
         if (c.stored) prefs.setInt("ReducedMotion", *c.stored);
         startReducedMotion(prefs, c.systemAsks);
