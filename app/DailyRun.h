@@ -6,9 +6,10 @@
 // The day is the UTC date (days since 1970-01-01); its seed follows from it
 // alone. The round starts from the daily start state: the guided round done,
 // the default ship and trail, no power-ups, no coins; the skin, the sound
-// switches and the comfort settings are the player's (looks only). A daily round offers nothing the
-// server could not check: no rewarded video (neither the extra life nor the
-// doubled coins) and no gold ship doubling. It ends at its game-over screen.
+// switches and the comfort settings are the player's (looks only). A daily
+// round offers nothing the server could not check: no rewarded video (neither
+// the extra life nor the doubled coins) and no gold ship doubling. It ends at
+// its game-over screen.
 //
 // The title page starts one with (the round must play on a store of its own,
 // never the player's: begin() empties it):

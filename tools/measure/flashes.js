@@ -20,7 +20,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
+const { spawn } = require('child_process');
 const { decode } = require('../../tests/web/png.js');
 
 const FramesPerSecond = 60;
@@ -157,7 +157,7 @@ function worstSecond(at) {
   return { flashes: best, frame: when };
 }
 
-function main() {
+async function main() {
   const o = parseArgs(process.argv.slice(2));
   if (!fs.existsSync(o.bin)) fail(`no game at ${o.bin} (build it, or give --bin)`);
   let text;
@@ -172,25 +172,35 @@ function main() {
   if (frames < 2) fail(`${o.script} plays no frames`);
   const scriptPath = path.join(dir, 'every-frame.tumbo');
   fs.writeFileSync(scriptPath, script);
-  const run = spawnSync(o.bin, ['--headless', '--size', o.size, '--script', scriptPath], { encoding: 'utf8' });
-  if (run.status !== 0) process.stderr.write(run.stderr);
-  if (run.status === 2 || run.status === null) fail(`the game did not play ${o.script}`);
+  // Each frame is read, and unless kept removed, once the next one is written
+  // (or the game has ended): a long round never holds all its frames on disk.
+  const game = spawn(o.bin, ['--headless', '--size', o.size, '--script', scriptPath], { stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '', status;
+  game.stderr.on('data', (d) => (stderr += d));
+  const ended = new Promise((resolve) => game.on('close', (code) => resolve((status = code))));
+  const frameFile = (f) => path.join(dir, `f${String(f).padStart(6, '0')}.png`);
+  const pause = () => new Promise((resolve) => setTimeout(resolve, 20));
 
   const [w, h] = o.size.split('x').map(Number);
   const side = Math.round(Math.sqrt(PartOfScreen * w * h));
   const step = Math.max(1, Math.round(side / 4));
-  let series = null, parts = null;
+  let series = null, parts = null, read = 0;
   for (let f = 0; f < frames; ++f) {
-    const file = path.join(dir, `f${String(f).padStart(6, '0')}.png`);
-    const frame = partLuminances(decode(fs.readFileSync(file)), side, step);
-    if (!o.keep) fs.unlinkSync(file);
+    while (status === undefined && !fs.existsSync(frameFile(f + 1))) await pause();
+    if (!fs.existsSync(frameFile(f))) break;  // the game stopped before this frame
+    const frame = partLuminances(decode(fs.readFileSync(frameFile(f))), side, step);
+    if (!o.keep) fs.unlinkSync(frameFile(f));
     if (!series) {
       parts = frame.map(({ x, y }) => ({ x, y }));
       series = frame.map(() => new Float64Array(frames));
     }
     frame.forEach((p, i) => (series[i][f] = p.l));
+    ++read;
   }
+  await ended;
   if (!o.keep) fs.rmSync(dir, { recursive: true, force: true });
+  if (status !== 0) process.stderr.write(stderr);
+  if (status === 2 || status === null || read < frames) fail(`the game did not play ${o.script} to its end (${read} of ${frames} frames)`);
 
   let worst = { flashes: 0, frame: -1, part: null };
   let partsOverLimit = 0;
@@ -220,7 +230,7 @@ function main() {
         (report.worst_at_seconds !== null ? ` (from ${report.worst_at_seconds} s, part centred at ${report.worst_part_centre.join(', ')} of the screen)` : '') +
         `\n  parts over three a second: ${partsOverLimit}\n`);
   }
-  process.exit(run.status === 0 ? 0 : 1);
+  process.exit(status === 0 ? 0 : 1);
 }
 
-main();
+main().catch((e) => fail(e.stack));
