@@ -13,7 +13,11 @@ struct CommandLine {
     bool seedGiven = false;
     std::string script;
     std::string screenshot;
-    std::string rects;  // with --screenshot: where each picture and label sits on it (JSON)
+    std::string rects;  // with --screenshot or --script: where each picture and label sits on the shot (JSON)
+    // --language TAG: the system's language as the game sees it ("de", "pt-BR"),
+    // which it shows while the saved "Language" is 0. Empty: the system's own
+    // in a window, English headless.
+    std::string language;
     double seconds = 0;
     bool secondsGiven = false;
     std::string scene = "game";

@@ -36,6 +36,8 @@ public:
         hostOptions_.height = o.height;
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
+        hostOptions_.systemLocales = o.systemLocales;
+        rects_ = o.rects;
         hostOptions_.savesOnFrameTime = true;
         // Left to no one later: a run that draws nothing need not read them.
         hostOptions_.picturesCheckedLater = !o.checkPictures;
@@ -328,7 +330,7 @@ private:
             printDump(dump());
             return "";
         }
-        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0]);
+        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0], rects_);
         if (v == "focus") {
             host_->setAway(a[0] == "lost");
             return "";
@@ -408,6 +410,7 @@ private:
     std::string path_;
     std::ostream& out_;
     HostOptions hostOptions_;
+    std::string rects_;
     std::optional<std::pair<int, int>> clock_;
     std::optional<int> clockDay_;
 

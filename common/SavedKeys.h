@@ -21,6 +21,8 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// The labels' language: 0 follows the system's, 1 to 9 name one (platform/Translations.h).
+inline constexpr SavedKey Language{"Language", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};

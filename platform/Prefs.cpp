@@ -1,5 +1,7 @@
 #include "platform/Prefs.h"
 
+#include "platform/Translations.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -475,8 +477,8 @@ void Prefs::tick(double realSeconds) {
 }
 
 std::string Prefs::saveNotice() const {
-    const std::string& problem = saveProblem_.empty() ? copyProblem_ : saveProblem_;
-    return problem.empty() ? std::string() : "Progress can't be saved: " + problem;
+    const std::string& problem = saveProblem();
+    return problem.empty() ? std::string() : Translations::fill(SaveNoticeText, {problem});
 }
 
 std::string Prefs::saveProblemFor(int err) {

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
+#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +136,7 @@ SDL_Rect portraitBand(int screenW, int screenH) {
 }
 
 bool Renderer::readyFrame(const World& w, double budget) {
+    followLanguage(w);
     if (w.currentScene() != scene_) {
         startScene(w);
         startText(w);
@@ -166,6 +168,7 @@ bool Renderer::readyFrame(const World& w, double budget) {
 void Renderer::draw(const World& w) {
     ++frame_;
     frameCounts_ = {};
+    followLanguage(w);
     if (w.currentScene() != scene_) {
         startScene(w);
         startText(w);
@@ -398,10 +401,13 @@ bool crosses(const SDL_FRect& a, const SDL_FRect& b) {
 // edge where no control is: it moves up past the controls there, so it never
 // hides one (the first clear place from the bottom up; the bottom if none is).
 void Renderer::drawNotice(const World& w) {
-    std::string notice = w.prefs().saveNotice();
-    if (notice.empty()) return;
+    const std::string& problem = w.prefs().saveProblem();
+    if (problem.empty()) return;
+    const std::string notice = translations_ ? Translations::fill(translations_->shown(Prefs::SaveNoticeText),
+                                                                  {translations_->shown(problem)})
+                                             : w.prefs().saveNotice();
     int px = std::max(10, static_cast<int>(std::lround(w.screenHeight() * NoticeTextPerScreen)));
-    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px);
+    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px, false);
     if (!t || t->quads.empty()) return;
     float pad = px * 0.6f;
     float boxW = t->w + 2 * pad, boxH = t->h + pad;
@@ -544,6 +550,7 @@ void Renderer::drawParticles(const World& w, const Particles& p) {
 // ---- where things sit
 
 std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
+    followLanguage(w);
     std::vector<ScreenItem> out;
     const float ppu = w.pixelsPerUnit();
     // A rectangle of `width` x `height` world units centred `shift` widths along its
@@ -596,7 +603,8 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
             const Label& label = *o.label;
             float width = 0, height = 0, shift = 0;
             if (!labelBox(w, o, width, height, shift)) continue;
-            ScreenItem item{ScreenItem::Kind::Text, o.name, label.text, label.color};
+            ScreenItem item{ScreenItem::Kind::Text, o.name, w.shownText(label.text), label.color};
+            item.source = label.text;
             rect(item, o.position(), width, height, o.rotation(), shift);
             out.push_back(item);
         }

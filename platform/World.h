@@ -19,6 +19,7 @@
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/Translations.h"
 #include "platform/StaticFields.h"
 
 class Prefs;
@@ -68,6 +69,10 @@ public:
     RewardedVideoService& rewardedVideo() { return *video_; }
     void setClipboard(Clipboard* c) { clipboard_ = c; }
     Clipboard& clipboard() { return *clipboard_; }
+    // The language the labels are drawn in (none: as the data and code write them).
+    void setTranslations(const Translations* t) { translations_ = t; }
+    const Translations* translations() const { return translations_; }
+    std::string shownText(const std::string& text) const { return translations_ ? translations_->shown(text) : text; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -265,6 +270,7 @@ private:
     UrlOpener* url_;
     RewardedVideoService* video_;
     Clipboard* clipboard_;
+    const Translations* translations_ = nullptr;
     std::unique_ptr<FixedClock> ownClock_;
     std::unique_ptr<RecordingUrlOpener> ownUrl_;
     std::unique_ptr<FakeRewardedVideo> ownVideo_;
