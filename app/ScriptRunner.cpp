@@ -330,7 +330,12 @@ private:
             printDump(dump());
             return "";
         }
-        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0], rects_);
+        if (v == "screenshot") {
+            const std::filesystem::path shot = a[0];
+            const std::filesystem::path rects =
+                rects_.empty() ? std::filesystem::path() : std::filesystem::path(rects_) / shot.stem().concat(".json");
+            return saveScreenshot(world(), host_->roots().pictures, shot, rects);
+        }
         if (v == "focus") {
             host_->setAway(a[0] == "lost");
             return "";

@@ -26,7 +26,8 @@ struct ScriptOptions {
     bool checkPictures = true;
     // The system's languages the game sees (none: English).
     std::vector<std::string> systemLocales;
-    // Each `screenshot` also writes where each picture and label sits on it here (JSON).
+    // Each `screenshot NAME.png` also writes where each picture and label sits on it
+    // into this folder, as NAME.json.
     std::string rects;
     // Given the game as the script left it, before it goes.
     std::function<void(GameHost&)> atEnd;
