@@ -143,8 +143,8 @@ std::map<std::string, std::set<std::string>> problems(const Screen& s) {
                 if (!coveredBetween(s, t, o)) p.insert("overlaps the label " + o.name);
                 continue;
             }
-            // A picture inside the label's box: an icon beside the text.
-            const bool inBox = box && &o != box && o.x >= box->x - Slack && o.right() <= box->right() + Slack &&
+            // A picture on the label's box, inside it: an icon beside the text.
+            const bool inBox = box && &o != box && o.order > box->order && o.x >= box->x - Slack && o.right() <= box->right() + Slack &&
                                o.y >= box->y - Slack && o.bottom() <= box->bottom() + Slack;
             if (inBox) p.insert("overlaps the picture " + o.name);
         }
