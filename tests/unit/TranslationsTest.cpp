@@ -1,4 +1,5 @@
 // The language tables under data/lang and the lookup the labels go through.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/FontFinder.h"
+#include "platform/TextLayout.h"
 #include "platform/Translations.h"
 
 namespace fs = std::filesystem;
@@ -142,4 +145,24 @@ TEST(LanguageTables, TheSystemsLanguageIsTheFirstTheGameSpeaks) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(languageForLocales(c.locales), c.language) << (c.locales.empty() ? "none" : c.locales[0]);
+}
+
+// The system's DejaVu draws every character of every language, in both styles.
+TEST(LanguageTables, TheFontsDrawEveryCharacter) {
+    ASSERT_EQ(TTF_WasInit() || TTF_Init() == 0, true) << TTF_GetError();
+    for (bool bold : {false, true}) {
+        TTF_Font* font = TTF_OpenFont(findFont(bold).c_str(), 20);
+        ASSERT_NE(font, nullptr) << findFont(bold) << ": " << TTF_GetError();
+        for (const Language& l : languages()) {
+            if (std::string(l.code) == "en") continue;
+            const nlohmann::json table = readJson(LangFolder / (std::string(l.code) + ".json"));
+            ASSERT_TRUE(table.is_object()) << l.code;
+            for (const auto& [key, value] : table.items())
+                for (std::uint32_t ch : decodeUtf8(value.get<std::string>()))
+                    EXPECT_TRUE(ch == '\n' || TTF_GlyphIsProvided32(font, ch))
+                        << l.code << ": U+" << std::hex << ch << " of \"" << value.get<std::string>() << "\" in "
+                        << findFont(bold);
+        }
+        TTF_CloseFont(font);
+    }
 }
