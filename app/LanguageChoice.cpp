@@ -26,8 +26,8 @@ void LanguageChoice::follow(World& w, int saved) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string error =
-            in ? table->read(text.str(), file.string()) : "cannot read " + file.string() + "; the texts show in English";
+        const std::string error = in ? table->read(text.str(), file.string())
+                                     : "cannot read " + file.string() + "; the texts show in English";
         if (!error.empty()) std::fprintf(stderr, "tumbo: %s\n", error.c_str());
     }
     w.setTranslations(table.get());

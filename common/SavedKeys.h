@@ -91,6 +91,7 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    Language,
     Bombs,
     Slows,
     Repels,

@@ -1,7 +1,5 @@
 #include "platform/Prefs.h"
 
-#include "platform/Translations.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -25,6 +23,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
+#include "platform/Translations.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -12,7 +12,6 @@
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
-#include "platform/Prefs.h"
 #include "platform/World.h"
 
 namespace fs = std::filesystem;
@@ -403,9 +402,9 @@ bool crosses(const SDL_FRect& a, const SDL_FRect& b) {
 void Renderer::drawNotice(const World& w) {
     const std::string& problem = w.prefs().saveProblem();
     if (problem.empty()) return;
-    const std::string notice = translations_ ? Translations::fill(translations_->shown(Prefs::SaveNoticeText),
-                                                                  {translations_->shown(problem)})
-                                             : w.prefs().saveNotice();
+    const std::string notice =
+        translations_ ? Translations::fill(translations_->shown(Prefs::SaveNoticeText), {translations_->shown(problem)})
+                      : w.prefs().saveNotice();
     int px = std::max(10, static_cast<int>(std::lround(w.screenHeight() * NoticeTextPerScreen)));
     const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px, false);
     if (!t || t->quads.empty()) return;

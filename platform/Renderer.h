@@ -57,7 +57,7 @@ public:
     struct ScreenItem {
         enum class Kind { Picture, Text, Particles } kind;
         std::string name;  // the object's
-        std::string what;    // the picture's name, or the text as drawn
+        std::string what;  // the picture's name, or the text as drawn
         Color color;
         // The rectangle in pixels (y down) before its rotation; for particles, their bounds.
         float x = 0, y = 0, w = 0, h = 0;

@@ -19,8 +19,8 @@
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
-#include "platform/Translations.h"
 #include "platform/StaticFields.h"
+#include "platform/Translations.h"
 
 class Prefs;
 class Mixer;

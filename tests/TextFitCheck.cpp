@@ -144,8 +144,9 @@ std::map<std::string, std::set<std::string>> problems(const Screen& s) {
                 continue;
             }
             // A picture on the label's box, inside it: an icon beside the text.
-            const bool inBox = box && &o != box && o.order > box->order && o.x >= box->x - Slack && o.right() <= box->right() + Slack &&
-                               o.y >= box->y - Slack && o.bottom() <= box->bottom() + Slack;
+            const bool inBox = box && &o != box && o.order > box->order && o.x >= box->x - Slack &&
+                               o.right() <= box->right() + Slack && o.y >= box->y - Slack &&
+                               o.bottom() <= box->bottom() + Slack;
             if (inBox) p.insert("overlaps the picture " + o.name);
         }
     }
@@ -182,8 +183,7 @@ int checkFit(const fs::path& englishDir, const fs::path& otherDir) {
             }
         }
     }
-    std::printf("%zu screens of %s: %d labels that do not fit\n", files.size(), otherDir.filename().c_str(),
-                failures);
+    std::printf("%zu screens of %s: %d labels that do not fit\n", files.size(), otherDir.filename().c_str(), failures);
     return failures ? 1 : 0;
 }
 
@@ -193,7 +193,8 @@ bool wordsIn(const std::string& key) {
     std::string rest = key;
     for (const std::string& p : Translations::places(key)) {
         const size_t at = rest.find(p);
-        const bool sign = at > 0 && rest[at - 1] == 'x' && (at == 1 || !std::isalpha(static_cast<unsigned char>(rest[at - 2])));
+        const bool sign =
+            at > 0 && rest[at - 1] == 'x' && (at == 1 || !std::isalpha(static_cast<unsigned char>(rest[at - 2])));
         rest.erase(sign ? at - 1 : at, p.size() + (sign ? 1 : 0));
     }
     return std::any_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isalpha(c); });

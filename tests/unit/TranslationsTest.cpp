@@ -54,7 +54,8 @@ TEST(LanguageTables, EveryLanguageHasEveryEnglishKeyAndNoOther) {
         const fs::path file = LangFolder / (std::string(l.code) + ".json");
         const nlohmann::json table = readJson(file);
         ASSERT_TRUE(table.is_object()) << file << " is not a JSON object";
-        for (const std::string& k : keys) EXPECT_TRUE(table.contains(k)) << l.code << " has no entry for \"" << k << "\"";
+        for (const std::string& k : keys)
+            EXPECT_TRUE(table.contains(k)) << l.code << " has no entry for \"" << k << "\"";
         for (const auto& [key, value] : table.items()) {
             EXPECT_TRUE(keys.count(key)) << l.code << " has \"" << key << "\", which English no longer shows";
             ASSERT_TRUE(value.is_string()) << l.code << ": \"" << key << "\"";
@@ -89,9 +90,9 @@ TEST(LanguageTables, ShownTextsPutTheNumbersInTheirPlaces) {
         {"Share Tumbo. Come back 20 minutes later for 3000 free coins.", "3000 Münzen in 20 Minuten"},
         {"Play!", "Los!"},
         {"x20 (MAX)", "x20 (МАКС)"},
-        {"1250", "1250"},             // a number alone shows as it is
-        {"Velko", "Velko"},           // a text with no entry shows as it is
-        {"Best:", "Best:"},           // not the key without its number
+        {"1250", "1250"},    // a number alone shows as it is
+        {"Velko", "Velko"},  // a text with no entry shows as it is
+        {"Best:", "Best:"},  // not the key without its number
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(t.shown(c.english), c.shown) << c.english;
