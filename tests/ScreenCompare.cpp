@@ -302,7 +302,7 @@ int tileCommand(const std::string& sheetPath, const std::string& columnsText, co
         for (int x = 0; x < sheet.w; ++x)
             for (int c = 0; c < 3; ++c)
                 static_cast<Uint8*>(out->pixels)[y * out->pitch + x * 3 + c] = byte(sheet.at(x, y)[c]);
-    if (IMG_SaveJPG(out.get(), sheetPath.c_str(), 75) != 0) {
+    if (IMG_SaveJPG(out.get(), sheetPath.c_str(), 60) != 0) {
         std::fprintf(stderr, "cannot write %s: %s\n", sheetPath.c_str(), IMG_GetError());
         return 2;
     }
