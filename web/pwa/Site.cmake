@@ -54,6 +54,9 @@ foreach(table ${tables})
   endforeach()
   string(JSON page_texts SET "${page_texts}" "${code}" "${entries}")
 endforeach()
+# CMake writes JSON indented; the page's texts hold no line break, so the
+# breaks and indents go.
+string(REGEX REPLACE "\n *" "" page_texts "${page_texts}")
 string(REPLACE "@TUMBO_PAGE_TEXTS@" "${page_texts}" page "${page}")
 file(WRITE ${SITE}/index.html "${page}")
 
