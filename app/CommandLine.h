@@ -13,7 +13,13 @@ struct CommandLine {
     bool seedGiven = false;
     std::string script;
     std::string screenshot;
-    std::string rects;  // with --screenshot: where each picture and label sits on it (JSON)
+    // Where each picture and label sits on the shot (JSON): the file, with
+    // --screenshot; with --script, the folder each screenshot's goes into.
+    std::string rects;
+    // --language TAG: the system's language as the game sees it ("de", "pt-BR"),
+    // which it shows while the saved "Language" is 0. Empty: the system's own
+    // in a window, English headless.
+    std::string language;
     double seconds = 0;
     bool secondsGiven = false;
     std::string scene = "game";

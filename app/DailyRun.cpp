@@ -55,7 +55,8 @@ std::string dateText(int day) {
 bool parseDay(const std::string& text, int& day) { return script::parseDate(text, day); }
 
 void writeStartState(Prefs& store, const Prefs* player) {
-    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound, keys::Music, keys::ReducedMotion, keys::SoundCuesSeen};
+    const SavedKey kept[] = {keys::CurrentSkin,   keys::Sound,    keys::Music,      keys::ReducedMotion,
+                             keys::SoundCuesSeen, keys::Language, keys::ColourMarks};
     std::vector<std::pair<std::string, int>> keep;
     if (player)
         for (const SavedKey& k : kept)

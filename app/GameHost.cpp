@@ -62,7 +62,12 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setPressHook(clickOnControlPress);
     world_->setSceneLoadHook([this](int index) { onSceneLoad(index); });
     output_ = std::make_unique<NullAudioOutput>();
+    language_ = std::make_unique<LanguageChoice>(roots_.data, opts_.systemLocales);
+    followLanguage();
 }
+
+// The player's own store holds the choice, also while a daily round plays on its own.
+void GameHost::followLanguage() { language_->follow(*world_, prefs_->getInt(std::string(keys::Language.name))); }
 
 GameHost::~GameHost() {
     loader_.reset();
@@ -129,6 +134,7 @@ bool GameHost::loadScene(const std::string& nameOrIndex) {
 void GameHost::frame(double seconds) {
     world_->makeCurrent();
     if (!away_) world_->frame(seconds);
+    followLanguage();
     if (daily::roundOver() && !dailyBestNoted_) noteDailyBest();
     if (output_) output_->pump(mixer_);
     // After the first frame is shown, the clips not yet needed are made ready

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageChoice.h"
 #include "platform/DataLoader.h"
 #include "platform/Prefs.h"
 #include "platform/RewardedVideo.h"
@@ -27,6 +28,9 @@ struct HostOptions {
     // load() leaves the check of every picture file to the caller (PictureCheck).
     bool picturesCheckedLater = false;
     std::string argv0;
+    // The system's languages, most wanted first ("de-DE", "en"): the labels'
+    // language while the saved "Language" is 0. None: English, as scripts and tests see it.
+    std::vector<std::string> systemLocales;
 };
 
 class GameHost {
@@ -94,6 +98,8 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     std::unique_ptr<DataLoader> loader_;  // while loading in steps
+    std::unique_ptr<LanguageChoice> language_;
+    void followLanguage();
     std::vector<std::string> loadErrors_;
     bool soundsRead_ = false;
     // The day's round started from the title page plays on this store; the

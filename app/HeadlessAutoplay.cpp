@@ -18,6 +18,7 @@ HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
     o.height = cl.height;
     o.seed = cl.daily ? daily::seedFor(cl.dailyDay) : cl.seed;
     o.argv0 = argv0;
+    if (!cl.language.empty()) o.systemLocales = {cl.language};
     return o;
 }
 

@@ -47,6 +47,12 @@ const std::map<std::string, ExpectRule>& expectRules() {
               if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
               return std::string();
           }}},
+        {"drawn",
+         {3, 3, "expect drawn NAME == \"TEXT\"",
+          [](const Args& a) {
+              if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
+              return std::string();
+          }}},
         {"scale",
          {4, 5, "expect scale NAME X Y Z [TOLERANCE]",
           [](const Args& a) {
@@ -206,6 +212,12 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
         if (!o->label) return a[0] + " has no text";
         bool same = o->label->text == a[2];
         return same == (a[1] == "==") ? "" : "actual " + inQuotes(o->label->text);
+    }
+    // The label as the player reads it, in the language shown.
+    if (kind == "drawn") {
+        if (!o->label) return a[0] + " has no text";
+        const std::string drawn = world.shownText(o->label->text);
+        return (drawn == a[2]) == (a[1] == "==") ? "" : "actual " + inQuotes(drawn);
     }
     if (kind == "picture") {
         if (!o->sprite) return a[0] + " has no picture";

@@ -36,6 +36,8 @@ public:
         hostOptions_.height = o.height;
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
+        hostOptions_.systemLocales = o.systemLocales;
+        rects_ = o.rects;
         hostOptions_.savesOnFrameTime = true;
         // Left to no one later: a run that draws nothing need not read them.
         hostOptions_.picturesCheckedLater = !o.checkPictures;
@@ -328,8 +330,16 @@ private:
             printDump(dump());
             return "";
         }
-        if (v == "screenshot")
-            return saveScreenshot(world(), host_->roots().pictures, a[0], a.size() > 1 ? a[1] : std::string());
+        if (v == "screenshot") {
+            // The rectangles go where the line says, else beside the run's --rects folder.
+            const std::filesystem::path shot = a[0];
+            std::filesystem::path rects;
+            if (a.size() > 1)
+                rects = a[1];
+            else if (!rects_.empty())
+                rects = std::filesystem::path(rects_) / shot.stem().concat(".json");
+            return saveScreenshot(world(), host_->roots().pictures, shot, rects);
+        }
         if (v == "focus") {
             host_->setAway(a[0] == "lost");
             return "";
@@ -409,6 +419,7 @@ private:
     std::string path_;
     std::ostream& out_;
     HostOptions hostOptions_;
+    std::string rects_;
     std::optional<std::pair<int, int>> clock_;
     std::optional<int> clockDay_;
 

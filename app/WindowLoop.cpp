@@ -118,6 +118,7 @@ int WindowLoop::beginGame() {
     // A recorded run reads the local time between steps only, and writes each change down.
     o.fixedClock = recording;
     o.argv0 = argv0_;
+    o.systemLocales = cl_.language.empty() ? preferredLocales() : std::vector<std::string>{cl_.language};
 #ifdef __EMSCRIPTEN__
     // A third of the page's start on a phone would be the check of every
     // picture file: its passes do it a little at a time after the first frame.

@@ -26,6 +26,8 @@ inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
 // Comfort settings: 1 asks for calmer glows and flashes, and for a picture beside each warning
 inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
 inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
+// The labels' language: 0 follows the system's, 1 to 9 name one (platform/Translations.h).
+inline constexpr SavedKey Language{"Language", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -97,6 +99,7 @@ inline constexpr SavedKey all[] = {
     ColourMarks,
     ReducedMotion,
     SoundCuesSeen,
+    Language,
     Bombs,
     Slows,
     Repels,

@@ -23,6 +23,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
+#include "platform/Translations.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -475,8 +476,8 @@ void Prefs::tick(double realSeconds) {
 }
 
 std::string Prefs::saveNotice() const {
-    const std::string& problem = saveProblem_.empty() ? copyProblem_ : saveProblem_;
-    return problem.empty() ? std::string() : "Progress can't be saved: " + problem;
+    const std::string& problem = saveProblem();
+    return problem.empty() ? std::string() : Translations::fill(SaveNoticeText, {problem});
 }
 
 std::string Prefs::saveProblemFor(int err) {

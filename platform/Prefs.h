@@ -71,6 +71,9 @@ public:
     // While saves fail: the player's notice, "Progress can't be saved: <reason>";
     // "" once a save succeeds (and always for a store in memory).
     std::string saveNotice() const;
+    // The notice's text with the reason's place, and the reason alone ("" while saves work).
+    static constexpr const char* SaveNoticeText = "Progress can't be saved: {0}";
+    const std::string& saveProblem() const { return saveProblem_.empty() ? copyProblem_ : saveProblem_; }
     // The copy of the files that lasts (the browser's IndexedDB) cannot be
     // written: the notice gives this reason ("storage full") while the file
     // itself saves; "" once the copy is written again.

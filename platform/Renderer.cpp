@@ -163,9 +163,11 @@ bool Renderer::readyFrame(const World& w, double budget) {
     return complete;
 }
 
-// A new scene is readied; so are the marks when they come into use in a scene
-// already running (the readying goes on from where the scene's frames are).
+// A new scene is readied (in the language shown); so are the marks when they
+// come into use in a scene already running (the readying goes on from where
+// the scene's frames are).
 void Renderer::startFrame(const World& w) {
+    followLanguage(w);
     marksShown_ = w.pictureMarks().showing(w);
     if (w.currentScene() != scene_) {
         startScene(w);
@@ -418,10 +420,13 @@ bool crosses(const SDL_FRect& a, const SDL_FRect& b) {
 // edge where no control is: it moves up past the controls there, so it never
 // hides one (the first clear place from the bottom up; the bottom if none is).
 void Renderer::drawNotice(const World& w) {
-    std::string notice = w.prefs().saveNotice();
-    if (notice.empty()) return;
+    const std::string& problem = w.prefs().saveProblem();
+    if (problem.empty()) return;
+    const std::string notice =
+        translations_ ? Translations::fill(translations_->shown(Prefs::SaveNoticeText), {translations_->shown(problem)})
+                      : w.prefs().saveNotice();
     int px = std::max(10, static_cast<int>(std::lround(w.screenHeight() * NoticeTextPerScreen)));
-    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px);
+    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px, false);
     if (!t || t->quads.empty()) return;
     float pad = px * 0.6f;
     float boxW = t->w + 2 * pad, boxH = t->h + pad;
@@ -568,6 +573,7 @@ void Renderer::drawParticles(const World& w, const Particles& p) {
 // ---- where things sit
 
 std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
+    followLanguage(w);
     std::vector<ScreenItem> out;
     const float ppu = w.pixelsPerUnit();
     marksShown_ = w.pictureMarks().showing(w);
@@ -626,7 +632,8 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
             const Label& label = *o.label;
             float width = 0, height = 0, shift = 0;
             if (!labelBox(w, o, width, height, shift)) continue;
-            ScreenItem item{ScreenItem::Kind::Text, o.name, label.text, label.color};
+            ScreenItem item{ScreenItem::Kind::Text, o.name, w.shownText(label.text), label.color};
+            item.source = label.text;
             rect(item, o.position(), width, height, o.rotation(), shift);
             out.push_back(item);
         }

@@ -35,6 +35,7 @@
 class World;
 class GameObject;
 class Particles;
+class Translations;
 
 class Renderer {
 public:
@@ -57,7 +58,7 @@ public:
     struct ScreenItem {
         enum class Kind { Picture, Text, Particles } kind;
         std::string name;  // the object's
-        std::string what;  // the picture's name, or the text
+        std::string what;  // the picture's name, or the text as drawn
         Color color;
         // The rectangle in pixels (y down) before its rotation; for particles, their bounds.
         float x = 0, y = 0, w = 0, h = 0;
@@ -65,6 +66,7 @@ public:
         bool flipX = false, flipY = false;
         FillMethod fill = FillMethod::None;
         float fillAmount = 1;
+        std::string source = {};  // a text's English, as the label holds it
     };
     std::vector<ScreenItem> screenItems(const World& w);
 
@@ -188,7 +190,13 @@ private:
                     std::vector<SpriteBox>& boxes, bool hidden = false);
     void prepareSome(const World& w);
     float outputScale() const;
-    const TextBlock* text(const Label& label, int px);
+    // The text block of `label` at `px`, its text shown in the frame's language
+    // (`translate` false: a text already in it).
+    const TextBlock* text(const Label& label, int px, bool translate = true);
+    // The language this frame draws labels in: a change lays every text out
+    // anew and readies the scene's glyphs again.
+    void followLanguage(const World& w);
+    const Translations* translations_ = nullptr;
     // The font's pixel size for a label of cap height `size` world units at
     // `scaleY`, and the exact size it is drawn at (0 when too small to read).
     int labelPixels(const World& w, float size, float scaleY, float& wanted) const;
@@ -235,7 +243,7 @@ private:
     std::set<std::pair<bool, int>> textSizes_;  // (bold, px) of the sizes readied for the scene
     // The readied size a label of `px` is drawn from (`px` itself when it is one,
     // or when none is near enough).
-    int textSize(const Label& label, int px);
+    int textSize(const std::string& shown, bool bold, int px);
     std::set<std::string> failed_;  // fonts that could not be loaded
     std::vector<SDL_Vertex> vertices_;
 };

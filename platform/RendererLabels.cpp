@@ -83,7 +83,7 @@ void Renderer::startText(const World& w) {
             const bool hidden = v.hidden || o.localScale.y == 0;
             const float scale = v.scale * (o.localScale.y != 0 ? std::abs(o.localScale.y) : 1.0f);
             if (o.label) {
-                std::vector<std::uint32_t> own = decodeUtf8(o.label->text);
+                std::vector<std::uint32_t> own = decodeUtf8(w.shownText(o.label->text));
                 std::erase(own, '\n');
                 // A label showing a number is a counter: the code puts other numbers in.
                 const bool counter =
@@ -253,8 +253,16 @@ void Renderer::drawLabel(const World& w, const GameObject& o) {
 
 // ---- text
 
-const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
-    TextKey key{label.text, px, label.bold, label.align};
+void Renderer::followLanguage(const World& w) {
+    if (w.translations() == translations_) return;
+    translations_ = w.translations();
+    texts_.clear();
+    if (scene_ >= 0) startText(w);
+}
+
+const Renderer::TextBlock* Renderer::text(const Label& label, int px, bool translate) {
+    std::string shown = translate && translations_ ? translations_->shown(label.text) : label.text;
+    TextKey key{std::move(shown), px, label.bold, label.align};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -264,11 +272,11 @@ const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
         return nullptr;
     }
     // Laid out once per text: each later frame draws the same quads.
-    px = textSize(label, px);
+    px = textSize(key.text, label.bold, px);
     TextBlock& block = texts_[key];
     block.lastUsed = frame_;
     block.px = px;
-    TextLayout layout = layoutText(fonts_, label.text, px, label.bold, label.align);
+    TextLayout layout = layoutText(fonts_, key.text, px, label.bold, label.align);
     block.w = layout.w;
     block.h = layout.h;
     if (layout.w == 0) return &block;
@@ -281,10 +289,9 @@ const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
     return &block;
 }
 
-int Renderer::textSize(const Label& label, int px) {
-    const bool bold = label.bold;
+int Renderer::textSize(const std::string& shown, bool bold, int px) {
     if (textSizes_.empty()) return px;
-    const std::vector<std::uint32_t> chars = decodeUtf8(label.text);
+    const std::vector<std::uint32_t> chars = decodeUtf8(shown);
     // In the scene's first second the readied sizes may still be filling.
     auto hasAll = [&](int size) {
         if (sceneFrames_ <= SceneSettleFrames) return true;

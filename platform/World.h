@@ -21,6 +21,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "platform/StaticFields.h"
+#include "platform/Translations.h"
 
 class Prefs;
 class Mixer;
@@ -69,6 +70,10 @@ public:
     RewardedVideoService& rewardedVideo() { return *video_; }
     void setClipboard(Clipboard* c) { clipboard_ = c; }
     Clipboard& clipboard() { return *clipboard_; }
+    // The language the labels are drawn in (none: as the data and code write them).
+    void setTranslations(const Translations* t) { translations_ = t; }
+    const Translations* translations() const { return translations_; }
+    std::string shownText(const std::string& text) const { return translations_ ? translations_->shown(text) : text; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -270,6 +275,7 @@ private:
     UrlOpener* url_;
     RewardedVideoService* video_;
     Clipboard* clipboard_;
+    const Translations* translations_ = nullptr;
     std::unique_ptr<FixedClock> ownClock_;
     std::unique_ptr<RecordingUrlOpener> ownUrl_;
     std::unique_ptr<FakeRewardedVideo> ownVideo_;

@@ -57,5 +57,6 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/cache-files.js "http://127.0.0.1
 NODE_PATH=$NODE_DIR/node_modules node tests/web/page-start.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/notch.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/reduced-motion.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/page-texts.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # Copies of the site with one file damaged, each served on a port of its own.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/start-failures.js "$SITE" --chromium "$(command -v chromium)"

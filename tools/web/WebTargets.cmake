@@ -55,14 +55,16 @@ set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_PAYLOAD} ${TU
 # The page's folder completed after each link: icons, manifest and the
 # service worker with this build's version (web/pwa/Site.cmake).
 find_program(TUMBO_RSVG_CONVERT rsvg-convert REQUIRED)
+file(GLOB TUMBO_WEB_LANG_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/lang/*.json)
 add_custom_command(TARGET tumbo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_CURRENT_BINARY_DIR}/site -DWEB=${TUMBO_WEB_DIR}
           -DICON=${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg -DRSVG=${TUMBO_RSVG_CONVERT}
+          -DLANG_DIR=${PROJECT_SOURCE_DIR}/data/lang
           -P ${TUMBO_WEB_DIR}/pwa/Site.cmake
   VERBATIM)
 set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_DIR}/pwa/sw.js.in ${TUMBO_WEB_DIR}/pwa/Site.cmake
              ${TUMBO_WEB_DIR}/pwa/manifest.webmanifest ${TUMBO_WEB_DIR}/audio-worklet.js
-             ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg)
+             ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg ${TUMBO_WEB_LANG_FILES})
 
 # ---- Node: the real file system, synchronous start, exit code kept
 add_executable(tumbo-node main.cpp ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)

@@ -94,7 +94,10 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
     float x = 0, y = 0;
     w.worldToScreen(p, x, y);
     nlohmann::json j = {{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}};
-    if (o->label) j["text"] = o->label->text;
+    if (o->label) {
+        j["text"] = o->label->text;
+        j["drawn"] = w.shownText(o->label->text);  // in the language shown
+    }
     return answer(j);
 }
 
