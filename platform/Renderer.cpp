@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/Animator.h"
@@ -156,8 +157,15 @@ bool Renderer::readyFrame(const World& w, double budget) {
         }
         if (it.object->label) layOut(w, *it.object);
         float width = 0, height = 0;
-        if (it.object->sprite && spriteShown(w, *it.object, width, height))
-            picture(it.object->sprite->picture, width * w.pixelsPerUnit(), height * w.pixelsPerUnit());
+        if (!it.object->sprite || !spriteShown(w, *it.object, width, height)) continue;
+        // A large picture is rasterised over several passes.
+        const std::string& name = it.object->sprite->picture;
+        const float k = w.pixelsPerUnit() * outputScale();
+        pictureTextures_.ensureWithin(name, std::abs(width) * k, std::abs(height) * k, budget - spent());
+        if (pictureTextures_.pending(name)) {
+            complete = false;
+            break;
+        }
     }
     countWork();
     return complete;
@@ -340,11 +348,14 @@ void Renderer::prepareSome(const World& w) {
     // By the end of the scene's first second everything is ready.
     const bool all = sceneFrames_ >= SceneSettleFrames - 5;
     while (!pending_.empty()) {
-        Job job = std::move(pending_.back());
+        const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        const Job& job = pending_.back();
+        const double budget = (all ? catchUpBudget_ : prepareBudget_) - spent();
+        pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget);
+        // A large picture goes on in the next frame.
+        if (pictureTextures_.pending(job.picture)) break;
         pending_.pop_back();
-        pictureTextures_.ensure(job.picture, static_cast<float>(job.w), static_cast<float>(job.h));
-        if (!all && std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= prepareBudget_)
-            break;
+        if (spent() >= (all ? catchUpBudget_ : prepareBudget_)) break;
     }
 }
 
