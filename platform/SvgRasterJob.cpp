@@ -93,6 +93,10 @@ struct SvgRasterJob::Staged {
     SurfaceHandle surface;
     float scale = 1.0f;
     NSVGshape* shape = nullptr;
+    // The passes over the rows once every shape is drawn: alpha taken out of
+    // the colours, then the colours of clear pixels taken from their neighbours.
+    enum class Pass { Shapes, Unpremultiply, Defringe } pass = Pass::Shapes;
+    int row = 0;           // the next row of an Unpremultiply or Defringe pass
     bool stroke = false;   // the part of `shape` to do: its fill, then its stroke
     bool started = false;  // the part's edges are made; its rows run from `y`
     NSVGactiveEdge* active = nullptr;
@@ -125,7 +129,7 @@ struct SvgRasterJob::Staged {
             r->scanline = static_cast<unsigned char*>(SDL_realloc(r->scanline, static_cast<size_t>(r->width)));
             if (!r->scanline) return "out of memory";
         }
-        for (int i = 0; i < r->height; i++) SDL_memset(&r->bitmap[i * r->stride], 0, static_cast<size_t>(r->width) * 4);
+        // The surface comes cleared, as nsvgRasterize clears its bitmap.
         shape = image->shapes;
         return "";
     }
@@ -238,15 +242,92 @@ struct SvgRasterJob::Staged {
         }
     }
 
+    // nsvg__unpremultiplyAlpha's first loop, over rows [y0, y1).
+    void unpremultiplyRows(int y0, int y1) {
+        unsigned char* image = r->bitmap;
+        const int w = r->width, stride = r->stride;
+        for (int y = y0; y < y1; y++) {
+            unsigned char* p = &image[y * stride];
+            for (int x = 0; x < w; x++) {
+                int cr = p[0], cg = p[1], cb = p[2], a = p[3];
+                if (a != 0) {
+                    p[0] = static_cast<unsigned char>(cr * 255 / a);
+                    p[1] = static_cast<unsigned char>(cg * 255 / a);
+                    p[2] = static_cast<unsigned char>(cb * 255 / a);
+                }
+                p += 4;
+            }
+        }
+    }
+
+    // Its second loop (the defringe), over rows [y0, y1).
+    void defringeRows(int y0, int y1) {
+        unsigned char* image = r->bitmap;
+        const int w = r->width, h = r->height, stride = r->stride;
+        for (int y = y0; y < y1; y++) {
+            unsigned char* p = &image[y * stride];
+            for (int x = 0; x < w; x++) {
+                int cr = 0, cg = 0, cb = 0, a = p[3], n = 0;
+                if (a == 0) {
+                    if (x - 1 > 0 && p[-1] != 0) {
+                        cr += p[-4];
+                        cg += p[-3];
+                        cb += p[-2];
+                        n++;
+                    }
+                    if (x + 1 < w && p[7] != 0) {
+                        cr += p[4];
+                        cg += p[5];
+                        cb += p[6];
+                        n++;
+                    }
+                    if (y - 1 > 0 && p[-stride + 3] != 0) {
+                        cr += p[-stride];
+                        cg += p[-stride + 1];
+                        cb += p[-stride + 2];
+                        n++;
+                    }
+                    if (y + 1 < h && p[stride + 3] != 0) {
+                        cr += p[stride];
+                        cg += p[stride + 1];
+                        cb += p[stride + 2];
+                        n++;
+                    }
+                    if (n > 0) {
+                        p[0] = static_cast<unsigned char>(cr / n);
+                        p[1] = static_cast<unsigned char>(cg / n);
+                        p[2] = static_cast<unsigned char>(cb / n);
+                    }
+                }
+                p += 4;
+            }
+        }
+    }
+
     // One piece of work; true when the picture is done.
     bool advance() {
-        constexpr int RowsAPiece = 8;
-        while (shape && !started && !partDraws()) nextPart();
-        if (!shape) {
-            nsvg__unpremultiplyAlpha(r->bitmap, r->width, r->height, r->stride);
+        constexpr int RowsAPiece = 8, PassRowsAPiece = 64;
+        if (pass != Pass::Shapes) {
+            const int until = SDL_min(row + PassRowsAPiece, r->height);
+            if (pass == Pass::Unpremultiply)
+                unpremultiplyRows(row, until);
+            else
+                defringeRows(row, until);
+            row = until;
+            if (row < r->height) return false;
+            row = 0;
+            if (pass == Pass::Unpremultiply) {
+                pass = Pass::Defringe;
+                return false;
+            }
             r->bitmap = nullptr;
             r->width = r->height = r->stride = 0;
             return true;
+        }
+        while (shape && !started && !partDraws()) nextPart();
+        if (!shape) {
+            pass = Pass::Unpremultiply;
+            return false;
         }
         if (!started) {
             startPart();
