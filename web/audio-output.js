@@ -37,14 +37,17 @@
     audio.context = new AudioContext({ sampleRate: Rate, latencyHint: 'interactive' });
   }
   // Making the context holds the main thread for about 0.1 s on a slow phone:
-  // it is made while the page waits for its wasm, not in the game's second
-  // frame. A context that cannot be made now is tried again (and said) then.
-  if (worklets()) {
-    setTimeout(function () {
-      try {
-        if (!audio.context) makeContext();
-      } catch (e) { /* said when the game opens its sound */ }
-    }, 0);
+  // it is made while the page waits for its wasm, once the loading card is on
+  // screen, not in the game's second frame. A context that cannot be made now
+  // is tried again (and said) then.
+  if (worklets() && typeof requestAnimationFrame === 'function') {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        try {
+          if (!audio.context) makeContext();
+        } catch (e) { /* said when the game opens its sound */ }
+      }, 0);
+    });
   }
 
   // Returns -1 when the game is to use SDL's output instead, else how far to
