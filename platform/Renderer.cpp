@@ -161,8 +161,10 @@ bool Renderer::readyFrame(const World& w, double budget) {
         // A large picture is rasterised over several passes.
         const std::string& name = it.object->sprite->picture;
         const float k = w.pixelsPerUnit() * outputScale();
-        pictureTextures_.ensureWithin(name, std::abs(width) * k, std::abs(height) * k, budget - spent());
-        if (pictureTextures_.pending(name)) {
+        // A picture that has a texture serving this box goes on, even with a
+        // larger one under way for another object.
+        if (!pictureTextures_.ensureWithin(name, std::abs(width) * k, std::abs(height) * k, budget - spent()) &&
+            pictureTextures_.pending(name)) {
             complete = false;
             break;
         }
@@ -351,9 +353,10 @@ void Renderer::prepareSome(const World& w) {
         const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         const Job& job = pending_.back();
         const double budget = (all ? catchUpBudget_ : prepareBudget_) - spent();
-        pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget);
         // A large picture goes on in the next frame.
-        if (pictureTextures_.pending(job.picture)) break;
+        if (!pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget) &&
+            pictureTextures_.pending(job.picture))
+            break;
         pending_.pop_back();
         if (spent() >= (all ? catchUpBudget_ : prepareBudget_)) break;
     }
