@@ -347,18 +347,22 @@ void Renderer::prepareSome(const World& w) {
     (void)w;
     if (pending_.empty()) return;
     auto t0 = std::chrono::steady_clock::now();
-    // By the end of the scene's first second everything is ready.
+    // By the end of the scene's first second everything is ready, or is
+    // being made at the catch-up budget; twenty frames later the rest at once.
     const bool all = sceneFrames_ >= SceneSettleFrames - 5;
+    const double allowed = sceneFrames_ >= SceneSettleFrames + 15 ? std::numeric_limits<double>::infinity()
+                           : all                                  ? catchUpBudget_
+                                                                  : prepareBudget_;
     while (!pending_.empty()) {
         const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
         const Job& job = pending_.back();
-        const double budget = (all ? catchUpBudget_ : prepareBudget_) - spent();
+        const double budget = allowed - spent();
         // A large picture goes on in the next frame.
         if (!pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget) &&
             pictureTextures_.pending(job.picture))
             break;
         pending_.pop_back();
-        if (spent() >= (all ? catchUpBudget_ : prepareBudget_)) break;
+        if (spent() >= allowed) break;
     }
 }
 

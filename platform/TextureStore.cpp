@@ -86,8 +86,10 @@ TextureStore::Made TextureStore::make(const std::string& name, int w, int h, dou
                 ++work_.cacheReads;
                 return s;
             }
+        // One under way at least this large serves this box too: finished, not
+        // thrown away (an object growing on screen would otherwise restart it).
         std::unique_ptr<SvgRasterJob>& job = jobs_[name];
-        if (!job || job->width() != rw || job->height() != rh)
+        if (!job || job->width() < rw || job->height() < rh)
             job = std::make_unique<SvgRasterJob>(stretchedSvg(svg, rw, rh), rw, rh);
         if (!job->step(budget)) {
             pending = true;
