@@ -348,9 +348,9 @@ void Renderer::prepareSome(const World& w) {
     if (pending_.empty()) return;
     auto t0 = std::chrono::steady_clock::now();
     // By the end of the scene's first second everything is ready, or is
-    // being made at the catch-up budget; twenty frames later the rest at once.
+    // being made at the catch-up budget; thirty frames later the rest at once.
     const bool all = sceneFrames_ >= SceneSettleFrames - 5;
-    const double allowed = sceneFrames_ >= SceneSettleFrames + 15 ? std::numeric_limits<double>::infinity()
+    const double allowed = sceneFrames_ >= SceneSettleFrames + 25 ? std::numeric_limits<double>::infinity()
                            : all                                  ? catchUpBudget_
                                                                   : prepareBudget_;
     while (!pending_.empty()) {

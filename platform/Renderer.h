@@ -104,7 +104,7 @@ public:
     // Readying time allowed a frame from the end of the scene's first second
     // while something is not ready: all of it at once unless set (the page
     // spreads it over frames, as a large picture is made in slices there;
-    // twenty frames later the rest is made at once all the same).
+    // thirty frames later the rest is made at once all the same).
     void setCatchUpBudget(double seconds) { catchUpBudget_ = seconds; }
     // Makes, for about `budget` seconds, the pictures and texts the next
     // frame draws, without drawing: true once all of them are made (a start
