@@ -193,6 +193,9 @@ int WindowLoop::openWindow() {
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
     renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false), findFont(true));
+#ifdef __EMSCRIPTEN__
+    renderer_->setCatchUpBudget(CatchUpSlice);
+#endif
     start.mark("fonts");
 
     if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);

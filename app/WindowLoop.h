@@ -134,6 +134,7 @@ private:
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;
     static constexpr double FirstFrameSlice = 0.04;  // s of the first frame's making per pass (the page)
+    static constexpr double CatchUpSlice = 0.1;  // s a frame of a scene's readying after its first second (the page)
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/Animator.h"
@@ -153,11 +154,19 @@ bool Renderer::readyFrame(const World& w, double budget) {
         }
         if (it.object->label) layOut(w, *it.object);
         float width = 0, height = 0;
-        if (it.object->sprite && spriteShown(w, *it.object, width, height)) {
-            picture(it.object->sprite->picture, width * w.pixelsPerUnit(), height * w.pixelsPerUnit());
-            if (const PictureMark* m = markOf(w, *it.object->sprite))
-                picture(m->picture, width * m->size * w.pixelsPerUnit(), height * m->size * w.pixelsPerUnit());
+        if (!it.object->sprite || !spriteShown(w, *it.object, width, height)) continue;
+        // A large picture is rasterised over several passes.
+        const std::string& name = it.object->sprite->picture;
+        const float k = w.pixelsPerUnit() * outputScale();
+        // A picture that has a texture serving this box goes on, even with a
+        // larger one under way for another object.
+        if (!pictureTextures_.ensureWithin(name, std::abs(width) * k, std::abs(height) * k, budget - spent()) &&
+            pictureTextures_.pending(name)) {
+            complete = false;
+            break;
         }
+        if (const PictureMark* m = markOf(w, *it.object->sprite))
+            picture(m->picture, width * m->size * w.pixelsPerUnit(), height * m->size * w.pixelsPerUnit());
     }
     countWork();
     return complete;
@@ -359,14 +368,22 @@ void Renderer::prepareSome(const World& w) {
     (void)w;
     if (pending_.empty()) return;
     auto t0 = std::chrono::steady_clock::now();
-    // By the end of the scene's first second everything is ready.
+    // By the end of the scene's first second everything is ready, or is
+    // being made at the catch-up budget; thirty frames later the rest at once.
     const bool all = sceneFrames_ >= SceneSettleFrames - 5;
+    const double allowed = sceneFrames_ >= SceneSettleFrames + 25 ? std::numeric_limits<double>::infinity()
+                           : all                                  ? catchUpBudget_
+                                                                  : prepareBudget_;
     while (!pending_.empty()) {
-        Job job = std::move(pending_.back());
-        pending_.pop_back();
-        pictureTextures_.ensure(job.picture, static_cast<float>(job.w), static_cast<float>(job.h));
-        if (!all && std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= prepareBudget_)
+        const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        const Job& job = pending_.back();
+        const double budget = allowed - spent();
+        // A large picture goes on in the next frame.
+        if (!pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget) &&
+            pictureTextures_.pending(job.picture))
             break;
+        pending_.pop_back();
+        if (spent() >= allowed) break;
     }
 }
 

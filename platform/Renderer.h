@@ -19,6 +19,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -103,6 +104,11 @@ public:
     size_t glyphPages() const { return atlas_.pageCount(); }
     // Readying time allowed after each of a scene's first frames.
     void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
+    // Readying time allowed a frame from the end of the scene's first second
+    // while something is not ready: all of it at once unless set (the page
+    // spreads it over frames, as a large picture is made in slices there;
+    // thirty frames later the rest is made at once all the same).
+    void setCatchUpBudget(double seconds) { catchUpBudget_ = seconds; }
     // Makes, for about `budget` seconds, the pictures and texts the next
     // frame draws, without drawing: true once all of them are made (a start
     // that must not hold the page for its whole first frame calls it until
@@ -228,6 +234,7 @@ private:
     bool marksReadied_ = false;  // with the scene's pictures
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;
+    double catchUpBudget_ = std::numeric_limits<double>::infinity();
     Counts frameCounts_, total_;
     bool finishChecked_ = false;
     void (*glFinish_)() = nullptr;
