@@ -21,6 +21,14 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// The settings panel's choices; 0 is the game as it always was
+inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
+inline constexpr SavedKey TextSize{"TextSize", KeyType::Int};
+inline constexpr SavedKey LeftHand{"LeftHand", KeyType::Int};
+inline constexpr SavedKey GameSpeed{"GameSpeed", KeyType::Int};
+inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
+inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
+inline constexpr SavedKey Language{"Language", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -89,6 +97,13 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    ReducedMotion,
+    TextSize,
+    LeftHand,
+    GameSpeed,
+    SoundCuesSeen,
+    ColourMarks,
+    Language,
     Bombs,
     Slows,
     Repels,
