@@ -185,12 +185,51 @@ const Renderer::TextBlock* Renderer::labelBox(const World& w, const GameObject& 
     if (px == 0) return nullptr;
     const TextBlock* t = text(label, px);
     if (!t || t->quads.empty()) return nullptr;
-    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
-    const float k = wanted / t->px / w.pixelsPerUnit();
-    width = t->w * k * scale.x / std::abs(scale.y);
-    height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
     shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
+    auto measure = [&] {
+        const float k = wanted / t->px / w.pixelsPerUnit();
+        width = t->w * k * scale.x / std::abs(scale.y);
+        height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+    };
+    measure();
+    if (w.textScale() == 1) return t;
+    const float growth = labelGrowth(w, o, width, height, shift);
+    const int grownPx = labelPixels(w, label.size * growth, scale.y, wanted);
+    if (grownPx == 0) return nullptr;
+    t = text(label, grownPx);
+    if (!t || t->quads.empty()) return nullptr;
+    measure();
     return t;
+}
+
+float Renderer::labelGrowth(const World& w, const GameObject& o, float width, float height, float shift) {
+    const float wanted = w.textScale();
+    const float wide = std::abs(width), tall = std::abs(height);
+    if (wanted <= 1 || wide <= 0 || tall <= 0) return 1;
+    // Titles and counters are large already: only small labels grow, up to this
+    // share of the screen's width in cap height.
+    constexpr float LargeCapShare = 0.05f;
+    const float cap = o.label->size * std::abs(o.worldScale().y);
+    float most = std::min(wanted, std::max(1.0f, LargeCapShare * 2 * w.halfWidth() / cap));
+    // The room: the picture the label sits on (a button, a row), else the screen.
+    constexpr float ScreenMargin = 0.1f;
+    float left = -w.halfWidth() + ScreenMargin, right = w.halfWidth() - ScreenMargin;
+    const GameObject* holder = o.parent();
+    for (int up = 0; holder && !holder->sprite && up < 2; ++up) holder = holder->parent();
+    if (holder && holder->sprite) {
+        const Vec3 s = holder->worldScale();
+        const float half = std::abs(holder->sprite->width * s.x) / 2;
+        left = holder->position().x - half;
+        right = holder->position().x + half;
+        most = std::min(most, std::abs(holder->sprite->height * s.y) / tall);
+    }
+    // The label grows away from its anchor: a left-aligned one rightwards, a
+    // right-aligned one leftwards, a centred one both ways.
+    const float at = o.position().x;
+    const float room = shift > 0 ? right - at : shift < 0 ? at - left : 2 * std::min(at - left, right - at);
+    most = std::min(most, room / wide);
+    return std::clamp(most, 1.0f, wanted);
 }
 
 void Renderer::drawLabel(const World& w, const GameObject& o) {

@@ -1,5 +1,7 @@
 #include "powerups/BuyLerp.h"
 
+#include "round/HandSide.h"
+
 #include "platform/World.h"
 
 namespace {
@@ -13,5 +15,5 @@ void glide(GameObject& obj, Vec3 target) {
 void BuyCoinLerp::onCreated() { Cointo = {0, -1.19f, 0}; }
 void BuyCoinLerp::update() { glide(object(), Cointo); }
 
-void BuyItemLerp::onCreated() { Cointo = {-1.06f, 5.5f, -3.98f}; }
+void BuyItemLerp::onCreated() { Cointo = {HandSide::x(-1.06f), 5.5f, -3.98f}; }
 void BuyItemLerp::update() { glide(object(), Cointo); }

@@ -1,6 +1,7 @@
 // Registers the round folder's components with their operations and data
 // fields; the subsystems above add their own operations to the round
 // controller's type. Class-wide fields register themselves (ClassWide).
+#include "round/AssistMark.h"
 #include "round/RegisterRound.h"
 
 #include "common/DataNames.h"
@@ -92,6 +93,7 @@ TypeBuilder<Appear> registerRoundComponents() {
     r.add<HighScoreAnim>("HighScoreAnim")
         .field("BestTxt", &HighScoreAnim::BestTxt, "object")
         .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
+    r.add<AssistMark>("AssistMark").field("texts", &AssistMark::texts);
     r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
     r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
     r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
