@@ -57,9 +57,9 @@ bool parseDay(const std::string& text, int& day) { return script::parseDate(text
 void writeStartState(Prefs& store, const Prefs* player) {
     // Looks and the player's settings; an assist speed is written into the
     // recording, and the server refuses such a run.
-    const SavedKey kept[] = {keys::CurrentSkin,   keys::Sound,      keys::Music,         keys::ReducedMotion,
-                             keys::TextSize,      keys::LeftHand,   keys::GameSpeed,     keys::SoundCuesSeen,
-                             keys::ColourMarks,   keys::Language};
+    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound,    keys::Music,     keys::ReducedMotion,
+                             keys::TextSize,    keys::LeftHand, keys::GameSpeed, keys::SoundCuesSeen,
+                             keys::ColourMarks, keys::Language};
     std::vector<std::pair<std::string, int>> keep;
     if (player)
         for (const SavedKey& k : kept)

@@ -169,7 +169,9 @@ const std::map<std::string, VerbRule>& verbRules() {
           true}},
         {"hand",
          {1, 1, "hand right|left",
-          [](const Args& a) { return a[0] == "right" || a[0] == "left" ? "" : inQuotes(a[0]) + " is not right or left"; },
+          [](const Args& a) {
+              return a[0] == "right" || a[0] == "left" ? "" : inQuotes(a[0]) + " is not right or left";
+          },
           true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
         {"scene", {1, 1, "scene NAME|INDEX", checkScene, true}},
@@ -238,8 +240,8 @@ std::string checkCommand(const ScriptCommand& c, bool sceneSeen) {
     if (r.check)
         if (std::string e = r.check(c.args); !e.empty()) return e;
     if (!sceneSeen && !r.setup) return c.verb + " needs a scene line before it";
-    if (sceneSeen && (c.verb == "size" || c.verb == "seed" || c.verb == "daily" || c.verb == "speed" ||
-                      c.verb == "hand"))
+    if (sceneSeen &&
+        (c.verb == "size" || c.verb == "seed" || c.verb == "daily" || c.verb == "speed" || c.verb == "hand"))
         return c.verb + " must come before the first scene";
     return "";
 }

@@ -1,8 +1,7 @@
 #include "powerups/BuyLerp.h"
 
-#include "round/HandSide.h"
-
 #include "platform/World.h"
+#include "round/HandSide.h"
 
 namespace {
 constexpr float GlideSpeed = 30;  // units per second of game time

@@ -1,11 +1,11 @@
 // Registers the round folder's components with their operations and data
 // fields; the subsystems above add their own operations to the round
 // controller's type. Class-wide fields register themselves (ClassWide).
-#include "round/AssistMark.h"
 #include "round/RegisterRound.h"
 
 #include "common/DataNames.h"
 #include "round/Appear.h"
+#include "round/AssistMark.h"
 #include "round/Astroid.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"

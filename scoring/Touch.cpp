@@ -103,9 +103,7 @@ void Touch::openMenu() {
     if (menu) menu->localPosition = Powerto;
 }
 
-void CoinLerp::onCreated() {
-    Cointo = {HandSide::x(ScreenSizeGame::isTall() ? -1.14f : -1.28f), 6.06f, -3.98f};
-}
+void CoinLerp::onCreated() { Cointo = {HandSide::x(ScreenSizeGame::isTall() ? -1.14f : -1.28f), 6.06f, -3.98f}; }
 
 void CoinLerp::update() {
     GameObject& o = object();

@@ -29,7 +29,7 @@ std::string at(const ScriptCommand& c) {
 // Everything else (set, spawn, call, pref, queue, seed, tap by name...) would
 // let the file play the game instead of the player.
 std::string notAnInput(const ScriptCommand& c, int& scenes) {
-    static const std::set<std::string> inputs = {"recording", "end",   "size",   "daily",   "clock", "frames",
+    static const std::set<std::string> inputs = {"recording", "end",   "size",   "daily", "clock", "frames",
                                                  "pointer",   "focus", "answer", "speed", "hand"};
     if (inputs.count(c.verb)) return "";
     if (c.verb == "scene") {

@@ -128,9 +128,9 @@ TEST_P(ScreenLayout, ThePauseMenuGearKeepsClearOfItsButtons) {
     p.scene("game", 3);
     p.call("RoundController", "PausePress", "Appear");
     const std::vector<Rect> rs = p.rects();
-    const char* buttons[] = {"PausePlay",  "PausePlayLabel", "PauseRestart", "PauseRestartLabel", "PauseMenu",
-                             "PauseMenuLabel", "SoundOn",    "SoundOff",     "MusicOn",           "MusicOff",
-                             "PauseAboutBtn", "PauseAboutLabel", "PauseTxt"};
+    const char* buttons[] = {"PausePlay",      "PausePlayLabel",  "PauseRestart", "PauseRestartLabel", "PauseMenu",
+                             "PauseMenuLabel", "SoundOn",         "SoundOff",     "MusicOn",           "MusicOff",
+                             "PauseAboutBtn",  "PauseAboutLabel", "PauseTxt"};
     int seen = 0;
     for (const Rect& g : gear(p, rs, "PauseSettingsBtn"))
         for (const Rect& r : rs)
@@ -256,7 +256,8 @@ void expectLabelsFit(Shape shape, const std::vector<Visit>& pages) {
                 }
                 for (const Rect& b : rs) {
                     if (b.kind != "text" || &b <= &a || covered(rs, b) || !ink(a).meets(ink(b))) continue;
-                    const bool already = std::find(before.begin(), before.end(), std::pair{a.name, b.name}) != before.end();
+                    const bool already =
+                        std::find(before.begin(), before.end(), std::pair{a.name, b.name}) != before.end();
                     EXPECT_TRUE(already) << where << ": \"" << a.what << "\" meets \"" << b.what << "\"";
                 }
             }
@@ -277,7 +278,9 @@ TEST_P(ScreenLayout, LabelsFitAtEveryTextSize) { expectLabelsFit(GetParam(), pag
 
 // Not yet: some shop captions still meet their neighbours or outgrow their
 // cards at the larger sizes.
-TEST_P(ScreenLayout, DISABLED_ShopLabelsFitAtEveryTextSize) { expectLabelsFit(GetParam(), pagesNamed(ShopPages, true)); }
+TEST_P(ScreenLayout, DISABLED_ShopLabelsFitAtEveryTextSize) {
+    expectLabelsFit(GetParam(), pagesNamed(ShopPages, true));
+}
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(Shapes),
                          [](const auto& i) { return std::to_string(i.param.w) + "x" + std::to_string(i.param.h); });

@@ -34,13 +34,13 @@ TEST(TouchRules, ReleasedButtonSettlesAgainstTheNearestEdge) {
 // The left-hand layout mirrors every rule, the middle's too.
 TEST(TouchRules, LeftHandedButtonSettlesByTheMirroredRules) {
     const EdgeCase cases[] = {
-        {{1.9f, 4.6f, -5}, {1.9f, 5.58f, -5}},      // top band, between -2 and 2: straight up
-        {{2.5f, 4.6f, -5}, {2.8f, 5.58f, -5}},      // top band, right of 2: top right corner
-        {{2.0f, 4.6f, -5}, {2.8f, 4.6f, -5}},       // exactly 2 in the band: the side rule
-        {{-2.0f, 4.6f, -5}, {-2.8f, 4.6f, -5}},     // exactly -2 likewise
-        {{0, 0, -5}, {2.8f, 0, -5}},                // the middle: x 0 goes right, away from the rest
-        {{-0.01f, 0.2f, -5}, {-2.8f, 0.2f, -5}},    // just left of the middle goes left
-        {{3.0f, -5.0f, -5}, {2.8f, -5.58f, -5}},    // bottom right corner
+        {{1.9f, 4.6f, -5}, {1.9f, 5.58f, -5}},    // top band, between -2 and 2: straight up
+        {{2.5f, 4.6f, -5}, {2.8f, 5.58f, -5}},    // top band, right of 2: top right corner
+        {{2.0f, 4.6f, -5}, {2.8f, 4.6f, -5}},     // exactly 2 in the band: the side rule
+        {{-2.0f, 4.6f, -5}, {-2.8f, 4.6f, -5}},   // exactly -2 likewise
+        {{0, 0, -5}, {2.8f, 0, -5}},              // the middle: x 0 goes right, away from the rest
+        {{-0.01f, 0.2f, -5}, {-2.8f, 0.2f, -5}},  // just left of the middle goes left
+        {{3.0f, -5.0f, -5}, {2.8f, -5.58f, -5}},  // bottom right corner
     };
     HandSide::start(true);
     for (const auto& c : cases) {
