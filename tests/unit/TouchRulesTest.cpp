@@ -1,6 +1,7 @@
 // Where the floating power button settles, and where its menu opens.
 #include <gtest/gtest.h>
 
+#include "platform/World.h"
 #include "round/HandSide.h"
 #include "scoring/Touch.h"
 
@@ -11,6 +12,8 @@ struct EdgeCase {
 };
 
 TEST(TouchRules, ReleasedButtonSettlesAgainstTheNearestEdge) {
+    World w;  // the round's hand side lives in it
+    w.makeCurrent();
     const EdgeCase cases[] = {
         {{-1.9f, 4.6f, -5}, {-1.9f, 5.58f, -5}},    // top band, between -2 and 2: straight up
         {{-2.5f, 4.6f, -5}, {-2.8f, 5.58f, -5}},    // top band, left of -2: top left corner
@@ -42,13 +45,14 @@ TEST(TouchRules, LeftHandedButtonSettlesByTheMirroredRules) {
         {{-0.01f, 0.2f, -5}, {-2.8f, 0.2f, -5}},  // just left of the middle goes left
         {{3.0f, -5.0f, -5}, {2.8f, -5.58f, -5}},  // bottom right corner
     };
+    World w;
+    w.makeCurrent();
     HandSide::start(true);
     for (const auto& c : cases) {
         Vec3 got = Touch::edgeTarget(c.release);
         EXPECT_FLOAT_EQ(got.x, c.settles.x) << "released at " << c.release.x << ", " << c.release.y;
         EXPECT_FLOAT_EQ(got.y, c.settles.y) << "released at " << c.release.x << ", " << c.release.y;
     }
-    HandSide::start(false);
 }
 
 TEST(TouchRules, MenuOpensAtTheButtonsHeightWithinItsRange) {
