@@ -203,6 +203,29 @@ const Renderer::TextBlock* Renderer::labelBox(const World& w, const GameObject& 
     return t;
 }
 
+// A neighbour's box in world units: its picture's, else its label's at its
+// size grown by `growth` about its anchor. False when it shows nothing.
+bool Renderer::neighbourBox(const World& w, const GameObject& s, float growth, float& l, float& r, float& b, float& t) {
+    if (!s.shown()) return false;
+    const Vec3 at = s.position(), scale = s.worldScale();
+    if (s.sprite) {
+        const float hw = std::abs(s.sprite->width * scale.x) / 2, hh = std::abs(s.sprite->height * scale.y) / 2;
+        l = at.x - hw, r = at.x + hw, b = at.y - hh, t = at.y + hh;
+        return hw > 0 && hh > 0;
+    }
+    if (!s.label || s.label->text.empty()) return false;
+    float wanted = 0;
+    const int px = labelPixels(w, s.label->size, scale.y, wanted);
+    const TextBlock* block = px > 0 ? text(*s.label, px) : nullptr;
+    if (!block || block->quads.empty()) return false;
+    const float k = wanted / block->px / w.pixelsPerUnit() * growth;
+    const float wide = std::abs(block->w * k * scale.x / scale.y), tall = block->h * k;
+    const float shift = s.label->align == TextAlign::Left ? 0.5f : s.label->align == TextAlign::Right ? -0.5f : 0.0f;
+    const float cx = at.x + shift * wide;
+    l = cx - wide / 2, r = cx + wide / 2, b = at.y - tall / 2, t = at.y + tall / 2;
+    return true;
+}
+
 float Renderer::labelGrowth(const World& w, const GameObject& o, float width, float height, float shift) {
     const float wanted = w.textScale();
     const float wide = std::abs(width), tall = std::abs(height);
@@ -224,11 +247,35 @@ float Renderer::labelGrowth(const World& w, const GameObject& o, float width, fl
         right = holder->position().x + half;
         most = std::min(most, std::abs(holder->sprite->height * s.y) / tall);
     }
+    // Its neighbours on the same holder stop it: one beside it where it would
+    // grow into it, one above or below where it would grow taller into it (a
+    // label neighbour counted at its own full growth).
+    const Vec3 me = o.position();
+    const float cx = me.x + shift * wide;
+    const float ml = cx - wide / 2, mr = cx + wide / 2, mb = me.y - tall / 2, mt = me.y + tall / 2;
+    constexpr float Gap = 0.04f;
+    if (const GameObject* parent = o.parent())
+        for (const auto& child : parent->children()) {
+            float l, r, b, t;
+            if (child.get() == &o || !neighbourBox(w, *child, wanted, l, r, b, t)) continue;
+            const bool besideRows = b < me.y + tall * wanted / 2 && t > me.y - tall * wanted / 2;
+            const bool apartInX = r <= ml || l >= mr;
+            const bool apartInY = t <= mb || b >= mt;
+            if (besideRows && apartInX) {
+                if (l >= mr) right = std::min(right, l - Gap);
+                if (r <= ml) left = std::max(left, r + Gap);
+            } else if (!apartInX && apartInY) {
+                const float room = b >= mt ? b - me.y : me.y - t;
+                most = std::min(most, 2 * (room - Gap) / tall);
+            }
+        }
     // The label grows away from its anchor: a left-aligned one rightwards, a
     // right-aligned one leftwards, a centred one both ways.
-    const float at = o.position().x;
+    const float at = me.x;
     const float room = shift > 0 ? right - at : shift < 0 ? at - left : 2 * std::min(at - left, right - at);
-    most = std::min(most, room / wide);
+    // Whole-pixel glyph advances make a grown text a little wider than in proportion.
+    constexpr float AdvanceSlack = 0.96f;
+    most = std::min(most, room * AdvanceSlack / wide);
     return std::clamp(most, 1.0f, wanted);
 }
 

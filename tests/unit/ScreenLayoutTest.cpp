@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
         host_.prefs().setInt("TextSize", textSize);
     }
     GameHost& host() { return host_; }
+    void pref(const std::string& key, int value) { host_.prefs().setInt(key, value); }
     void scene(const std::string& name, double seconds) {
         ASSERT_TRUE(host_.loadScene(name));
         run(seconds);
@@ -161,7 +163,14 @@ std::vector<Visit> visits() {
         {"ships", titlePage("Spaceship")},
         {"items", titlePage("Powerup")},
         {"skins", titlePage("Skins")},
-        {"trails", titlePage("Trails")},
+        {"trails",
+         [](Page& p) {
+             p.scene("title", 3);
+             p.call("TitleMenu", "Skins", "SpaceShipPress");
+             p.run(1.5);
+             p.call("TitleMenu", "Trails", "SpaceShipPress");
+             p.run(1.5);
+         }},
         {"title settings",
          [](Page& p) {
              p.scene("title", 3);
@@ -237,8 +246,7 @@ void expectLabelsFit(Shape shape, const std::vector<Visit>& pages) {
                 const std::vector<Rect> rs = normal.rects();
                 for (const Rect& a : rs)
                     for (const Rect& b : rs)
-                        if (a.kind == "text" && b.kind == "text" && &a < &b && ink(a).meets(ink(b)))
-                            before.emplace_back(a.name, b.name);
+                        if (a.kind == "text" && &a != &b && ink(a).meets(ink(b))) before.emplace_back(a.name, b.name);
             }
             Page p(shape, size);
             v.open(p);
@@ -252,34 +260,68 @@ void expectLabelsFit(Shape shape, const std::vector<Visit>& pages) {
                 const GameObject* h = o ? holderOf(*o) : nullptr;
                 if (const Rect* pic = h ? p.find(rs, h->name) : nullptr) {
                     EXPECT_TRUE(a.x >= pic->x - 1 && a.x + a.w <= pic->x + pic->w + 1)
-                        << where << ": \"" << a.what << "\" is wider than its " << h->name;
+                        << where << ": \"" << a.what << "\" is wider than its " << h->name << " (" << a.x << " to "
+                        << a.x + a.w << " on " << pic->x << " to " << pic->x + pic->w << ")";
                 }
+                // Another label, or a picture (an icon beside it) it did not reach before.
                 for (const Rect& b : rs) {
-                    if (b.kind != "text" || &b <= &a || covered(rs, b) || !ink(a).meets(ink(b))) continue;
+                    if (&b == &a || (b.kind == "text" && &b < &a) || covered(rs, b) || !ink(a).meets(ink(b))) continue;
+                    if (b.kind == "picture" && b.x <= a.x && b.y <= a.y && b.x + b.w >= a.x + a.w &&
+                        b.y + b.h >= a.y + a.h)
+                        continue;  // the picture it sits on
                     const bool already =
                         std::find(before.begin(), before.end(), std::pair{a.name, b.name}) != before.end();
-                    EXPECT_TRUE(already) << where << ": \"" << a.what << "\" meets \"" << b.what << "\"";
+                    EXPECT_TRUE(already) << where << ": \"" << a.what << "\" meets " << b.kind << " \"" << b.what
+                                         << "\" (" << b.name << ")";
                 }
             }
         }
 }
 
-std::vector<Visit> pagesNamed(const std::vector<std::string>& names, bool keep) {
-    std::vector<Visit> out;
-    for (const Visit& v : visits())
-        if ((std::find(names.begin(), names.end(), v.page) != names.end()) == keep) out.push_back(v);
-    return out;
+TEST_P(ScreenLayout, LabelsFitAtEveryTextSize) { expectLabelsFit(GetParam(), visits()); }
+
+// The left-hand top bar is the right-hand one mirrored: nothing in it meets
+// anything the right-hand layout keeps apart, in play, with a mission set
+// drawn and with the pause menu open.
+TEST_P(ScreenLayout, TheLeftHandedTopBarMeetsNothingNew) {
+    auto meetings = [&](int left, bool paused) {
+        Page p(GetParam(), 0);
+        p.pref("LeftHand", left);
+        p.scene("game", 3);
+        if (paused) p.call("RoundController", "PausePress", "Appear");
+        std::set<std::pair<std::string, std::string>> out;
+        const std::vector<Rect> rs = p.rects();
+        const float screenArea = static_cast<float>(GetParam().w) * static_cast<float>(GetParam().h);
+        for (const Rect& a : rs)
+            for (const Rect& b : rs)
+                if (&a < &b && a.w * a.h < screenArea / 8 && b.w * b.h < screenArea / 8 &&
+                    (a.kind == "text" ? ink(a) : a).meets(b.kind == "text" ? ink(b) : b))
+                    out.emplace(std::min(a.name, b.name), std::max(a.name, b.name));
+        return out;
+    };
+    for (bool paused : {false, true}) {
+        const auto right = meetings(0, paused), left = meetings(1, paused);
+        EXPECT_GT(left.size(), 0u);
+        for (const auto& [a, b] : left)
+            EXPECT_TRUE(right.count({a, b}))
+                << (paused ? "paused: " : "") << a << " meets " << b << " on the left hand";
+    }
 }
 
-// The shop pages pack captions, prices and counts into small cards.
-const std::vector<std::string> ShopPages = {"ships", "items", "trails"};
-
-TEST_P(ScreenLayout, LabelsFitAtEveryTextSize) { expectLabelsFit(GetParam(), pagesNamed(ShopPages, false)); }
-
-// Not yet: some shop captions still meet their neighbours or outgrow their
-// cards at the larger sizes.
-TEST_P(ScreenLayout, DISABLED_ShopLabelsFitAtEveryTextSize) {
-    expectLabelsFit(GetParam(), pagesNamed(ShopPages, true));
+// The larger sizes do grow a small label where it has the room: a settings
+// row's name is 1.15 and 1.3 times as tall.
+TEST_P(ScreenLayout, SmallLabelsGrowByTheTextSize) {
+    float normal = 0;
+    for (auto [size, ratio] : {std::pair{0, 1.0f}, {1, 1.15f}, {2, 1.3f}}) {
+        Page p(GetParam(), size);
+        p.scene("title", 3);
+        p.call("SettingsUI", "OpenSettings");
+        const std::vector<Rect> rs = p.rects();
+        const Rect* name = p.find(rs, "SettingTextSizeName", "text");
+        ASSERT_NE(name, nullptr);
+        if (size == 0) normal = name->h;
+        EXPECT_NEAR(name->h / normal, ratio, 0.03) << "text size " << size;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout, ::testing::ValuesIn(Shapes),
