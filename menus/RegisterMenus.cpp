@@ -41,7 +41,7 @@ void registerMenuComponents() {
         .op<&SettingsPanel::OpenSettings>("OpenSettings")
         .op<&SettingsPanel::CloseSettings>("CloseSettings");
     r.add<SettingRow>("SettingRow")
-        .field("key", &SettingRow::key)
+        .custom("key", &SettingRow::parseKey)
         .field("choices", &SettingRow::choices)
         .field("valueLabel", &SettingRow::valueLabel, "object")
         .op<&SettingRow::NextChoice>("NextChoice");

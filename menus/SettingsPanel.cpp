@@ -1,5 +1,7 @@
 #include "menus/SettingsPanel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "common/Settings.h"
@@ -18,6 +20,15 @@ void SettingsPanel::OpenSettings() {
 void SettingsPanel::CloseSettings() { object().hide(); }
 
 void SettingRow::onSceneStart() { showChoice(); }
+
+std::string SettingRow::parseKey(SettingRow& row, const nlohmann::json& v) {
+    if (!v.is_string()) return "expected the name of a saved key";
+    const std::string name = v.get<std::string>();
+    const SavedKey* k = findSavedKey(name);
+    if (!k || k->type != KeyType::Int) return "\"" + name + "\" is not a saved whole-number key";
+    row.key = name;
+    return "";
+}
 
 int SettingRow::current() const {
     const int v = world().prefs().getInt(key);

@@ -25,6 +25,8 @@ public:
 
     void onSceneStart() override;
     void NextChoice();
+    // The data names a saved key; any other text is refused by name.
+    static std::string parseKey(SettingRow& row, const nlohmann::json& v);
     // The row's choice as saved (0 when absent or out of range).
     int current() const;
 
