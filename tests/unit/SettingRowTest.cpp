@@ -20,6 +20,8 @@ TEST(SettingRow, TheDataNamesAWholeNumberSavedKey) {
     for (const auto& c : cases) {
         SettingRow row;
         EXPECT_EQ(SettingRow::parseKey(row, c.value), c.error) << c.value.dump();
-        if (std::string(c.error).empty()) EXPECT_EQ(row.key, c.value.get<std::string>());
+        if (std::string(c.error).empty()) {
+            EXPECT_EQ(row.key, c.value.get<std::string>());
+        }
     }
 }
