@@ -55,8 +55,11 @@ std::string dateText(int day) {
 bool parseDay(const std::string& text, int& day) { return script::parseDate(text, day); }
 
 void writeStartState(Prefs& store, const Prefs* player) {
-    const SavedKey kept[] = {keys::CurrentSkin,   keys::Sound,    keys::Music,      keys::ReducedMotion,
-                             keys::SoundCuesSeen, keys::Language, keys::ColourMarks};
+    // Looks and the player's settings; an assist speed is written into the
+    // recording, and the server refuses such a run.
+    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound,    keys::Music,     keys::ReducedMotion,
+                             keys::TextSize,    keys::LeftHand, keys::GameSpeed, keys::SoundCuesSeen,
+                             keys::ColourMarks, keys::Language};
     std::vector<std::pair<std::string, int>> keep;
     if (player)
         for (const SavedKey& k : kept)

@@ -8,6 +8,7 @@
 #include "common/ColourMarks.h"
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
+#include "common/Settings.h"
 #include "common/TitleScene.h"
 #include "menus/ControlClick.h"
 #include "menus/DailyControl.h"
@@ -175,6 +176,13 @@ GameObject* GameHost::roundController() const {
 // scene loads; any later load leaves it (its game over's way back, or "play
 // again", which plays a normal round).
 void GameHost::onSceneLoad(int index) {
+    swapDailyStore(index);
+    // Read from the store the scene plays on: a daily round keeps the player's settings.
+    world_->setPace(index == 1 ? settings::gameSpeedOf(settings::gameSpeed()) : 1);
+    world_->setTextScale(settings::textScale());
+}
+
+void GameHost::swapDailyStore(int index) {
     if (DailyControl::takeRequest() && index == 1) {
         dailyStore_ = std::make_unique<Prefs>(std::string());
         world_->setPrefs(dailyStore_.get());

@@ -108,7 +108,9 @@ private:
     bool dailyLoaded_ = false;  // the daily round's game scene has loaded
     bool dailyBestNoted_ = false;
     std::optional<bool> videoReadyBefore_;
+    // A scene load: the daily round's store, the game speed and the text size.
     void onSceneLoad(int index);
+    void swapDailyStore(int index);
     void noteDailyBest();
     int dailyDay();
     bool away_ = false;

@@ -15,6 +15,7 @@
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
 #include "common/SavedKeys.h"
+#include "common/Settings.h"
 #include "platform/FileKind.h"
 #include "platform/StaticFields.h"
 
@@ -115,6 +116,10 @@ void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
     if (dailyDay_ >= 0) {
         // Inputs only from here on: the day names the seed and the start state.
         line("daily " + daily::dateText(dailyDay_) + " data " + dataHash_);
+        // The settings that change play, which the replay obeys (the server
+        // refuses a run at an assist speed).
+        if (settings::assisted()) line("speed " + std::to_string(settings::gameSpeedPercent(settings::gameSpeed())));
+        if (settings::leftHand()) line("hand left");
     } else {
         line("seed " + std::to_string(seed));
     }

@@ -160,6 +160,19 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"seed", {1, 1, "seed N", checkSeed, true}},
         {"daily", {1, 3, "daily YYYY-MM-DD [data HASH]", checkDaily, true}},
         {"clock", {1, 2, "clock [YYYY-MM-DD] HH:MM", checkClock, true}},
+        {"speed",
+         {1, 1, "speed 100|80|60",
+          [](const Args& a) {
+              int c = 0;
+              return parseSpeed(a[0], c) ? "" : inQuotes(a[0]) + " is not a game speed (100, 80 or 60)";
+          },
+          true}},
+        {"hand",
+         {1, 1, "hand right|left",
+          [](const Args& a) {
+              return a[0] == "right" || a[0] == "left" ? "" : inQuotes(a[0]) + " is not right or left";
+          },
+          true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
         {"scene", {1, 1, "scene NAME|INDEX", checkScene, true}},
         {"queue", {2, Many, "queue int|real VALUE...", checkQueue, true}},
@@ -227,7 +240,8 @@ std::string checkCommand(const ScriptCommand& c, bool sceneSeen) {
     if (r.check)
         if (std::string e = r.check(c.args); !e.empty()) return e;
     if (!sceneSeen && !r.setup) return c.verb + " needs a scene line before it";
-    if (sceneSeen && (c.verb == "size" || c.verb == "seed" || c.verb == "daily"))
+    if (sceneSeen &&
+        (c.verb == "size" || c.verb == "seed" || c.verb == "daily" || c.verb == "speed" || c.verb == "hand"))
         return c.verb + " must come before the first scene";
     return "";
 }

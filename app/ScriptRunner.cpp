@@ -287,6 +287,18 @@ private:
         }
         if (v == "scene") return scene(a[0]);
         if (v == "pref") return pref(a);
+        // The settings that change play, as a recording names them: they land in
+        // the store the round plays on (after a daily line's start state).
+        if (v == "speed") {
+            int choice = 0;
+            parseSpeed(a[0], choice);
+            world().prefs().setInt(std::string(keys::GameSpeed.name), choice);
+            return "";
+        }
+        if (v == "hand") {
+            world().prefs().setInt(std::string(keys::LeftHand.name), a[0] == "left" ? 1 : 0);
+            return "";
+        }
         if (v == "queue") return queue(a);
         if (v == "set") return setField(world().staticFields(), a);
         if (v == "wait") {

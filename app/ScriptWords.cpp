@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/SavedKeys.h"
+#include "common/Settings.h"
 #include "platform/Services.h"
 
 namespace script {
@@ -175,6 +176,15 @@ bool parseClock(const std::string& s, int& h, int& m) {
     h = static_cast<int>(hh);
     m = static_cast<int>(mm);
     return true;
+}
+
+bool parseSpeed(const std::string& s, int& choice) {
+    for (int c = 0; c < 3; ++c)
+        if (s == std::to_string(settings::gameSpeedPercent(c))) {
+            choice = c;
+            return true;
+        }
+    return false;
 }
 
 std::string checkNonNegative(const std::string& a, bool integer) {

@@ -26,6 +26,8 @@ double real(const std::string& s);
 bool parseDate(const std::string& s, int& day);
 // "H:MM" or "HH:MM".
 bool parseClock(const std::string& s, int& h, int& m);
+// `speed PERCENT`: the game speed's choice ("GameSpeed") of 100, 80 or 60.
+bool parseSpeed(const std::string& s, int& choice);
 
 std::string inQuotes(const std::string& s);
 // A text for a message, cut to `most` characters.

@@ -21,11 +21,15 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
-// Colour vision: each kind of planet carries a mark of its own (0 off, 1 on)
-inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
-// Comfort settings: 1 asks for calmer glows and flashes, and for a picture beside each warning
+// The settings panel's choices; 0 is the game as it always was. Colour
+// vision: a mark of its own over each kind of planet. Reduced motion: calmer
+// glows and flashes. Sound cues seen: a picture beside each warning.
 inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
+inline constexpr SavedKey TextSize{"TextSize", KeyType::Int};
+inline constexpr SavedKey LeftHand{"LeftHand", KeyType::Int};
+inline constexpr SavedKey GameSpeed{"GameSpeed", KeyType::Int};
 inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
+inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
 // The labels' language: 0 follows the system's, 1 to 9 name one (platform/Translations.h).
 inline constexpr SavedKey Language{"Language", KeyType::Int};
 // Power-up stock
@@ -96,9 +100,12 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
-    ColourMarks,
     ReducedMotion,
+    TextSize,
+    LeftHand,
+    GameSpeed,
     SoundCuesSeen,
+    ColourMarks,
     Language,
     Bombs,
     Slows,

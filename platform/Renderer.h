@@ -175,6 +175,11 @@ private:
     // mirrors) and the shift of the box along its own x axis in widths; null
     // when it shows nothing.
     const TextBlock* labelBox(const World& w, const GameObject& o, float& width, float& height, float& shift);
+    // How much larger than its size a label is drawn: the world's text scale,
+    // less where the label (`width` x `height` world units at its size) would
+    // outgrow the picture it sits on or the screen.
+    float labelGrowth(const World& w, const GameObject& o, float width, float height, float shift);
+    bool neighbourBox(const World& w, const GameObject& s, float growth, float& l, float& r, float& b, float& t);
     void drawParticles(const World& w, const Particles& p);
     void drawNotice(const World& w);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.

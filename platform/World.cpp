@@ -305,7 +305,7 @@ void World::frame(double realSeconds) {
     realTicks_ += gameclock::fromSeconds(std::max(realSeconds, 0.0));
     double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
     realDeltaTicks_ = gameclock::fromSeconds(dt);
-    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_);
+    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_ * pace_);
     ticks_ += deltaTicks_;
     ++frameCount_;
     scheduler_.setNow(time());

@@ -175,6 +175,14 @@ public:
     gameclock::Ticks realDeltaTicks() const { return realDeltaTicks_; }  // this frame, capped as game time is
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // A steady share of the game clock for a whole scene (a slower game for a
+    // player who asks for one): every frame's game time is the real time by
+    // the time scale by this. 1 leaves the clock as it is.
+    float pace() const { return pace_; }
+    void setPace(float p) { pace_ = p > 0 ? p : 1; }
+    // How much larger than their size labels are drawn (1: as the data says).
+    float textScale() const { return textScale_; }
+    void setTextScale(float s) { textScale_ = s > 0 ? s : 1; }
     void setTargetFrameRate(int fps) { targetFps_ = fps; }
     int targetFrameRate() const { return targetFps_; }
     long frameCount() const { return frameCount_; }
@@ -288,6 +296,8 @@ private:
     gameclock::Ticks ticks_ = 0, deltaTicks_ = 0;
     gameclock::Ticks realTicks_ = 0, realDeltaTicks_ = 0;
     float timeScale_ = 1;
+    float pace_ = 1;
+    float textScale_ = 1;
     int targetFps_ = 60;
     long frameCount_ = 0;
 

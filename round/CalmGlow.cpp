@@ -1,10 +1,10 @@
 #include "round/CalmGlow.h"
 
-#include "common/ComfortSettings.h"
+#include "common/Settings.h"
 #include "platform/Animator.h"
 
 void CalmGlow::onCreated() {
-    if (!comfort::reducedMotion()) return;
+    if (!settings::reducedMotion()) return;
     GameObject& o = object();
     // Both the keys and the opacity already applied: the animator may have
     // shown its first moment before this ran.

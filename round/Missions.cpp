@@ -7,6 +7,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/HandSide.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -114,7 +115,7 @@ void Appear::showMissionSlots() {
     if (!roundController)
         if (Appear* round = roundControllerCopy()) return round->showMissionSlots();
     SetWaitsForContinue = 0;
-    const float x = ScreenSizeGame::isTall() ? -2.6f : -2.99f;
+    const float x = HandSide::x(ScreenSizeGame::isTall() ? -2.6f : -2.99f);
     for (const MissionSlot& s : missionSlots()) {
         if (GameObject* icon = (this->*s.icon).get()) {
             // The Tumbonaut icon is drawn a little smaller.

@@ -5,6 +5,7 @@
 
 #include "common/DataNames.h"
 #include "round/Appear.h"
+#include "round/AssistMark.h"
 #include "round/Astroid.h"
 #include "round/CalmGlow.h"
 #include "round/Destroy.h"
@@ -94,6 +95,7 @@ TypeBuilder<Appear> registerRoundComponents() {
     r.add<HighScoreAnim>("HighScoreAnim")
         .field("BestTxt", &HighScoreAnim::BestTxt, "object")
         .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
+    r.add<AssistMark>("AssistMark").field("texts", &AssistMark::texts);
     r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
     r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
     r.add<CalmGlow>("CalmGlow").field("alpha", &CalmGlow::alpha);

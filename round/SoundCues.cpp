@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/ComfortSettings.h"
+#include "common/Settings.h"
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 
@@ -32,7 +32,7 @@ void SoundCues::update() {
     lastHeart_ = heart;
     lifeLostLeft_ = std::max(0.0, lifeLostLeft_ - world().deltaTime());
 
-    const bool on = comfort::soundCuesSeen();
+    const bool on = settings::soundCuesSeen();
     if (on && !row_ && !cues.name.empty())
         if (GameObject* row = world().instantiate(cues.name)) row_ = ObjectRef{"", row->id()};
     show(obj::CueRun, on && runWaiting());

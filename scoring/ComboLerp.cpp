@@ -2,10 +2,12 @@
 
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/HandSide.h"
 
 void ComboLerp::onCreated() {
     LerpSpeed = world().random().range(10, 30);
-    x = targetX(Appear::multiplyer);
+    // The left-hand layout's pipe sits as far left of the middle as the right-hand one sits right.
+    x = targetX(Appear::multiplyer) + (HandSide::left() ? -2 * PipeCentreX : 0);
     Cointo = {x, PipeY, PipeZ};
     Coinfrom = object().position();
 }

@@ -225,6 +225,9 @@ TEST(ScoresSqlite, RefusedRequestsStoreNothing) {
          "it is the daily run of 2020-01-01"},
         {"a changed data file", changedData, "another build's data files"},
         {"a field set", replaced(run, "scene game\n", "scene game\nset Score 90000\n"), "\"set\" is not an input"},
+        // what the game writes for a round at 80 % of the game clock
+        {"an assist speed", replaced(run, "\nclock ", "\nspeed 80\nclock "),
+         "played at an assist speed (80 % of the game clock); assisted rounds do not enter the daily leaderboard"},
     };
     for (const auto& f : forged) {
         Answer a = submit(server, ann, f.recording);
