@@ -48,6 +48,8 @@ std::optional<size_t> nearestInDirection(const ScreenRect& from, FocusDirection 
         const bool inBand = c.low < f.high - Slack && f.low < c.high - Slack;
         const float gap = std::max(0.0f, c.near - f.far);
         const float offset = std::fabs(c.across() - f.across());
+        // Off the band, only what lies within 45 degrees of the direction.
+        if (!inBand && offset > c.centre() - f.centre()) continue;
         const float score = gap + offset * (inBand ? InBandAcross : OffBandAcross);
         if (!best || (inBand && !bestInBand) || (inBand == bestInBand && score < bestScore)) {
             best = i;

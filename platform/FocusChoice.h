@@ -3,12 +3,13 @@
 // direction, judged from the controls' rectangles on the screen.
 //
 // A control counts as lying in a direction when its centre is past the
-// current one's along that axis. Those that share a band with the current
-// control (their extents overlap across the axis) come before those that do
-// not, so Down from a wide button lands on the row below it rather than on a
-// nearer control off to the side; among the rest the smallest gap along the
-// axis wins, plus a share of the offset across it, and a tie goes to the
-// earlier control (creation order: the one above it on the page).
+// current one's along that axis, and, unless it shares a band with the
+// current control (their extents overlap across the axis), no further off to
+// the side than ahead (within 45 degrees). Those in the band come first, so
+// Down from a wide button lands on the row below it rather than on a nearer
+// control off to the side; then the smallest gap along the axis wins, plus a
+// share of the offset across it, and a tie goes to the earlier control
+// (creation order).
 #include <optional>
 #include <span>
 

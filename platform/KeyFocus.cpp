@@ -40,7 +40,20 @@ void KeyFocus::refocus(const World& w) {
             rect_ = t->rect;  // it may have moved
             return;
         }
-    focusId_ = 0;
+    // Covered by a panel or gone with its page: it is the one to come back to.
+    if (focusId_ != 0) {
+        std::erase(left_, focusId_);
+        left_.push_back(focusId_);
+        if (left_.size() > MostLeft) left_.erase(left_.begin());
+        focusId_ = 0;
+    }
+    for (auto it = left_.rbegin(); it != left_.rend(); ++it)
+        if (GameObject* o = w.byId(*it))
+            if (auto t = target(w, *o, true)) {
+                left_.erase(std::next(it).base());
+                focus(*t);
+                return;
+            }
     const std::vector<Target> all = targets(w);
     std::vector<ScreenRect> rects;
     for (const Target& t : all) rects.push_back(t.rect);
@@ -113,6 +126,7 @@ void KeyFocus::afterFrame(const World& w) {
 
 void KeyFocus::sceneCleared() {
     focusId_ = 0;
+    left_.clear();
     release_.reset();
 }
 

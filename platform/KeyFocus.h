@@ -8,8 +8,9 @@
 // Nothing happens until the first key or pad input, which shows the focus
 // ring (and presses nothing unless it is Back); a touch or mouse press hides
 // it again, so a touch player never sees it. Each frame the focus stays on a
-// control that is shown and uncovered, or moves to the pressable control
-// nearest to where it was.
+// control that is shown and uncovered; when a panel covers it or its page
+// goes, it moves to the pressable control nearest to where it was, and comes
+// back to it once it can take a press again (the panel closed, the page back).
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,5 +75,8 @@ private:
         long afterFrame;  // the frame count when it was pressed
     };
     std::optional<Release> release_;
+    // Controls the focus left because they were covered or went away, latest last.
+    std::vector<ObjectId> left_;
+    static constexpr size_t MostLeft = 8;
     std::vector<std::string> backControls_;
 };
