@@ -20,11 +20,11 @@ std::optional<KeyFocus::Target> KeyFocus::target(const World& w, GameObject& o, 
     return Target{&o, r, x, y};
 }
 
-std::vector<KeyFocus::Target> KeyFocus::targets(const World& w) {
+std::vector<KeyFocus::Target> KeyFocus::targets(const World& w, bool pressable) {
     std::vector<Target> out;
     for (GameObject* o : w.objects())
         if (o->trigger)
-            if (auto t = target(w, *o, true)) out.push_back(*t);
+            if (auto t = target(w, *o, pressable)) out.push_back(*t);
     return out;
 }
 
@@ -47,14 +47,16 @@ void KeyFocus::refocus(const World& w) {
         if (left_.size() > MostLeft) left_.erase(left_.begin());
         focusId_ = 0;
     }
+    // A control just shown or uncovered takes the focus at once (a switch's
+    // other state, a panel that opened): a press there meets the press rule.
     for (auto it = left_.rbegin(); it != left_.rend(); ++it)
         if (GameObject* o = w.byId(*it))
-            if (auto t = target(w, *o, true)) {
+            if (auto t = target(w, *o, false)) {
                 left_.erase(std::next(it).base());
                 focus(*t);
                 return;
             }
-    const std::vector<Target> all = targets(w);
+    const std::vector<Target> all = targets(w, false);
     std::vector<ScreenRect> rects;
     for (const Target& t : all) rects.push_back(t.rect);
     if (auto i = nearestTo(rect_, rects)) focus(all[*i]);
@@ -89,7 +91,7 @@ void KeyFocus::input(World& w, Input in) {
                              : in == Input::Down ? FocusDirection::Down
                              : in == Input::Left ? FocusDirection::Left
                                                  : FocusDirection::Right;
-    std::vector<Target> all = targets(w);
+    std::vector<Target> all = targets(w, true);
     std::erase_if(all, [&](const Target& t) { return t.object == current; });
     std::vector<ScreenRect> rects;
     for (const Target& t : all) rects.push_back(t.rect);

@@ -9,8 +9,10 @@
 // ring (and presses nothing unless it is Back); a touch or mouse press hides
 // it again, so a touch player never sees it. Each frame the focus stays on a
 // control that is shown and uncovered; when a panel covers it or its page
-// goes, it moves to the pressable control nearest to where it was, and comes
-// back to it once it can take a press again (the panel closed, the page back).
+// goes, it moves to the control nearest to where it was (a switch's other
+// state, the panel's), and comes back to it once it shows again (the panel
+// closed, the page back). The arrows move only to controls that take a press
+// now; a press on one that does not yet is refused as a tap there would be.
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +61,7 @@ private:
     // The control as a focus target: shown, on the screen, uncovered at its
     // centre and, with `pressable`, past the press rule.
     static std::optional<Target> target(const World& w, GameObject& o, bool pressable);
-    static std::vector<Target> targets(const World& w);
+    static std::vector<Target> targets(const World& w, bool pressable);
     void show(const World& w);
     void focus(const Target& t);
     void refocus(const World& w);
