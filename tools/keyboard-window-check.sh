@@ -5,8 +5,10 @@
 # pause menu, the power button's menu and the bomb, the round lost (planets
 # cannot be tapped by keys), its game-over screen and back to the title.
 # Each step's screenshot goes to OUT (default build/keyboard-check/) to be
-# looked at; the saved keys the steps change are checked, and the run exits 1
-# when one is not what it should be.
+# looked at; the saved keys the steps change are checked, the play is
+# recorded (OUT/keyboard-run.tumbo: the keys' presses are written as the taps
+# they make) and played back headless, and the run exits 1 when a key is not
+# what it should be or the replay does not end where the window did.
 #   tools/keyboard-window-check.sh [OUT]
 # Needs Xvfb, xdotool and ImageMagick's import (tools/deps.sh --window) and
 # the release build (build/release/app/tumbo). Not part of the test run: it
@@ -48,7 +50,8 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-SDL_AUDIODRIVER=dummy "$tumbo" --prefs "$prefs" --seed 7 >"$work/game.log" 2>&1 &
+recording=$out/keyboard-run.tumbo
+SDL_AUDIODRIVER=dummy "$tumbo" --prefs "$prefs" --seed 7 --record "$recording" >"$work/game.log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --onlyvisible --name '^Tumbo$' | head -1)
 xdotool windowfocus --sync "$window"
@@ -136,5 +139,15 @@ sleep 1.5
 shot title-again
 kill -0 "$game" 2>/dev/null || { echo "FAILED: the game ended by itself" >&2; failed=1; }
 echo "saved at the end: Bombs $(saved Bombs), TumboCoins $(saved TumboCoins), HiScore $(saved HiScore)"
+# Closing the window ends the recording; its replay must end where the play did.
+kill -TERM "$game"
+wait "$game" || { echo "FAILED: the game did not close cleanly" >&2; failed=1; }
+game=
+if "$tumbo" --headless --script "$recording" >"$work/replay.log" 2>&1; then
+  echo "the recording replays to the same end: $(tail -1 "$work/replay.log")"
+else
+  echo "FAILED: the recording's replay: $(tail -3 "$work/replay.log")" >&2
+  failed=1
+fi
 [ "$failed" = 0 ] && echo "keyboard check: every step held; look at the screenshots in $out"
 exit "$failed"
