@@ -8,15 +8,17 @@ namespace {
 using Input = KeyFocus::Input;
 
 constexpr std::pair<const char*, SDL_Keycode> KeyNames[] = {
-    {"up", SDLK_UP},         {"down", SDLK_DOWN},     {"left", SDLK_LEFT},
-    {"right", SDLK_RIGHT},   {"enter", SDLK_RETURN},  {"space", SDLK_SPACE},
-    {"escape", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE},
+    {"up", SDLK_UP},        {"down", SDLK_DOWN},   {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
+    {"enter", SDLK_RETURN}, {"space", SDLK_SPACE}, {"escape", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE},
 };
 
 constexpr std::pair<const char*, SDL_GameControllerButton> PadNames[] = {
-    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},       {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},   {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-    {"a", SDL_CONTROLLER_BUTTON_A},              {"b", SDL_CONTROLLER_BUTTON_B},
+    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+    {"a", SDL_CONTROLLER_BUTTON_A},
+    {"b", SDL_CONTROLLER_BUTTON_B},
 };
 
 // Past this share of the stick's travel it is pushed; below the second, back in the middle.

@@ -33,11 +33,11 @@ inline const ObjectName VideoSkip{"VideoSkip"};
 
 // Nearest first.
 inline std::vector<std::string> all() {
-    return {AboutCloseBtn,  EraseNoBtn,    GoldPromptOk,      ShieldUI_Close, ExplodeUI_Close, GoldUIShip_Close,
-            BombUIClose,    SlowUIClose,   RepelUIClose,      SkipUIClose,    FreeUIClose,     FireUI_Close,
-            SurferUI_Close, RetroUI_Close, CamoUI_Close,      StarUI_Close,   GamerUI_Close,   VideoSkip,
-            obj::BackBtnItems, obj::BackBtnSkins, obj::BackBtnTrails, obj::ShipBackBtn, obj::PausePlay,
-            obj::Pausebtn};
+    return {AboutCloseBtn,      EraseNoBtn,       GoldPromptOk,   ShieldUI_Close,    ExplodeUI_Close,
+            GoldUIShip_Close,   BombUIClose,      SlowUIClose,    RepelUIClose,      SkipUIClose,
+            FreeUIClose,        FireUI_Close,     SurferUI_Close, RetroUI_Close,     CamoUI_Close,
+            StarUI_Close,       GamerUI_Close,    VideoSkip,      obj::BackBtnItems, obj::BackBtnSkins,
+            obj::BackBtnTrails, obj::ShipBackBtn, obj::PausePlay, obj::Pausebtn};
 }
 
 }  // namespace back_controls

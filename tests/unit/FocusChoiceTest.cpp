@@ -77,7 +77,8 @@ struct Case {
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
-    static const std::map<D, const char*> names{{D::Up, "up"}, {D::Down, "down"}, {D::Left, "left"}, {D::Right, "right"}};
+    static const std::map<D, const char*> names{
+        {D::Up, "up"}, {D::Down, "down"}, {D::Left, "left"}, {D::Right, "right"}};
     return os << c.from << " " << names.at(c.direction) << " -> " << (*c.to ? c.to : "(stays)");
 }
 

@@ -5,40 +5,16 @@
 // presses in one frame.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/World.h"
+#include "tests/unit/PressProbe.h"
 
 namespace {
 
-std::vector<std::string> log_;
-
-class FocusProbe : public ComponentOf<FocusProbe> {
-public:
-    void onPress() override { log_.push_back("press:" + object().name); }
-    void onRelease() override { log_.push_back("release:" + object().name); }
-    void click() { log_.push_back("click:" + object().name); }
-    void hideSelf() { object().hide(); }
-};
-
-void registerProbe() {
-    auto& r = ComponentRegistry::instance();
-    if (r.find("FocusProbe")) return;
-    r.add<FocusProbe>("FocusProbe").op<&FocusProbe::click>("Click").op<&FocusProbe::hideSelf>("HideSelf");
-}
-
-std::unique_ptr<GameObject> area(const std::string& name, Vec3 pos, float size, std::vector<std::string> clickOps) {
-    auto o = std::make_unique<GameObject>();
-    o->name = name;
-    o->localPosition = pos;
-    o->trigger = Trigger{};
-    o->trigger->width = o->trigger->height = size;
-    o->addComponent(ComponentRegistry::instance().create("FocusProbe"));
-    for (auto& op : clickOps) o->onClick.push_back(Binding{"", "", op});
-    return o;
-}
+std::vector<std::string>& log_ = pressLog;
+const auto area = probeArea;
 
 using Input = KeyFocus::Input;
 const std::vector<std::string> Nothing{};
@@ -49,7 +25,7 @@ std::vector<std::string> clicked(const std::string& name) {
 class KeyFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerProbe();
+        registerPressProbe();
         w.makeCurrent();
         log_.clear();
     }
