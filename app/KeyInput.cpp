@@ -1,25 +1,52 @@
 #include "app/KeyInput.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
 using Input = KeyFocus::Input;
 
-constexpr std::pair<const char*, SDL_Keycode> KeyNames[] = {
-    {"up", SDLK_UP},        {"down", SDLK_DOWN},   {"left", SDLK_LEFT},     {"right", SDLK_RIGHT},
-    {"enter", SDLK_RETURN}, {"space", SDLK_SPACE}, {"escape", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE},
+// Each key and button the focus answers, with the name scripts give it (none:
+// no script presses it).
+template <typename Code>
+struct Row {
+    const char* name;
+    Code code;
+    Input input;
 };
 
-constexpr std::pair<const char*, SDL_GameControllerButton> PadNames[] = {
-    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
-    {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-    {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-    {"a", SDL_CONTROLLER_BUTTON_A},
-    {"b", SDL_CONTROLLER_BUTTON_B},
+constexpr Row<SDL_Keycode> Keys[] = {
+    {"up", SDLK_UP, Input::Up},
+    {"down", SDLK_DOWN, Input::Down},
+    {"left", SDLK_LEFT, Input::Left},
+    {"right", SDLK_RIGHT, Input::Right},
+    {"enter", SDLK_RETURN, Input::Press},
+    {"", SDLK_KP_ENTER, Input::Press},
+    {"space", SDLK_SPACE, Input::Press},
+    {"escape", SDLK_ESCAPE, Input::Back},
+    {"backspace", SDLK_BACKSPACE, Input::Back},
+    {"", SDLK_AC_BACK, Input::Back},  // a system's own Back key
 };
+
+constexpr Row<SDL_GameControllerButton> PadButtons[] = {
+    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP, Input::Up},       {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, Input::Down},
+    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, Input::Left}, {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Input::Right},
+    {"a", SDL_CONTROLLER_BUTTON_A, Input::Press},           {"b", SDL_CONTROLLER_BUTTON_B, Input::Back},
+};
+
+template <typename Code, size_t N>
+std::optional<Input> inputOf(const Row<Code> (&rows)[N], Code code) {
+    for (const auto& r : rows)
+        if (r.code == code) return r.input;
+    return std::nullopt;
+}
+
+template <typename Code, size_t N>
+std::optional<Code> codeNamed(const Row<Code> (&rows)[N], const std::string& name) {
+    for (const auto& r : rows)
+        if (*r.name && name == r.name) return r.code;
+    return std::nullopt;
+}
 
 // Past this share of the stick's travel it is pushed; below the second, back in the middle.
 constexpr int PushedAt = 32767 * 6 / 10;
@@ -27,59 +54,10 @@ constexpr int CentredBelow = 32767 * 3 / 10;
 
 }  // namespace
 
-std::optional<KeyFocus::Input> keyInput(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP:
-            return Input::Up;
-        case SDLK_DOWN:
-            return Input::Down;
-        case SDLK_LEFT:
-            return Input::Left;
-        case SDLK_RIGHT:
-            return Input::Right;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            return Input::Press;
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return Input::Back;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<KeyFocus::Input> padInput(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return Input::Up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return Input::Down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return Input::Left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return Input::Right;
-        case SDL_CONTROLLER_BUTTON_A:
-            return Input::Press;
-        case SDL_CONTROLLER_BUTTON_B:
-            return Input::Back;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<SDL_Keycode> keyNamed(const std::string& name) {
-    for (const auto& [n, key] : KeyNames)
-        if (name == n) return key;
-    return std::nullopt;
-}
-
-std::optional<SDL_GameControllerButton> padButtonNamed(const std::string& name) {
-    for (const auto& [n, button] : PadNames)
-        if (name == n) return button;
-    return std::nullopt;
-}
+std::optional<KeyFocus::Input> keyInput(SDL_Keycode key) { return inputOf(Keys, key); }
+std::optional<KeyFocus::Input> padInput(SDL_GameControllerButton button) { return inputOf(PadButtons, button); }
+std::optional<SDL_Keycode> keyNamed(const std::string& name) { return codeNamed(Keys, name); }
+std::optional<SDL_GameControllerButton> padButtonNamed(const std::string& name) { return codeNamed(PadButtons, name); }
 
 std::optional<KeyFocus::Input> StickSteps::moved(SDL_GameControllerAxis axis, Sint16 value) {
     const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
