@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/DailyRun.h"
+#include "common/BackControls.h"
 #include "common/ColourMarks.h"
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
@@ -61,6 +62,7 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setClipboard(recordingClipboard_.get());
     world_->setRewardedVideo(video_.get());
     world_->setPressHook(clickOnControlPress);
+    world_->keyFocus().setBackControls(back_controls::all());
     world_->setSceneLoadHook([this](int index) { onSceneLoad(index); });
     output_ = std::make_unique<NullAudioOutput>();
     language_ = std::make_unique<LanguageChoice>(roots_.data, opts_.systemLocales);

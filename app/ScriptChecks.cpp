@@ -114,6 +114,7 @@ const std::map<std::string, ExpectRule>& expectRules() {
               if (std::string e = operatorError(a[1]); !e.empty()) return e;
               return numberError(a[2]);
           }}},
+        {"focus", {1, 1, "expect focus NAME|none", nullptr}},
         {"sound",
          {1, 1, "expect sound on|paused",
           [](const Args& a) {
@@ -192,6 +193,12 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
     if (kind == "sound") {
         bool paused = host.mixer().paused();
         return paused == (a[0] == "paused") ? "" : std::string("actual ") + (paused ? "paused" : "on");
+    }
+    if (kind == "focus") {
+        // The control the focus ring shows on; none when the ring does not show.
+        const GameObject* f = world.keyFocus().ring() ? world.byId(world.keyFocus().focused()) : nullptr;
+        const std::string actual = f ? f->name : "none";
+        return actual == a[0] ? "" : "actual " + inQuotes(actual);
     }
     if (kind == "opened") {
         const auto& urls = host.recordedUrls()->opened;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/KeyInput.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
@@ -221,6 +222,16 @@ const std::map<std::string, VerbRule>& verbRules() {
               return inQuotes(a[0]) + " is not ready or finish";
           },
           true}},
+        {"key",
+         {1, 1, "key up|down|left|right|enter|space|escape|backspace",
+          [](const Args& a) { return keyNamed(a[0]) ? "" : inQuotes(a[0]) + " is not a key the menus answer"; },
+          false}},
+        {"pad",
+         {1, 1, "pad up|down|left|right|a|b",
+          [](const Args& a) {
+              return padButtonNamed(a[0]) ? "" : inQuotes(a[0]) + " is not a gamepad button the menus answer";
+          },
+          false}},
         {"focus",
          {1, 1, "focus lost|gained",
           [](const Args& a) {

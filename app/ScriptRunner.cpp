@@ -13,6 +13,7 @@
 
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
+#include "app/KeyInput.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
@@ -175,8 +176,14 @@ private:
         world().worldToScreen(p, x, y);
     }
 
-    void tapAt(float x, float y) {
+    // A press of the pointer, as a player's finger or mouse: the focus ring hides.
+    void pointerDown(float x, float y) {
+        world().keyFocus().pointerUsed();
         world().pointerDown(x, y);
+    }
+
+    void tapAt(float x, float y) {
+        pointerDown(x, y);
         frames(1);
         world().pointerUp(x, y);
         frames(1);
@@ -188,7 +195,7 @@ private:
         float x0, y0, x1, y1;
         screenPoint(*o, x0, y0);
         world().worldToScreen(Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), 0), x1, y1);
-        world().pointerDown(x0, y0);
+        pointerDown(x0, y0);
         frames(1);
         long steps = std::max(1L, std::lround(real(a[3]) * 60));
         for (long i = 1; i <= steps && !outOfFrames_; ++i) {
@@ -317,7 +324,7 @@ private:
             if (v == "tap") {
                 tapAt(x, y);
             } else {
-                world().pointerDown(x, y);
+                pointerDown(x, y);
                 frames(1);
             }
             return "";
@@ -333,6 +340,13 @@ private:
             world().pointerScreen(x, y);
             world().pointerUp(x, y);
             frames(1);
+            return "";
+        }
+        if (v == "key" || v == "pad") {
+            // Two frames, as a tap takes: the focus's press lands in the first, its release in the second.
+            auto in = v == "key" ? keyInput(*keyNamed(a[0])) : padInput(*padButtonNamed(a[0]));
+            world().keyFocus().input(world(), *in);
+            frames(2);
             return "";
         }
         if (v == "drag") return drag(a);
@@ -362,7 +376,7 @@ private:
             float x, y;
             world().worldToScreen(Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), 0), x, y);
             if (a[0] == "down")
-                world().pointerDown(x, y);
+                pointerDown(x, y);
             else if (a[0] == "move")
                 world().pointerMove(x, y);
             else

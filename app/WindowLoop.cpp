@@ -70,6 +70,7 @@ WindowLoop::WindowLoop(const CommandLine& cl, std::string argv0, bool autoplay)
 
 WindowLoop::~WindowLoop() {
     renderer_.reset();
+    gamepads_.clear();
     // Before SDL_Quit below.
     sdl_.reset();
     window_.reset();
@@ -232,8 +233,10 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             break;
         // Touches arrive as synthetic mouse events too; the mouse path handles both.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                w.keyFocus().pointerUsed();
                 w.pointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.state & SDL_BUTTON_LMASK)
@@ -255,8 +258,46 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             if (auto change = presenceChange(e.window.event)) notePresence(*change);
             break;
         default:
+            handleKeyOrPad(e);
             break;
     }
+}
+
+void WindowLoop::handleKeyOrPad(const SDL_Event& e) {
+    World& w = host_->world();
+    std::optional<KeyFocus::Input> in;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            in = keyInput(e.key.keysym.sym);
+            // A held arrow keeps moving; a held Enter or Escape presses once.
+            if (in && e.key.repeat && (*in == KeyFocus::Input::Press || *in == KeyFocus::Input::Back)) in.reset();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            in = padInput(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            in = stick_.moved(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.emplace_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(gamepads_, [&](const GamepadHandle& pad) {
+                return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get())) == e.cdevice.which;
+            });
+            break;
+        default:
+            break;
+    }
+    if (in) w.keyFocus().input(w, *in);
+}
+
+void WindowLoop::openGamepads() {
+#ifndef __EMSCRIPTEN__
+    // The pads present now arrive as "device added" events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "tumbo: no gamepads: %s\n", SDL_GetError());
+#endif
 }
 
 void WindowLoop::runStep() {
@@ -307,6 +348,7 @@ void WindowLoop::present() {
 #endif
     if (out) host_->setAudioOutput(std::move(out));
     start.mark("audio_open");
+    openGamepads();
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
     if (const auto pictures = userCacheFolder(); !pictures.empty())

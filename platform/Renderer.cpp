@@ -10,6 +10,7 @@
 
 #include "platform/Animator.h"
 #include "platform/DrawSizes.h"
+#include "platform/FocusRing.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
@@ -223,6 +224,7 @@ void Renderer::draw(const World& w) {
         if (it.object->label) drawLabel(w, *it.object);
     }
     if (letterboxed) SDL_RenderSetClipRect(sdl_, nullptr);
+    if (auto ring = w.keyFocus().ring()) drawFocusRing(sdl_, *ring, static_cast<float>(w.screenWidth()) / 360);
     drawNotice(w);
     // A scene's first frame makes only what it shows, so it reaches the
     // screen soonest (the page's start waits for it); readying the rest
@@ -415,11 +417,8 @@ std::vector<SDL_FRect> controlRects(const World& w) {
             continue;
         auto shape = o->worldTrigger();
         if (!shape || shape->empty()) continue;
-        const Box b = shape->bounds();
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        w.worldToScreen(b.min(), x0, y1);
-        w.worldToScreen(b.max(), x1, y0);
-        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        const ScreenRect b = w.screenRect(shape->bounds());
+        SDL_FRect r{b.x, b.y, b.w, b.h};
         if (r.w * r.h >= screenArea / 2) continue;
         rects.push_back(r);
     }

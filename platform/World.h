@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/KeyFocus.h"
 #include "platform/PictureMarks.h"
 #include "platform/PressGuard.h"
 #include "platform/Random.h"
@@ -99,6 +100,7 @@ public:
     float pixelsPerUnit() const { return static_cast<float>(screenH_) / (2 * halfHeight()); }
     Vec3 screenToWorld(float px, float py, float depth) const;  // py downwards from the top
     void worldToScreen(Vec3 p, float& px, float& py) const;
+    ScreenRect screenRect(const Box& b) const;  // where a world box lies on the screen
 
     // ---- data
     void addTemplate(std::unique_ptr<GameObject> proto);
@@ -213,6 +215,9 @@ public:
     GameObject* pressedObject() const { return byId(pressedId_); }
     // Told first of every press that lands on an object (the game plays its control click there).
     void setPressHook(std::function<void(GameObject&)> hook) { pressHook_ = std::move(hook); }
+    // The controls' focus for keys and gamepads; its presses come in through the pointer.
+    KeyFocus& keyFocus() { return keyFocus_; }
+    const KeyFocus& keyFocus() const { return keyFocus_; }
 
     // ---- one frame of `realSeconds`
     void frame(double realSeconds);
@@ -311,6 +316,7 @@ private:
     TouchPhase touchPhase_ = TouchPhase::None;
     ObjectId pressedId_ = 0;
     PressGuard pressGuard_;
+    KeyFocus keyFocus_;
 
     // Pairs of objects whose triggers touch (lower id first), sorted.
     std::vector<std::pair<ObjectId, ObjectId>> touching_;
