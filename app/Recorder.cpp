@@ -129,7 +129,7 @@ void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
         line("# the saved progress the run started from");
         Prefs& p = host.prefs();
         for (const SavedKey& k : keys::all)
-            if (p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
+            if (k.type != KeyType::Text && p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
     }
     line("scene " + scene);
 }
@@ -188,7 +188,7 @@ std::string Recorder::finish(GameHost& host) {
     Prefs& p = host.prefs();
     for (const SavedKey& k : keys::all) {
         const std::string key(k.name);
-        if (p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
+        if (k.type != KeyType::Text && p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
     }
     for (const auto& [name, ptr] : w.staticFields().all()) {
         std::string value = std::visit(

@@ -97,6 +97,7 @@ std::string checkDaily(const Args& a) {
 }
 
 std::string checkPref(const Args& a) {
+    if (keyIsText(a[0])) return "";
     if (std::string e = numberError(a[1]); !e.empty()) return e;
     if (!keyIsInt(a[0], a[1])) return floatError(a[1]);
     if (!isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);

@@ -130,7 +130,9 @@ private:
 
     std::string pref(const Args& a) {
         Prefs& p = host_->world().prefs();
-        if (keyIsInt(a[0], a[1]))
+        if (keyIsText(a[0]))
+            p.setText(a[0], a[1]);
+        else if (keyIsInt(a[0], a[1]))
             p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
         else
             p.setFloat(a[0], static_cast<float>(real(a[1])));
@@ -370,7 +372,9 @@ private:
         for (const SavedKey& k : keys::all) {
             std::string key(k.name);
             if (!p.hasKey(key)) continue;
-            prefs[key] = k.type == KeyType::Int ? nlohmann::json(p.getInt(key)) : jsonNumber(p.getFloat(key));
+            prefs[key] = k.type == KeyType::Int    ? nlohmann::json(p.getInt(key))
+                         : k.type == KeyType::Text ? nlohmann::json(p.getText(key))
+                                                   : jsonNumber(p.getFloat(key));
         }
         j["prefs"] = prefs;
         nlohmann::json objects = nlohmann::json::array();

@@ -3,7 +3,7 @@
 // Absent keys read 0.
 #include <string_view>
 
-enum class KeyType { Int, Real };
+enum class KeyType { Int, Real, Text };
 
 struct SavedKey {
     std::string_view name;
@@ -63,6 +63,13 @@ inline constexpr SavedKey TenNowDay{"TenNowDay", KeyType::Int};
 // The player's best daily round of the day "DailyBestDay" (days since 1970-01-01)
 inline constexpr SavedKey DailyBest{"DailyBest", KeyType::Int};
 inline constexpr SavedKey DailyBestDay{"DailyBestDay", KeyType::Int};
+// Sharing the daily run's score: the player's switch (0 off, 1 on), the name
+// shown on the board, and the id and secret token the score server gave. The
+// texts never go into a recording: a recording may be sent.
+inline constexpr SavedKey ShareScores{"ShareScores", KeyType::Int};
+inline constexpr SavedKey ShareName{"ShareName", KeyType::Text};
+inline constexpr SavedKey SharePlayer{"SharePlayer", KeyType::Text};
+inline constexpr SavedKey ShareToken{"ShareToken", KeyType::Text};
 // Values passed between components during a round
 inline constexpr SavedKey Heart{"Heart", KeyType::Real};
 inline constexpr SavedKey PlanetCount{"PlanetCount", KeyType::Real};
@@ -123,6 +130,10 @@ inline constexpr SavedKey all[] = {
     TenNowDay,
     DailyBest,
     DailyBestDay,
+    ShareScores,
+    ShareName,
+    SharePlayer,
+    ShareToken,
     Heart,
     PlanetCount,
     TrailFlag,
