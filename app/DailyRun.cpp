@@ -69,6 +69,7 @@ void begin(GameHost& host, Prefs& store, int day, const Prefs* player) {
     writeStartState(store, player);
     host.world().random().seed(seedFor(day));
     Appear::DailyRun = 1;
+    host.setDailyDay(day);
     host.fixedClock()->setDay(day);
     host.video().readyAnswer = false;
 }

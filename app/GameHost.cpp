@@ -59,6 +59,10 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     world_->setClipboard(recordingClipboard_.get());
     world_->setRewardedVideo(video_.get());
     world_->setPressHook(clickOnControlPress);
+    world_->setPointerWatcher([this](World::PointerAction a, float& x, float& y) {
+        if (pointerWatcher_) pointerWatcher_(a, x, y);
+        if (dailyRecorder_.active()) dailyRecorder_.pointer(*world_, a, x, y);
+    });
     world_->setSceneLoadHook([this](int index) { onSceneLoad(index); });
     output_ = std::make_unique<NullAudioOutput>();
 }
@@ -66,6 +70,8 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
 GameHost::~GameHost() {
     loader_.reset();
     world_->makeCurrent();
+    endDaily();
+    playerStore().flush();
     world_.reset();
 }
 
@@ -126,8 +132,26 @@ bool GameHost::loadScene(const std::string& nameOrIndex) {
 
 void GameHost::frame(double seconds) {
     world_->makeCurrent();
-    if (!away_) world_->frame(seconds);
-    if (daily::roundOver() && !dailyBestNoted_) noteDailyBest();
+    if (!away_) {
+        // A round that starts in this frame (the scene loads at its end) records from the next.
+        const bool recording = dailyRecorder_.active();
+        if (recording) {
+            const Clock& c = world_->clock();
+            dailyRecorder_.clock(c.day(), c.hour(), c.minute());
+        }
+        world_->frame(seconds);
+        if (recording && dailyRecorder_.active()) dailyRecorder_.stepped();
+    }
+    // The world saves the store it plays on; the player's, while a daily round
+    // plays on another, is saved here.
+    if (Prefs& player = playerStore(); &player != &world_->prefs()) player.tick();
+    if (daily::roundOver() && !dailyBestNoted_) {
+        noteDailyBest();
+        if (dailyRecorder_.active()) {
+            dailyRecorder_.finish(*this);
+            dailyRecording_ = dailyRecorder_.take();
+        }
+    }
     if (output_) output_->pump(mixer_);
     // After the first frame is shown, the clips not yet needed are made ready
     // one a frame, so a sound's first play does not wait for its synthesis.
@@ -143,6 +167,7 @@ void GameHost::setAway(bool away) {
     if (away == away_) return;
     world_->makeCurrent();
     away_ = away;
+    if (dailyRecorder_.active()) dailyRecorder_.away(away);
     if (away)
         world_->appPause();
     else
@@ -177,7 +202,29 @@ void GameHost::onSceneLoad(int index) {
     if (!dailyLoaded_) {
         dailyLoaded_ = true;
         dailyBestNoted_ = false;
+        startDailyRecording();
         return;
+    }
+    endDaily();
+}
+
+void GameHost::startDailyRecording() {
+    dailyRecording_.clear();
+    dailyRecorder_.openInMemory();
+    dailyRecorder_.setDaily(dailyPlayDay_, dataHash(roots_));
+    dailyRecorder_.begin(*this, daily::seedFor(dailyPlayDay_), "game");
+}
+
+// The daily round is left (its game over's way back, "play again", the pause
+// menu's way out, the app's end): a round left before its game over still
+// counts for the best of the day, and its recording, which no server could
+// check to its end, goes.
+void GameHost::endDaily() {
+    if (!daily::active()) return;
+    if (!dailyBestNoted_) noteDailyBest();
+    if (dailyRecorder_.active()) {
+        dailyRecorder_.finish(*this);
+        dailyRecorder_.take();
     }
     Appear::DailyRun = 0;
     dailyLoaded_ = false;
@@ -195,8 +242,8 @@ int GameHost::dailyDay() { return &world_->clock() == fixedClock_.get() ? fixedC
 // over shows it under the run's score.
 void GameHost::noteDailyBest() {
     dailyBestNoted_ = true;
-    const int day = dailyDay(), score = daily::score();
-    Prefs& player = *prefs_;
+    const int day = dailyPlayDay_, score = daily::score();
+    Prefs& player = playerStore();
     const std::string bestKey(keys::DailyBest.name), dayKey(keys::DailyBestDay.name);
     if (player.getInt(dayKey) != day || !player.hasKey(bestKey) || player.getInt(bestKey) < score) {
         player.setInt(dayKey, day);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Recorder.h"
 #include "platform/DataLoader.h"
 #include "platform/Prefs.h"
 #include "platform/RewardedVideo.h"
@@ -79,6 +80,23 @@ public:
     // The round controller of the game scene, if it is running.
     GameObject* roundController() const;
 
+    // The player's own store: prefs() unless the world plays on another from
+    // the start (the --daily window's). The best of the day and the sharing
+    // switch, name and identity live there.
+    void setPlayerStore(Prefs* player) { player_ = player; }
+    Prefs& playerStore() { return player_ ? *player_ : *prefs_; }
+    // Watches the pointer's events as they go into the game (a recording);
+    // the daily round's own recording sees them too.
+    void setPointerWatcher(std::function<void(World::PointerAction, float&, float&)> watcher) {
+        pointerWatcher_ = std::move(watcher);
+    }
+    // The last daily round's recording, once its game over showed ("" before),
+    // in the format `--daily --record` writes; taking it clears it.
+    std::string takeDailyRecording() { return std::exchange(dailyRecording_, {}); }
+    // The day of the daily round being played (daily::begin sets it).
+    void setDailyDay(int day) { dailyPlayDay_ = day; }
+    int dailyPlayDay() const { return dailyPlayDay_; }
+
 private:
     HostOptions opts_;
     DataRoots roots_;
@@ -101,6 +119,14 @@ private:
     std::unique_ptr<Prefs> dailyStore_;
     bool dailyLoaded_ = false;  // the daily round's game scene has loaded
     bool dailyBestNoted_ = false;
+    Prefs* player_ = nullptr;
+    int dailyPlayDay_ = 0;
+    std::function<void(World::PointerAction, float&, float&)> pointerWatcher_;
+    // Every daily round is recorded in memory, whichever way it started.
+    Recorder dailyRecorder_;
+    std::string dailyRecording_;
+    void startDailyRecording();
+    void endDaily();
     std::optional<bool> videoReadyBefore_;
     void onSceneLoad(int index);
     void noteDailyBest();

@@ -36,7 +36,7 @@ int runHeadlessAutoplay(const CommandLine& cl, const char* argv0) {
     if (cl.daily) daily::begin(host, host.prefs(), cl.dailyDay, nullptr);
     if (recorder.active()) {
         if (cl.daily) recorder.setDaily(cl.dailyDay, dataHash(host.roots()));
-        host.world().setPointerWatcher(
+        host.setPointerWatcher(
             [&](World::PointerAction a, float& x, float& y) { recorder.pointer(host.world(), a, x, y); });
         recorder.begin(host, options.seed, "game");
     }

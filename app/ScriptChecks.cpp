@@ -22,7 +22,8 @@ const std::map<std::string, ExpectRule>& expectRules() {
         {"pref",
          {3, 3, "expect pref KEY OP VALUE",
           [](const Args& a) {
-              if (keyIsText(a[0])) return a[1] == "==" || a[1] == "!=" ? "" : inQuotes(a[1]) + " is not == or != (texts)";
+              if (keyIsText(a[0]))
+                  return a[1] == "==" || a[1] == "!=" ? "" : inQuotes(a[1]) + " is not == or != (texts)";
               if (std::string e = operatorError(a[1]); !e.empty()) return e;
               return numberError(a[2]);
           }}},

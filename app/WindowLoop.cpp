@@ -73,7 +73,7 @@ WindowLoop::~WindowLoop() {
     // Before SDL_Quit below.
     sdl_.reset();
     window_.reset();
-    if (host_) host_->world().setPointerWatcher(nullptr);
+    if (host_) host_->setPointerWatcher(nullptr);
     host_.reset();
     if (sdlStarted_) SDL_Quit();
 }
@@ -156,6 +156,8 @@ int WindowLoop::finishGame() {
     const bool recording = !cl_.record.empty();
     if (cl_.daily) {
         daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs_.get());
+        // The best of the day and the sharing choices are the player's.
+        if (playerPrefs_) host_->setPlayerStore(playerPrefs_.get());
         if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
     }
     if (recording) {
@@ -165,7 +167,7 @@ int WindowLoop::finishGame() {
         w.setClipboard(recordedClipboard_.get());
         host_->fixedClock()->set(localTime_.hour(), localTime_.minute());
         host_->fixedClock()->setDay(localTime_.day());
-        w.setPointerWatcher(
+        host_->setPointerWatcher(
             [this](World::PointerAction a, float& x, float& y) { recorder_.pointer(host_->world(), a, x, y); });
     } else {
         w.setUrlOpener(&opener_);
