@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "app/DailyRun.h"
+#include "app/ScoreLinks.h"
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
 #include "common/TitleScene.h"
@@ -38,6 +41,10 @@ GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
     roots_ = findDataRoots(opts_.argv0.empty() ? nullptr : opts_.argv0.c_str());
     prefs_ = std::make_unique<Prefs>(opts_.prefsPath);
     prefsMessage_ = prefs_->load();
+    sendQueue_ = std::make_unique<SendQueue>(opts_.sendQueuePath, [] { Prefs::filesWritten(); });
+    sendQueueMessage_ = sendQueue_->load();
+    sharing_ = std::make_unique<DailySharing>(*prefs_, *sendQueue_);
+    sharing_->makeCurrent();
     fixedClock_ = std::make_unique<FixedClock>(12, 0);
     systemClock_ = std::make_unique<SystemClock>();
     recordingUrls_ = std::make_unique<RecordingUrlOpener>();
@@ -112,7 +119,30 @@ std::vector<std::string> GameHost::finishLoading() {
     for (const TemplateName* t : title::SpawnedByCode) titleSpawns.push_back(*t);
     world_->setSpawnedByCode("title", std::move(titleSpawns));
     world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
+    connectSharing();
     return std::exchange(loadErrors_, {});
+}
+
+// The command line's address, else the data's; none: nothing is ever sent.
+void GameHost::connectSharing() {
+    std::string server;
+    if (opts_.scoreServer) {
+        server = *opts_.scoreServer;
+    } else {
+        const auto file = roots_.data / "sharing.json";
+        std::ifstream in(file);
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        const auto field = j.is_object() ? j.find("scoreServer") : j.end();
+        if (!in || !j.is_object() || field == j.end() || !field->is_string())
+            return loadErrors_.push_back(file.string() +
+                                         ": not a JSON object with a \"scoreServer\" text (\"\" for none)");
+        server = field->get<std::string>();
+    }
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    if (server.empty()) return;
+    if (server.rfind("http://", 0) != 0 && server.rfind("https://", 0) != 0)
+        return loadErrors_.push_back("the score server \"" + server + "\" is not an http:// or https:// address");
+    sharing_->connect(server, opts_.openLink ? opts_.openLink(server) : openScoreLink(server));
 }
 
 bool GameHost::loadScene(const std::string& nameOrIndex) {
@@ -132,6 +162,7 @@ bool GameHost::loadScene(const std::string& nameOrIndex) {
 
 void GameHost::frame(double seconds) {
     world_->makeCurrent();
+    sharing_->makeCurrent();
     if (!away_) {
         // A round that starts in this frame (the scene loads at its end) records from the next.
         const bool recording = dailyRecorder_.active();
@@ -150,8 +181,12 @@ void GameHost::frame(double seconds) {
         if (dailyRecorder_.active()) {
             dailyRecorder_.finish(*this);
             dailyRecording_ = dailyRecorder_.take();
+            // A run at an assist speed is the player's own: never sent.
+            const bool assisted = playerStore().getInt(std::string(keys::GameSpeed.name)) != 0;
+            sharing_->runFinished(dailyPlayDay_, dailyRecording_, assisted);
         }
     }
+    sharing_->tick(opts_.savesOnFrameTime ? world_->realTime() : Prefs::wallSeconds());
     if (output_) output_->pump(mixer_);
     // After the first frame is shown, the clips not yet needed are made ready
     // one a frame, so a sound's first play does not wait for its synthesis.

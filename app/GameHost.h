@@ -16,6 +16,8 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
+#include "sharing/DailySharing.h"
+#include "sharing/SendQueue.h"
 
 struct HostOptions {
     std::string prefsPath;  // empty: memory only
@@ -28,6 +30,13 @@ struct HostOptions {
     // load() leaves the check of every picture file to the caller (PictureCheck).
     bool picturesCheckedLater = false;
     std::string argv0;
+    // The daily runs waiting to be sent live in this file ("": in memory).
+    std::string sendQueuePath;
+    // The score server's address, when the command line gives one ("" sends
+    // nothing); else the data's "scoreServer" field (data/sharing.json) names it.
+    std::optional<std::string> scoreServer;
+    // The way to the server (tests stand one in); null: this platform's.
+    std::function<std::unique_ptr<ScoreLink>(const std::string& server)> openLink;
 };
 
 class GameHost {
@@ -46,6 +55,9 @@ public:
     std::vector<std::string> finishLoading();
     // Message about a damaged preferences file found at start ("" if none).
     const std::string& prefsMessage() const { return prefsMessage_; }
+    // The same for the daily runs waiting to be sent.
+    const std::string& sendQueueMessage() const { return sendQueueMessage_; }
+    DailySharing& sharing() { return *sharing_; }
 
     World& world() { return *world_; }
     Prefs& prefs() { return *prefs_; }
@@ -83,7 +95,10 @@ public:
     // The player's own store: prefs() unless the world plays on another from
     // the start (the --daily window's). The best of the day and the sharing
     // switch, name and identity live there.
-    void setPlayerStore(Prefs* player) { player_ = player; }
+    void setPlayerStore(Prefs* player) {
+        player_ = player;
+        sharing_->setPlayer(playerStore());
+    }
     Prefs& playerStore() { return player_ ? *player_ : *prefs_; }
     // Watches the pointer's events as they go into the game (a recording);
     // the daily round's own recording sees them too.
@@ -92,7 +107,7 @@ public:
     }
     // The last daily round's recording, once its game over showed ("" before),
     // in the format `--daily --record` writes; taking it clears it.
-    std::string takeDailyRecording() { return std::exchange(dailyRecording_, {}); }
+    const std::string& dailyRecording() const { return dailyRecording_; }
     // The day of the daily round being played (daily::begin sets it).
     void setDailyDay(int day) { dailyPlayDay_ = day; }
     int dailyPlayDay() const { return dailyPlayDay_; }
@@ -102,6 +117,10 @@ private:
     DataRoots roots_;
     std::unique_ptr<Prefs> prefs_;
     std::string prefsMessage_;
+    std::unique_ptr<SendQueue> sendQueue_;
+    std::string sendQueueMessage_;
+    std::unique_ptr<DailySharing> sharing_;
+    void connectSharing();
     SoundBank sounds_;
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;

@@ -18,6 +18,7 @@ HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
     o.height = cl.height;
     o.seed = cl.daily ? daily::seedFor(cl.dailyDay) : cl.seed;
     o.argv0 = argv0;
+    o.scoreServer = "";  // the game playing itself shares nothing
     return o;
 }
 

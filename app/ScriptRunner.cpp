@@ -37,6 +37,8 @@ public:
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
         hostOptions_.savesOnFrameTime = true;
+        // A script reaches no server: a `scores` line stands one in.
+        hostOptions_.scoreServer = "";
         // Left to no one later: a run that draws nothing need not read them.
         hostOptions_.picturesCheckedLater = !o.checkPictures;
         frameLimit_ = o.frameLimit;

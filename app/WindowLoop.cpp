@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -105,6 +106,11 @@ int WindowLoop::beginGame() {
     start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
+    // The daily runs waiting to be sent live beside the player's progress
+    // (in the page, in the same folder that IndexedDB keeps).
+    if (!o.prefsPath.empty())
+        o.sendQueuePath = (std::filesystem::path(o.prefsPath).parent_path() / "daily-runs.json").string();
+    o.scoreServer = cl_.server;
     // The daily round plays on a store of its own; the player's gives only the skin and sound switches.
     if (cl_.daily) {
         playerPrefs_ = std::make_unique<Prefs>(o.prefsPath);
@@ -126,6 +132,7 @@ int WindowLoop::beginGame() {
     picturesCheckedLater_ = o.picturesCheckedLater;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    if (!host_->sendQueueMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->sendQueueMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
     firstScene_ = autoplay_ || cl_.daily ? "game" : "title";

@@ -87,6 +87,10 @@ public:
     // Runs after each write that changed the files on disk: a save, or a damaged
     // file set aside. The browser build copies its files to lasting storage then.
     static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
+    // The same hook, for another file kept beside the store (the daily runs waiting to be sent).
+    static void filesWritten() {
+        if (afterWrite_) afterWrite_();
+    }
     // Runs after every change of a value (a write that changes it, an erase),
     // once the new value is in: what shows the keys can follow them at once.
     void setOnChange(std::function<void()> hook) { onChange_ = std::move(hook); }

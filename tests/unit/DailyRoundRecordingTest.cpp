@@ -55,7 +55,7 @@ TEST(DailyRoundRecording, TheRoundFromTheTitleReplaysToItsScore) {
     EXPECT_EQ(play(
                   player,
                   [&](GameHost& host) {
-                      recording = host.takeDailyRecording();
+                      recording = host.dailyRecording();
                       best = host.playerStore().getInt("DailyBest", -1);
                   },
                   report),
