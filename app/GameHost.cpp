@@ -19,6 +19,8 @@
 #include "round/Appear.h"
 #include "round/RegisterRound.h"
 #include "scoring/RegisterScoring.h"
+#include "sharing/NameKeyboard.h"
+#include "sharing/RegisterSharing.h"
 #include "shop/RegisterShop.h"
 #include "tutorial/GuidedRound.h"
 
@@ -34,6 +36,7 @@ void registerAllComponents() {
     registerShopComponents();
     registerMenuComponents();
     registerTutorialComponents(appear);
+    registerSharingComponents();
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
@@ -121,6 +124,11 @@ std::vector<std::string> GameHost::finishLoading() {
     world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
     connectSharing();
     return std::exchange(loadErrors_, {});
+}
+
+void GameHost::typeOnKeyboard(const std::string& key) {
+    world_->makeCurrent();
+    if (NameKeyboard* page = NameKeyboard::open()) page->press(key);
 }
 
 // The command line's address, else the data's; none: nothing is ever sent.

@@ -108,6 +108,9 @@ public:
     // The last daily round's recording, once its game over showed ("" before),
     // in the format `--daily --record` writes; taking it clears it.
     const std::string& dailyRecording() const { return dailyRecording_; }
+    // A desktop's keyboard typing into the name keyboard page, when it is
+    // open: a letter, digit or " ", or "Delete" and "Done".
+    void typeOnKeyboard(const std::string& key);
     // The day of the daily round being played (daily::begin sets it).
     void setDailyDay(int day) { dailyPlayDay_ = day; }
     int dailyPlayDay() const { return dailyPlayDay_; }

@@ -156,6 +156,19 @@ constexpr size_t Many = 1000000;
 const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
         {"recording", {0, 0, "recording", nullptr, true}},
+        // A score server that is there but never answers (no network): what
+        // the daily run's sharing shows and keeps while it cannot send.
+        {"scores",
+         {1, 1, "scores offline",
+          [](const Args& a) { return a[0] == "offline" ? "" : inQuotes(a[0]) + " is not offline"; }, true}},
+        // A desktop's keyboard: text typed, and the keys that end or mend it.
+        {"type", {1, 1, "type \"TEXT\"", nullptr, false}},
+        {"key",
+         {1, 1, "key Backspace|Return",
+          [](const Args& a) {
+              return a[0] == "Backspace" || a[0] == "Return" ? "" : inQuotes(a[0]) + " is not Backspace or Return";
+          },
+          false}},
         {"end", {0, 0, "end", nullptr, true}},
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},

@@ -26,6 +26,17 @@ using namespace script;
 
 namespace {
 
+// A score server that never answers: requests go out and nothing comes back.
+class SilentScoreLink : public ScoreLink {
+public:
+    void start(const ScoreRequest&) override {}
+    std::optional<ScoreReply> take() override { return std::nullopt; }
+};
+
+}  // namespace
+
+namespace {
+
 constexpr double FrameSeconds = 1.0 / 60.0;
 
 class ScriptRun {
@@ -276,6 +287,9 @@ private:
                 dailyLine_ = &c;
             } else if (v == "clock") {
                 setClock(a);
+            } else if (v == "scores") {
+                hostOptions_.scoreServer = "http://scores.invalid";
+                hostOptions_.openLink = [](const std::string&) { return std::make_unique<SilentScoreLink>(); };
             } else if (v == "scene") {
                 return scene(a[0]);
             } else {
@@ -289,6 +303,14 @@ private:
         }
         if (v == "scene") return scene(a[0]);
         if (v == "pref") return pref(a);
+        if (v == "type") {
+            for (char ch : a[0]) host_->typeOnKeyboard(std::string(1, ch));
+            return "";
+        }
+        if (v == "key") {
+            host_->typeOnKeyboard(a[0] == "Backspace" ? "Delete" : "Done");
+            return "";
+        }
         if (v == "queue") return queue(a);
         if (v == "set") return setField(world().staticFields(), a);
         if (v == "wait") {

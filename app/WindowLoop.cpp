@@ -248,6 +248,15 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 w.pointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        // A desktop's keyboard types the shared name into its page.
+        case SDL_TEXTINPUT:
+            for (const char* c = e.text.text; *c; ++c) host_->typeOnKeyboard(std::string(1, *c));
+            redraw_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE) host_->typeOnKeyboard("Delete");
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) host_->typeOnKeyboard("Done");
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             notePresence(PresenceChange::Background);
             break;

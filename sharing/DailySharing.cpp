@@ -68,7 +68,11 @@ std::string DailySharing::setName(const std::string& name) {
     return "";
 }
 
+bool DailySharing::hasPlayer() const { return !player_->getText(key(keys::SharePlayer)).empty(); }
+
 void DailySharing::runFinished(int day, std::string recording, bool assisted) {
+    lastRunDay_ = day;
+    ++version_;
     // An assisted run is the player's own: never on the board.
     if (assisted || recording.empty()) return;
     QueuedRun run{day, std::move(recording)};

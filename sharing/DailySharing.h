@@ -63,6 +63,10 @@ public:
     void wantBoard(int day);
 
     size_t waiting() const { return queue_.runs().size(); }
+    bool sending() const { return asked_ == Asked::Run; }
+    bool hasPlayer() const;
+    // The day of the last daily run that reached its game over (-1 before).
+    int lastRunDay() const { return lastRunDay_; }
     // The day's board as the server last gave it; empty until then.
     int boardDay() const { return boardDay_; }
     const std::vector<BoardLine>& top() const { return top_; }
@@ -87,6 +91,7 @@ private:
     std::string refusedName_;          // the server refused it: not asked again
     std::optional<QueuedRun> unsent_;  // finished while sharing was off
     int wantedBoard_ = -1;
+    int lastRunDay_ = -1;
     int boardDay_ = -1;
     std::vector<BoardLine> top_;
     std::optional<int> rank_;
