@@ -156,11 +156,15 @@ constexpr size_t Many = 1000000;
 const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
         {"recording", {0, 0, "recording", nullptr, true}},
-        // A score server that is there but never answers (no network): what
-        // the daily run's sharing shows and keeps while it cannot send.
+        // A score server that is there but never answers (no network), or one
+        // that takes every run and ranks it third of a full board: what the
+        // daily run's sharing shows.
         {"scores",
-         {1, 1, "scores offline",
-          [](const Args& a) { return a[0] == "offline" ? "" : inQuotes(a[0]) + " is not offline"; }, true}},
+         {1, 1, "scores offline|answering",
+          [](const Args& a) {
+              return a[0] == "offline" || a[0] == "answering" ? "" : inQuotes(a[0]) + " is not offline or answering";
+          },
+          true}},
         // A desktop's keyboard: text typed, and the keys that end or mend it.
         {"type", {1, 1, "type \"TEXT\"", nullptr, false}},
         {"key",

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
@@ -26,11 +27,34 @@ using namespace script;
 
 namespace {
 
-// A score server that never answers: requests go out and nothing comes back.
-class SilentScoreLink : public ScoreLink {
+// A score server that never answers (requests go out and nothing comes
+// back), or one that answers at once: a new player, every run ranked third,
+// a board of ten with the longest names a board takes.
+class ScriptScoreLink : public ScoreLink {
 public:
-    void start(const ScoreRequest&) override {}
-    std::optional<ScoreReply> take() override { return std::nullopt; }
+    explicit ScriptScoreLink(bool answering) : answering_(answering) {}
+    void start(const ScoreRequest& r) override {
+        if (!answering_) return;
+        if (r.path == "/v1/players")
+            reply_ = {201, R"({"id":"0123456789abcdef","token":"script","name":"Pilot"})"};
+        else if (r.path == "/v1/runs")
+            reply_ = {200, R"({"accepted":true,"day":"","score":0,"best":0,"rank":3})"};
+        else if (r.path.find("/rank") != std::string::npos)
+            reply_ = {200, R"({"rank":3})"};
+        else
+            reply_ = {200, board()};
+    }
+    std::optional<ScoreReply> take() override { return std::exchange(reply_, std::nullopt); }
+
+private:
+    bool answering_;
+    std::optional<ScoreReply> reply_;
+    static std::string board() {
+        nlohmann::json top = nlohmann::json::array();
+        for (int i = 1; i <= 10; ++i)
+            top.push_back({{"rank", i}, {"name", "Sixteen Letter " + std::to_string(i % 10)}, {"score", 100000 - i}});
+        return nlohmann::json{{"top", top}}.dump();
+    }
 };
 
 }  // namespace
@@ -289,7 +313,10 @@ private:
                 setClock(a);
             } else if (v == "scores") {
                 hostOptions_.scoreServer = "http://scores.invalid";
-                hostOptions_.openLink = [](const std::string&) { return std::make_unique<SilentScoreLink>(); };
+                const bool answering = a[0] == "answering";
+                hostOptions_.openLink = [answering](const std::string&) {
+                    return std::make_unique<ScriptScoreLink>(answering);
+                };
             } else if (v == "scene") {
                 return scene(a[0]);
             } else {
