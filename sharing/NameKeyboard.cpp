@@ -9,9 +9,9 @@
 
 namespace {
 
-// The keys the page makes, row by row, and where: 0.68 apart, rows 0.98 apart.
+// The keys the page makes, row by row, and where: 0.61 apart, rows 0.98 apart.
 constexpr const char* Rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr float KeyStep = 0.64f, RowStep = 0.98f, TopRowY = 1.75f;
+constexpr float KeyStep = 0.61f, RowStep = 0.98f, TopRowY = 1.75f;
 constexpr size_t MostLetters = 16;
 
 }  // namespace
