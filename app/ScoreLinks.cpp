@@ -27,7 +27,7 @@ public:
                     Module['tumboScoreFetch']($0, UTF8ToString($1), UTF8ToString($2), UTF8ToString($3),
                                               UTF8ToString($4));
                 else
-                    Module['ccall']('tumbo_score_reply', null, [ 'number', 'number', 'string' ], [ $0, 0, '' ]);
+                    Module['ccall']('tumbo_score_reply', null, [ 'number', 'number', 'string' ], [ $0, 0, "" ]);
             },
             id_, r.method.c_str(), url.c_str(), r.body.c_str(), r.token.c_str());
     }

@@ -9,9 +9,10 @@
 
 namespace {
 
-// The keys the page makes, row by row, and where: 0.61 apart, rows 0.98 apart.
-constexpr const char* Rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr float KeyStep = 0.61f, RowStep = 0.98f, TopRowY = 1.75f;
+// The keys the page makes, row by row, and where: six a row leave each key a
+// finger wide on the narrowest screen.
+constexpr const char* Rows[] = {"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX", "YZ0123", "456789"};
+constexpr float KeyStep = 1.05f, RowStep = 1.0f, TopRowY = 2.6f;
 constexpr size_t MostLetters = 16;
 
 }  // namespace
