@@ -37,6 +37,8 @@ void DailySharing::connect(std::string server, std::unique_ptr<ScoreLink> link) 
     server_ = std::move(server);
     link_ = std::move(link);
     asked_ = Asked::Nothing;
+    retryAt_ = 0;  // a server of its own: tried at once
+    retryWait_ = FirstRetrySeconds;
 }
 
 DailySharing::~DailySharing() {

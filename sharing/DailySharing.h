@@ -64,6 +64,7 @@ public:
 
     size_t waiting() const { return queue_.runs().size(); }
     bool sending() const { return asked_ == Asked::Run; }
+    bool asking() const { return asked_ != Asked::Nothing; }  // a request is under way
     bool hasPlayer() const;
     // The day of the last daily run that reached its game over (-1 before).
     int lastRunDay() const { return lastRunDay_; }
