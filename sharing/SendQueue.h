@@ -31,7 +31,9 @@ public:
     std::string add(QueuedRun run);
     std::string dropFirst();
 
-    static constexpr size_t MostRuns = 20;  // a player offline for weeks keeps the latest
+    // The server takes runs of today and yesterday only; a player offline for
+    // long keeps the latest few (each up to a few hundred KB, in the page too).
+    static constexpr size_t MostRuns = 8;
 
 private:
     std::filesystem::path file_;
