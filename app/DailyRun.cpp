@@ -38,7 +38,7 @@ unsigned seedFor(int day) {
 bool parseDay(const std::string& text, int& day) { return script::parseDate(text, day); }
 
 void writeStartState(Prefs& store, const Prefs* player) {
-    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound, keys::Music};
+    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound, keys::Music, keys::ReducedMotion, keys::SoundCuesSeen};
     std::vector<std::pair<std::string, int>> keep;
     if (player)
         for (const SavedKey& k : kept)

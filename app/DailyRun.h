@@ -5,10 +5,11 @@
 //
 // The day is the UTC date (days since 1970-01-01); its seed follows from it
 // alone. The round starts from the daily start state: the guided round done,
-// the default ship and trail, no power-ups, no coins; the skin and the sound
-// switches are the player's (looks only). A daily round offers nothing the
-// server could not check: no rewarded video (neither the extra life nor the
-// doubled coins) and no gold ship doubling. It ends at its game-over screen.
+// the default ship and trail, no power-ups, no coins; the skin, the sound
+// switches and the comfort settings are the player's (looks only). A daily
+// round offers nothing the server could not check: no rewarded video (neither
+// the extra life nor the doubled coins) and no gold ship doubling. It ends at
+// its game-over screen.
 //
 // The title page starts one with (the round must play on a store of its own,
 // never the player's: begin() empties it):
@@ -36,7 +37,7 @@ unsigned seedFor(int day);
 bool parseDay(const std::string& text, int& day);
 
 // Empties `store` and writes the daily start state into it, keeping the
-// player's skin and sound switches from `player` (may be null).
+// player's skin, sound switches and comfort settings from `player` (may be null).
 void writeStartState(Prefs& store, const Prefs* player);
 // Makes the host's next game scene the day's round: `store` (the one the
 // world plays on) gets the daily start state, the random generator the day's

@@ -8,6 +8,7 @@
 
 #include "app/DailyRun.h"
 #include "app/ScoreLinks.h"
+#include "common/ColourMarks.h"
 #include "common/SavedKeys.h"
 #include "common/SceneHelpers.h"
 #include "common/TitleScene.h"
@@ -123,6 +124,7 @@ std::vector<std::string> GameHost::finishLoading() {
     world_->setSpawnedByCode("title", std::move(titleSpawns));
     world_->setShownByCode("title", {{obj::Start_Broken, title::StartBrokenScale}});
     connectSharing();
+    world_->setPictureMarks(colour_marks::table());
     return std::exchange(loadErrors_, {});
 }
 

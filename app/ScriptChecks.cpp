@@ -62,6 +62,7 @@ const std::map<std::string, ExpectRule>& expectRules() {
               return a.size() == 5 ? checkNonNegative(a[4], false) : "";
           }}},
         {"picture", {2, 2, "expect picture NAME PICTURE", nullptr}},
+        {"mark", {2, 2, "expect mark NAME MARK|none", nullptr}},
         {"pos",
          {3, 4, "expect pos NAME X Y [TOLERANCE]",
           [](const Args& a) {
@@ -127,6 +128,24 @@ std::string expectPref(GameHost& host, const Args& a) {
     }
     if (keyIsInt(a[0], a[2])) return compareNumbers(p.getInt(a[0]), a[1], a[2], false, note);
     return compareNumbers(p.getFloat(a[0]), a[1], a[2], true, note);
+}
+
+// The first picture in an object's tree, depth first (a planet's is on its child).
+const GameObject* firstPictured(const GameObject& o) {
+    if (o.sprite) return &o;
+    for (auto& child : o.children())
+        if (const GameObject* p = firstPictured(*child)) return p;
+    return nullptr;
+}
+
+// The mark drawn over the object's picture, or "none".
+std::string expectMark(const World& world, const GameObject& o, const std::string& expected) {
+    const GameObject* pictured = firstPictured(o);
+    if (!pictured) return o.name + " has no picture";
+    const PictureMarks& marks = world.pictureMarks();
+    const PictureMark* m = marks.showing(world) ? marks.find(pictured->sprite->picture) : nullptr;
+    const std::string actual = m ? m->picture : "none";
+    return actual == expected ? "" : "actual " + inQuotes(actual);
 }
 
 // exists / missing: an active object of that name. shown: active with scale x
@@ -198,6 +217,7 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
         if (!o->sprite) return a[0] + " has no picture";
         return o->sprite->picture == a[1] ? "" : "actual " + inQuotes(o->sprite->picture);
     }
+    if (kind == "mark") return expectMark(world, *o, a[1]);
     if (kind == "localpos") {
         const Vec3 v = o->localPosition;
         double tol = a.size() > 4 ? real(a[4]) : PlaceTolerance;

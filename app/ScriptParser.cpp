@@ -199,7 +199,7 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstFloatError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", expectLineError, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
-        {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
+        {"screenshot", {1, 2, "screenshot FILE [RECTS]", nullptr, false}},
         {"pointer",
          {3, 3, "pointer down|move|up X Y",
           [](const Args& a) {

@@ -381,7 +381,8 @@ private:
             printDump(dump());
             return "";
         }
-        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0]);
+        if (v == "screenshot")
+            return saveScreenshot(world(), host_->roots().pictures, a[0], a.size() > 1 ? a[1] : std::string());
         if (v == "focus") {
             host_->setAway(a[0] == "lost");
             return "";

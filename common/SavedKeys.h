@@ -21,6 +21,11 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// Colour vision: each kind of planet carries a mark of its own (0 off, 1 on)
+inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
+// Comfort settings: 1 asks for calmer glows and flashes, and for a picture beside each warning
+inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
+inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -99,6 +104,9 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    ColourMarks,
+    ReducedMotion,
+    SoundCuesSeen,
     Bombs,
     Slows,
     Repels,

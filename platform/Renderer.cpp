@@ -135,10 +135,7 @@ SDL_Rect portraitBand(int screenW, int screenH) {
 }
 
 bool Renderer::readyFrame(const World& w, double budget) {
-    if (w.currentScene() != scene_) {
-        startScene(w);
-        startText(w);
-    }
+    startFrame(w);
     frameCounts_ = {};
     const auto t0 = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
@@ -156,20 +153,41 @@ bool Renderer::readyFrame(const World& w, double budget) {
         }
         if (it.object->label) layOut(w, *it.object);
         float width = 0, height = 0;
-        if (it.object->sprite && spriteShown(w, *it.object, width, height))
+        if (it.object->sprite && spriteShown(w, *it.object, width, height)) {
             picture(it.object->sprite->picture, width * w.pixelsPerUnit(), height * w.pixelsPerUnit());
+            if (const PictureMark* m = markOf(w, *it.object->sprite))
+                picture(m->picture, width * m->size * w.pixelsPerUnit(), height * m->size * w.pixelsPerUnit());
+        }
     }
     countWork();
     return complete;
 }
 
-void Renderer::draw(const World& w) {
-    ++frame_;
-    frameCounts_ = {};
+// A new scene is readied; so are the marks when they come into use in a scene
+// already running (the readying goes on from where the scene's frames are).
+void Renderer::startFrame(const World& w) {
+    marksShown_ = w.pictureMarks().showing(w);
     if (w.currentScene() != scene_) {
         startScene(w);
         startText(w);
+    } else if (marksShown_ && !marksReadied_) {
+        const long frames = sceneFrames_;
+        startScene(w);
+        sceneFrames_ = frames;
     }
+}
+
+const PictureMark* Renderer::markOf(const World& w, const Sprite& s) const {
+    if (!marksShown_) return nullptr;
+    // A gauge part-way filled shows part of its picture: no mark would fit it.
+    if (s.fillMethod != FillMethod::None && s.fillAmount < 1) return nullptr;
+    return w.pictureMarks().find(s.picture);
+}
+
+void Renderer::draw(const World& w) {
+    ++frame_;
+    frameCounts_ = {};
+    startFrame(w);
     ++sceneFrames_;
     const std::vector<Item> items = drawOrder(w);
     // Texts are laid out before anything is drawn: a glyph new to the atlas
@@ -218,6 +236,7 @@ void Renderer::startScene(const World& w) {
     scene_ = w.currentScene();
     sceneFrames_ = 0;
     pending_.clear();
+    marksReadied_ = marksShown_;
     if (prepareBudget_ <= 0) return;
     std::map<std::string, std::pair<int, int>> want;
     std::vector<SpriteBox> boxes;
@@ -315,6 +334,7 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
         SpriteBox b{o.sprite->picture, std::abs(o.sprite->width * scale.x) * ppu,
                     std::abs(o.sprite->height * scale.y) * ppu};
         add(b.picture, b.w, b.h);
+        if (const PictureMark* m = markOf(w, *o.sprite)) add(m->picture, b.w * m->size, b.h * m->size);
         boxes.push_back(std::move(b));
     }
     for (auto& c : o.components())
@@ -494,6 +514,10 @@ void Renderer::drawSprite(const World& w, const GameObject& o) {
     float fx = s.fillMethod == FillMethod::Horizontal ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
     float fy = s.fillMethod == FillMethod::Vertical ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
     copyQuad(w, tex, o.position(), width, height, o.rotation(), s.color, fx, fy, 0);
+    // The mark takes the picture's colour too, so it fades and dims with it.
+    if (const PictureMark* m = markOf(w, s))
+        if (SDL_Texture* mark = picture(m->picture, width * m->size * ppu, height * m->size * ppu))
+            copyQuad(w, mark, o.position(), width * m->size, height * m->size, o.rotation(), s.color, 1, 1, 0);
 }
 
 // Rectangles go through SDL_RenderCopyExF: one textured rectangle per call, which
@@ -546,6 +570,7 @@ void Renderer::drawParticles(const World& w, const Particles& p) {
 std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
     std::vector<ScreenItem> out;
     const float ppu = w.pixelsPerUnit();
+    marksShown_ = w.pictureMarks().showing(w);
     // A rectangle of `width` x `height` world units centred `shift` widths along its
     // own x axis from `center`, turned `deg`.
     auto rect = [&](ScreenItem& item, Vec3 center, float width, float height, float deg, float shift) {
@@ -591,6 +616,11 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
             item.fill = s.fillMethod;
             item.fillAmount = s.fillAmount;
             out.push_back(item);
+            if (const PictureMark* m = markOf(w, s)) {
+                ScreenItem mark{ScreenItem::Kind::Picture, o.name, m->picture, s.color};
+                rect(mark, o.position(), s.width * scale.x * m->size, s.height * scale.y * m->size, o.rotation(), 0);
+                out.push_back(mark);
+            }
         }
         if (o.label && !o.label->text.empty()) {
             const Label& label = *o.label;

@@ -28,6 +28,7 @@
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Math.h"
+#include "platform/PictureMarks.h"
 #include "platform/Presentation.h"
 #include "platform/TextureStore.h"
 
@@ -156,6 +157,10 @@ private:
     // Whether the object's sprite shows, and its box in world units.
     static bool spriteShown(const World& w, const GameObject& o, float& width, float& height);
     void drawSprite(const World& w, const GameObject& o);
+    // Readies what a new scene or newly shown marks need; notes whether marks show.
+    void startFrame(const World& w);
+    // The mark drawn over a sprite this frame (null: none).
+    const PictureMark* markOf(const World& w, const Sprite& s) const;
     void layOut(const World& w, const GameObject& o);  // the label's text, laid out (its glyphs made)
     void drawLabel(const World& w, const GameObject& o);
     // The label's text laid out, its box in world units (signed: negative
@@ -211,6 +216,8 @@ private:
     std::vector<Job> pending_;
     const std::map<std::string, Vec3>* shownByCode_ = nullptr;  // of the scene being readied
     int scene_ = -1;
+    bool marksShown_ = false;    // in the frame being drawn
+    bool marksReadied_ = false;  // with the scene's pictures
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;
     Counts frameCounts_, total_;

@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/PictureMarks.h"
 #include "platform/PressGuard.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
@@ -122,6 +123,9 @@ public:
         auto it = shownByCode_.find(scene);
         return it == shownByCode_.end() ? nullptr : &it->second;
     }
+    // Marks the renderer draws over pictures of some kinds, when the game shows them.
+    void setPictureMarks(PictureMarks marks) { pictureMarks_ = std::move(marks); }
+    const PictureMarks& pictureMarks() const { return pictureMarks_; }
     int currentScene() const { return currentScene_; }
 
     // ---- objects
@@ -249,6 +253,7 @@ private:
     std::map<int, SceneData> scenes_;
     std::map<std::string, std::vector<std::string>> spawnedByCode_;
     std::map<std::string, std::map<std::string, Vec3>> shownByCode_;
+    PictureMarks pictureMarks_;
     int currentScene_ = -1;
     std::function<void(int)> sceneLoadHook_;
     std::optional<int> pendingScene_;

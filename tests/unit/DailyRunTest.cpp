@@ -47,7 +47,7 @@ TEST(DailyRun, DaysAreUtcDates) {
 }
 
 // Whatever the player's progress, the daily round starts from the same store;
-// only the looks and the sound switches come along.
+// only the looks, the sound switches and the comfort settings come along.
 TEST(DailyRun, StartStateKeepsOnlyLooks) {
     Prefs player, store;
     player.setInt("TumboCoins", 3000);
@@ -57,12 +57,17 @@ TEST(DailyRun, StartStateKeepsOnlyLooks) {
     player.setInt("RainbowUse", 1);
     player.setInt("CurrentSkin", 3);
     player.setInt("Sound", 1);
+    player.setInt("ReducedMotion", 1);
+    player.setInt("SoundCuesSeen", 1);
     player.setInt("TutorialCheck", 0);
     store.setInt("TumboCoins", 40);
     daily::writeStartState(store, &player);
     EXPECT_EQ(store.getInt("TutorialCheck"), 1);
     EXPECT_EQ(store.getInt("CurrentSkin"), 3);
     EXPECT_EQ(store.getInt("Sound"), 1);
+    // The comfort settings change only how the round looks.
+    EXPECT_EQ(store.getInt("ReducedMotion"), 1);
+    EXPECT_EQ(store.getInt("SoundCuesSeen"), 1);
     for (const char* key : {"TumboCoins", "Bombs", "SpaceShipEquipped", "ShieldUnlocked", "RainbowUse", "Music"})
         EXPECT_FALSE(store.hasKey(key)) << key;
     daily::writeStartState(store, nullptr);

@@ -6,6 +6,7 @@
 # counts its texture uploads in steady frames (tests/web/uploads.js) and looks
 # for cache files in its memory (tests/web/cache-files.js); a phone with a
 # notch and a home bar gets a game that fills the canvas (tests/web/notch.js);
+# reduced motion starts from the system's choice (tests/web/reduced-motion.js);
 # copies of the site with a damaged scene and a damaged picture say so on the
 # page, and keep saying it (tests/web/start-failures.js); the daily run is
 # shared with a local tumbo-scores (tests/web/daily_share.js).
@@ -60,5 +61,6 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/notch.js "http://127.0.0.1:$PORT
 # (the release build's tumbo-scores).
 NODE_PATH=$NODE_DIR/node_modules node tests/web/daily_share.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \
   --scores "${TUMBO_SCORES:-$ROOT/build/release/server/tumbo-scores}"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/reduced-motion.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # Copies of the site with one file damaged, each served on a port of its own.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/start-failures.js "$SITE" --chromium "$(command -v chromium)"

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/SystemSettings.h"
 #include "app/WindowLoop.h"
 #include "platform/Buzz.h"
 
@@ -25,6 +26,11 @@ const char* answer(const nlohmann::json& j) {
 
 void attachPageHooks(WindowLoop* loop) {
     attached = loop;
+    // Reduced motion starts as the browser's system asks for it.
+    startReducedMotion(loop->host().prefs(), EM_ASM_INT({
+                                                 return window.matchMedia &&
+                                                        window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+                                             }) != 0);
     // A buzz is the page's to give (Module.tumboBuzz: navigator.vibrate where
     // the browser has it): 0 a control's press, 1 a lost life.
     setBuzzHandler([](Buzz kind) {
