@@ -48,6 +48,8 @@ const char* usageText() {
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
            "  tumbo --headless --autoplay --record FILE ...  the same for a headless autoplay\n"
+           "  tumbo --server URL ...                  the score server for shared daily runs (\"\" for none;\n"
+           "                                          unset, data/sharing.json names it)\n"
            "  tumbo --daily [YYYY-MM-DD] ...          the day's round (today's UTC date unless given), the\n"
            "                                          same for every player; with --record its recording\n"
            "                                          holds inputs only and ends at the game-over screen\n"
@@ -151,6 +153,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 error = "--record needs a file path";
                 return std::nullopt;
             }
+        } else if (a == "--server") {
+            const char* v = value("the score server's address (http://host:port, or \"\" for none)");
+            if (!v) return std::nullopt;
+            c.server = v;
         } else if (a == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return std::nullopt;

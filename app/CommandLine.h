@@ -29,6 +29,9 @@ struct CommandLine {
     // --daily [YYYY-MM-DD]: the day's round (today's UTC date unless given).
     bool daily = false;
     int dailyDay = 0;
+    // --server URL: the score server the daily run's scores go to when the
+    // player shares them ("" for none); unset, the data names it.
+    std::optional<std::string> server;
     bool json = false;         // with --bench: the report as one JSON object
     bool startReport = false;  // window: the start's phases on stderr after the first present
     // Window: run this many seconds of game time at once, as --screenshot does,

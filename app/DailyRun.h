@@ -21,6 +21,7 @@
 //     ... each frame: if (daily::roundOver()) -> show daily::score(), close the recording
 #include <string>
 
+#include "common/DailyNames.h"
 #include "platform/DataLoader.h"
 
 class GameHost;
@@ -32,8 +33,7 @@ namespace daily {
 int todayUtc();
 // The day's seed: the same for every player and every build.
 unsigned seedFor(int day);
-// "YYYY-MM-DD" of a day number, and back (false for anything else).
-std::string dateText(int day);
+// "YYYY-MM-DD" of a day number (common/DailyNames.h), and back (false for anything else).
 bool parseDay(const std::string& text, int& day);
 
 // Empties `store` and writes the daily start state into it, keeping the
@@ -49,11 +49,6 @@ bool active();
 bool roundOver();
 // The score of the round being played.
 int score();
-
-// The name a player shares scores under: 3 to 16 letters, digits or spaces,
-// not only spaces. "" when it is one, else what is wrong with it. The game
-// and the score server both check it.
-std::string nameProblem(const std::string& name);
 
 }  // namespace daily
 

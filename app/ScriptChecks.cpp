@@ -22,6 +22,8 @@ const std::map<std::string, ExpectRule>& expectRules() {
         {"pref",
          {3, 3, "expect pref KEY OP VALUE",
           [](const Args& a) {
+              if (keyIsText(a[0]))
+                  return a[1] == "==" || a[1] == "!=" ? "" : inQuotes(a[1]) + " is not == or != (texts)";
               if (std::string e = operatorError(a[1]); !e.empty()) return e;
               return numberError(a[2]);
           }}},
@@ -127,6 +129,10 @@ const std::map<std::string, ExpectRule>& expectRules() {
 std::string expectPref(GameHost& host, const Args& a) {
     Prefs& p = host.world().prefs();  // the store the game plays on
     std::string note = p.hasKey(a[0]) ? "" : " (not set)";
+    if (keyIsText(a[0])) {
+        const std::string got = p.getText(a[0]);
+        return (got == a[2]) == (a[1] == "==") ? "" : "actual " + inQuotes(got) + note;
+    }
     if (keyIsInt(a[0], a[2])) return compareNumbers(p.getInt(a[0]), a[1], a[2], false, note);
     return compareNumbers(p.getFloat(a[0]), a[1], a[2], true, note);
 }

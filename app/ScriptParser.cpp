@@ -98,6 +98,7 @@ std::string checkDaily(const Args& a) {
 }
 
 std::string checkPref(const Args& a) {
+    if (keyIsText(a[0])) return "";
     if (std::string e = numberError(a[1]); !e.empty()) return e;
     if (!keyIsInt(a[0], a[1])) return floatError(a[1]);
     if (!isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);
@@ -156,6 +157,17 @@ constexpr size_t Many = 1000000;
 const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
         {"recording", {0, 0, "recording", nullptr, true}},
+        // A score server that is there but never answers (no network), or one
+        // that takes every run and ranks it third of a full board: what the
+        // daily run's sharing shows.
+        {"scores",
+         {1, 1, "scores offline|answering",
+          [](const Args& a) {
+              return a[0] == "offline" || a[0] == "answering" ? "" : inQuotes(a[0]) + " is not offline or answering";
+          },
+          true}},
+        // A desktop's keyboard: text typed, and the keys that end or mend it.
+        {"type", {1, 1, "type \"TEXT\"", nullptr, false}},
         {"end", {0, 0, "end", nullptr, true}},
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
@@ -27,6 +28,40 @@ using namespace script;
 
 namespace {
 
+// A score server that never answers (requests go out and nothing comes
+// back), or one that answers at once: a new player, every run ranked third,
+// a board of ten with the longest names a board takes.
+class ScriptScoreLink : public ScoreLink {
+public:
+    explicit ScriptScoreLink(bool answering) : answering_(answering) {}
+    void start(const ScoreRequest& r) override {
+        if (!answering_) return;
+        if (r.path == "/v1/players")
+            reply_ = {201, R"({"id":"0123456789abcdef","token":"script","name":"Pilot"})"};
+        else if (r.path == "/v1/runs")
+            reply_ = {200, R"({"accepted":true,"day":"","score":0,"best":0,"rank":3})"};
+        else if (r.path.find("/rank") != std::string::npos)
+            reply_ = {200, R"({"rank":3})"};
+        else
+            reply_ = {200, board()};
+    }
+    std::optional<ScoreReply> take() override { return std::exchange(reply_, std::nullopt); }
+
+private:
+    bool answering_;
+    std::optional<ScoreReply> reply_;
+    static std::string board() {
+        nlohmann::json top = nlohmann::json::array();
+        for (int i = 1; i <= 10; ++i)
+            top.push_back({{"rank", i}, {"name", "Sixteen Letter " + std::to_string(i % 10)}, {"score", 100000 - i}});
+        return nlohmann::json{{"top", top}}.dump();
+    }
+};
+
+}  // namespace
+
+namespace {
+
 constexpr double FrameSeconds = 1.0 / 60.0;
 
 class ScriptRun {
@@ -40,6 +75,8 @@ public:
         hostOptions_.systemLocales = o.systemLocales;
         rects_ = o.rects;
         hostOptions_.savesOnFrameTime = true;
+        // A script reaches no server: a `scores` line stands one in.
+        hostOptions_.scoreServer = "";
         // Left to no one later: a run that draws nothing need not read them.
         hostOptions_.picturesCheckedLater = !o.checkPictures;
         frameLimit_ = o.frameLimit;
@@ -133,7 +170,9 @@ private:
 
     std::string pref(const Args& a) {
         Prefs& p = host_->world().prefs();
-        if (keyIsInt(a[0], a[1]))
+        if (keyIsText(a[0]))
+            p.setText(a[0], a[1]);
+        else if (keyIsInt(a[0], a[1]))
             p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
         else
             p.setFloat(a[0], static_cast<float>(real(a[1])));
@@ -281,6 +320,12 @@ private:
                 dailyLine_ = &c;
             } else if (v == "clock") {
                 setClock(a);
+            } else if (v == "scores") {
+                hostOptions_.scoreServer = "http://scores.invalid";
+                const bool answering = a[0] == "answering";
+                hostOptions_.openLink = [answering](const std::string&) {
+                    return std::make_unique<ScriptScoreLink>(answering);
+                };
             } else if (v == "scene") {
                 return scene(a[0]);
             } else {
@@ -304,6 +349,10 @@ private:
         }
         if (v == "hand") {
             world().prefs().setInt(std::string(keys::LeftHand.name), a[0] == "left" ? 1 : 0);
+            return "";
+        }
+        if (v == "type") {
+            for (char ch : a[0]) host_->typeOnKeyboard(std::string(1, ch));
             return "";
         }
         if (v == "queue") return queue(a);
@@ -340,6 +389,11 @@ private:
             world().pointerScreen(x, y);
             world().pointerUp(x, y);
             frames(1);
+            return "";
+        }
+        if (v == "key" && (a[0] == "backspace" || a[0] == "enter") &&
+            host_->typeOnKeyboard(a[0] == "backspace" ? "Delete" : "Done")) {
+            frames(2);
             return "";
         }
         if (v == "key" || v == "pad") {
@@ -407,7 +461,9 @@ private:
         for (const SavedKey& k : keys::all) {
             std::string key(k.name);
             if (!p.hasKey(key)) continue;
-            prefs[key] = k.type == KeyType::Int ? nlohmann::json(p.getInt(key)) : jsonNumber(p.getFloat(key));
+            prefs[key] = k.type == KeyType::Int    ? nlohmann::json(p.getInt(key))
+                         : k.type == KeyType::Text ? nlohmann::json(p.getText(key))
+                                                   : jsonNumber(p.getFloat(key));
         }
         j["prefs"] = prefs;
         nlohmann::json objects = nlohmann::json::array();

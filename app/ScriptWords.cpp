@@ -153,6 +153,11 @@ bool keyIsInt(const std::string& key, const std::string& value) {
     return value.find('.') == std::string::npos;
 }
 
+bool keyIsText(const std::string& key) {
+    const SavedKey* k = findSavedKey(key);
+    return k && k->type == KeyType::Text;
+}
+
 // "YYYY-MM-DD" to a day number.
 bool parseDate(const std::string& s, int& day) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;

@@ -51,6 +51,8 @@ std::string operatorError(const std::string& op);
 // Whether a saved key holds integers: known keys by their type, others by
 // how the script writes the value.
 bool keyIsInt(const std::string& key, const std::string& value);
+// A saved key that holds a text (a name, an id): its value is any text.
+bool keyIsText(const std::string& key);
 
 // A place is compared within this, unless the line gives its own tolerance.
 constexpr double PlaceTolerance = 1e-3;

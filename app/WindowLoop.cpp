@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -74,7 +75,7 @@ WindowLoop::~WindowLoop() {
     // Before SDL_Quit below.
     sdl_.reset();
     window_.reset();
-    if (host_) host_->world().setPointerWatcher(nullptr);
+    if (host_) host_->setPointerWatcher(nullptr);
     host_.reset();
     if (sdlStarted_) SDL_Quit();
 }
@@ -106,6 +107,11 @@ int WindowLoop::beginGame() {
     start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
+    // The daily runs waiting to be sent live beside the player's progress
+    // (in the page, in the same folder that IndexedDB keeps).
+    if (!o.prefsPath.empty())
+        o.sendQueuePath = (std::filesystem::path(o.prefsPath).parent_path() / "daily-runs.json").string();
+    o.scoreServer = cl_.server;
     // The daily round plays on a store of its own; the player's gives only the skin and sound switches.
     if (cl_.daily) {
         playerPrefs_ = std::make_unique<Prefs>(o.prefsPath);
@@ -128,6 +134,7 @@ int WindowLoop::beginGame() {
     picturesCheckedLater_ = o.picturesCheckedLater;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    if (!host_->sendQueueMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->sendQueueMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
     firstScene_ = autoplay_ || cl_.daily ? "game" : "title";
@@ -158,6 +165,8 @@ int WindowLoop::finishGame() {
     const bool recording = !cl_.record.empty();
     if (cl_.daily) {
         daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs_.get());
+        // The best of the day and the sharing choices are the player's.
+        if (playerPrefs_) host_->setPlayerStore(playerPrefs_.get());
         if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
     }
     if (recording) {
@@ -167,7 +176,7 @@ int WindowLoop::finishGame() {
         w.setClipboard(recordedClipboard_.get());
         host_->fixedClock()->set(localTime_.hour(), localTime_.minute());
         host_->fixedClock()->setDay(localTime_.day());
-        w.setPointerWatcher(
+        host_->setPointerWatcher(
             [this](World::PointerAction a, float& x, float& y) { recorder_.pointer(host_->world(), a, x, y); });
     } else {
         w.setUrlOpener(&opener_);
@@ -246,6 +255,19 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 w.pointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        // A desktop's keyboard types the shared name into its page.
+        case SDL_TEXTINPUT:
+            for (const char* c = e.text.text; *c; ++c) host_->typeOnKeyboard(std::string(1, *c));
+            redraw_ = true;
+            break;
+        case SDL_KEYDOWN: {
+            // On the name's page Backspace and Enter mend and end the name; elsewhere they move the focus.
+            const SDL_Keycode k = e.key.keysym.sym;
+            const bool mends = k == SDLK_BACKSPACE, ends = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            if (!((mends || ends) && host_->typeOnKeyboard(mends ? "Delete" : "Done"))) handleKeyOrPad(e);
+            redraw_ = true;
+            break;
+        }
         case SDL_APP_WILLENTERBACKGROUND:
             notePresence(PresenceChange::Background);
             break;

@@ -3,7 +3,7 @@
 // Absent keys read 0.
 #include <string_view>
 
-enum class KeyType { Int, Real };
+enum class KeyType { Int, Real, Text };
 
 struct SavedKey {
     std::string_view name;
@@ -74,6 +74,16 @@ inline constexpr SavedKey TenNowDay{"TenNowDay", KeyType::Int};
 // The player's best daily round of the day "DailyBestDay" (days since 1970-01-01)
 inline constexpr SavedKey DailyBest{"DailyBest", KeyType::Int};
 inline constexpr SavedKey DailyBestDay{"DailyBestDay", KeyType::Int};
+// Sharing the daily run's score: the player's switch (0 off, 1 on), the name
+// shown on the board, and the id and secret token the score server gave. The
+// texts never go into a recording: a recording may be sent.
+inline constexpr SavedKey ShareScores{"ShareScores", KeyType::Int};
+// The game's speed: 0 its own, 1 and 2 the assist speeds (80 % and 60 %); a
+// daily run at an assist speed is never sent.
+inline constexpr SavedKey GameSpeed{"GameSpeed", KeyType::Int};
+inline constexpr SavedKey ShareName{"ShareName", KeyType::Text};
+inline constexpr SavedKey SharePlayer{"SharePlayer", KeyType::Text};
+inline constexpr SavedKey ShareToken{"ShareToken", KeyType::Text};
 // Values passed between components during a round
 inline constexpr SavedKey Heart{"Heart", KeyType::Real};
 inline constexpr SavedKey PlanetCount{"PlanetCount", KeyType::Real};
@@ -141,6 +151,11 @@ inline constexpr SavedKey all[] = {
     TenNowDay,
     DailyBest,
     DailyBestDay,
+    ShareScores,
+    GameSpeed,
+    ShareName,
+    SharePlayer,
+    ShareToken,
     Heart,
     PlanetCount,
     TrailFlag,

@@ -222,6 +222,8 @@ const std::map<std::string, Vec3> ShownScales = {
     {"SilverUse", {0.1830071f, 0.2216928f, 1}},
     {"GoldUseTrail", {0.1830071f, 0.2216928f, 1}},
     {"RainbowUse", {0.1830071f, 0.2216928f, 1}},
+    // the name keyboard page's key, which the page copies for every letter and digit
+    {"NameKey", {1, 1, 1}},
 };
 
 // A finger needs 9 mm: on a 68 mm-wide phone that is 9/68 (about 13 %) of the screen width.

@@ -42,6 +42,7 @@ target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
   --shell-file ${TUMBO_WEB_SHELL}
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/progress-owner.js" "SHELL:--pre-js ${TUMBO_WEB_DIR}/prefs-sync.js"
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/page-feel.js" "SHELL:--pre-js ${TUMBO_WEB_DIR}/audio-output.js"
+  "SHELL:--pre-js ${TUMBO_WEB_DIR}/score-fetch.js"
   "SHELL:--preload-file ${TUMBO_WEB_DATA}@/data"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
   "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans.ttf@${TUMBO_FONT_DIR}/DejaVuSans.ttf"
@@ -50,7 +51,7 @@ target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
 file(GLOB_RECURSE TUMBO_WEB_PAYLOAD CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/* ${PROJECT_SOURCE_DIR}/assets/pictures/*)
 set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_PAYLOAD} ${TUMBO_WEB_SHELL}
              ${TUMBO_WEB_DIR}/progress-owner.js ${TUMBO_WEB_DIR}/prefs-sync.js ${TUMBO_WEB_DIR}/page-feel.js
-             ${TUMBO_WEB_DIR}/audio-output.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
+             ${TUMBO_WEB_DIR}/audio-output.js ${TUMBO_WEB_DIR}/score-fetch.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
 
 # The page's folder completed after each link: icons, manifest and the
 # service worker with this build's version (web/pwa/Site.cmake).
