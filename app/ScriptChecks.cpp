@@ -229,7 +229,7 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
     // The label as the player reads it, in the language shown.
     if (kind == "drawn") {
         if (!o->label) return a[0] + " has no text";
-        const std::string drawn = world.shownText(o->label->text);
+        const std::string drawn = world.shownText(*o->label);
         return (drawn == a[2]) == (a[1] == "==") ? "" : "actual " + inQuotes(drawn);
     }
     if (kind == "picture") {

@@ -78,9 +78,6 @@ inline constexpr SavedKey DailyBestDay{"DailyBestDay", KeyType::Int};
 // shown on the board, and the id and secret token the score server gave. The
 // texts never go into a recording: a recording may be sent.
 inline constexpr SavedKey ShareScores{"ShareScores", KeyType::Int};
-// The game's speed: 0 its own, 1 and 2 the assist speeds (80 % and 60 %); a
-// daily run at an assist speed is never sent.
-inline constexpr SavedKey GameSpeed{"GameSpeed", KeyType::Int};
 inline constexpr SavedKey ShareName{"ShareName", KeyType::Text};
 inline constexpr SavedKey SharePlayer{"SharePlayer", KeyType::Text};
 inline constexpr SavedKey ShareToken{"ShareToken", KeyType::Text};
@@ -152,7 +149,6 @@ inline constexpr SavedKey all[] = {
     DailyBest,
     DailyBestDay,
     ShareScores,
-    GameSpeed,
     ShareName,
     SharePlayer,
     ShareToken,

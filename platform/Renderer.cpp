@@ -648,8 +648,8 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
             const Label& label = *o.label;
             float width = 0, height = 0, shift = 0;
             if (!labelBox(w, o, width, height, shift)) continue;
-            ScreenItem item{ScreenItem::Kind::Text, o.name, w.shownText(label.text), label.color};
-            item.source = label.text;
+            ScreenItem item{ScreenItem::Kind::Text, o.name, w.shownText(label), label.color};
+            item.source = label.verbatim ? std::string() : label.text;  // none: no table has it
             rect(item, o.position(), width, height, o.rotation(), shift);
             out.push_back(item);
         }

@@ -83,7 +83,7 @@ void Renderer::startText(const World& w) {
             const bool hidden = v.hidden || o.localScale.y == 0;
             const float scale = v.scale * (o.localScale.y != 0 ? std::abs(o.localScale.y) : 1.0f);
             if (o.label) {
-                std::vector<std::uint32_t> own = decodeUtf8(w.shownText(o.label->text));
+                std::vector<std::uint32_t> own = decodeUtf8(w.shownText(*o.label));
                 std::erase(own, '\n');
                 // A label showing a number is a counter: the code puts other numbers in.
                 const bool counter =
@@ -347,7 +347,7 @@ void Renderer::followLanguage(const World& w) {
 }
 
 const Renderer::TextBlock* Renderer::text(const Label& label, int px, bool translate) {
-    std::string shown = translate && translations_ ? translations_->shown(label.text) : label.text;
+    std::string shown = translate && !label.verbatim && translations_ ? translations_->shown(label.text) : label.text;
     TextKey key{std::move(shown), px, label.bold, label.align};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;

@@ -75,6 +75,7 @@ public:
     void setTranslations(const Translations* t) { translations_ = t; }
     const Translations* translations() const { return translations_; }
     std::string shownText(const std::string& text) const { return translations_ ? translations_->shown(text) : text; }
+    std::string shownText(const Label& l) const { return l.verbatim ? l.text : shownText(l.text); }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 

@@ -21,8 +21,10 @@ std::string withNumber(const char* text, int n) {
     return at == std::string::npos ? s : s.replace(at, 3, std::to_string(n));
 }
 
-void setChildText(GameObject& root, const std::string& name, const std::string& text) {
-    scene::setText(root.findInTree(name), text);
+void setChildText(GameObject& root, const std::string& name, const std::string& text, bool verbatim = false) {
+    GameObject* o = root.findInTree(name);
+    scene::setText(o, text);
+    if (o && o->label) o->label->verbatim = verbatim;
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ void DailyShareBox::update() {
     GameObject& root = object();
     setChildText(root, "ShareSwitch Label", s->on() ? share_text::SwitchOn : share_text::SwitchOff);
     const std::string name = s->name();
-    setChildText(root, "ShareNameBtn Label", name.empty() ? share_text::NoName : name);
+    // The player's name as typed, in any language; the prompt in the one shown.
+    setChildText(root, "ShareNameBtn Label", name.empty() ? share_text::NoName : name, !name.empty());
     const bool board = s->boardDay() >= 0 && s->boardDay() == s->lastRunDay() && !s->top().empty();
     setChildText(root, "DailyBoardTitle", board ? share_text::BoardTitle : "");
     for (size_t i = 0; i < 10; ++i) {

@@ -96,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
     nlohmann::json j = {{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}};
     if (o->label) {
         j["text"] = o->label->text;
-        j["drawn"] = w.shownText(o->label->text);  // in the language shown
+        j["drawn"] = w.shownText(*o->label);  // in the language shown
     }
     return answer(j);
 }
