@@ -94,12 +94,23 @@ bool holdsPoint(const Item& box, float px, float py) {
     return px >= box.x && px <= box.right() && py >= box.y && py <= box.bottom();
 }
 
-// The picture a label sits on: the smallest drawn before it under its centre.
+// Whether a larger picture drawn after `p` and before the label `t` hides all
+// of `p`: a panel (or its shade) over the page `p` is on, the label on the
+// panel. A frame the size of its own panel does not hide it.
+bool hiddenBelow(const Screen& s, const Item& p, const Item& t) {
+    return std::any_of(s.items.begin(), s.items.end(), [&](const Item& q) {
+        return !q.text && q.order > p.order && q.order < t.order && q.x <= p.x && q.right() >= p.right() &&
+               q.y <= p.y && q.bottom() >= p.bottom() && q.w * q.h > 2 * p.w * p.h;
+    });
+}
+
+// The picture a label sits on: the smallest drawn before it under its centre
+// and not itself under a panel the label is on.
 const Item* boxOf(const Screen& s, const Item& t) {
     const Item* best = nullptr;
     const float cx = t.x + t.w / 2, cy = t.y + t.h / 2;
     for (const Item& p : s.items) {
-        if (p.text || p.order > t.order || !holdsPoint(p, cx, cy)) continue;
+        if (p.text || p.order > t.order || !holdsPoint(p, cx, cy) || hiddenBelow(s, p, t)) continue;
         if (p.w * p.h > BackdropShare * s.width * s.height) continue;
         if (!best || p.w * p.h < best->w * best->h) best = &p;
     }
