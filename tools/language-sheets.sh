@@ -2,9 +2,13 @@
 # Draws every page the labels' check plays (tests/screens/ and
 # tests/text-pages/) in one language at both screen shapes and writes one sheet
 # a shape, docs/languages/LANG-SIZE.jpg, to look at by eye.
-#   tools/language-sheets.sh [LANG...]     (default: de ru, the longest texts)
+#   tools/language-sheets.sh [--largest-text] [LANG...]     (default: de ru, the longest texts)
+# With --largest-text each page plays with the largest text size (saved
+# "TextSize" 2) and the sheets are docs/languages/LANG-largest-SIZE.jpg.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+largest=""
+if [ "${1:-}" = "--largest-text" ]; then largest="-largest"; shift; fi
 langs=("$@")
 [ ${#langs[@]} -gt 0 ] || langs=(de ru)
 cmake --preset release >/dev/null
@@ -18,11 +22,17 @@ for lang in "${langs[@]}"; do
     mkdir -p "$out"
     shots=()
     for script in tests/screens/*.tumbo tests/text-pages/*.tumbo; do
+      play=$PWD/$script
+      if [ -n "$largest" ]; then
+        # The setting goes in before the page's first scene or wait.
+        play=$work/$(basename "$script")
+        awk '!done && /^(scene|wait|tap|frames) /{print "pref TextSize 2"; done=1} {print}' "$script" > "$play"
+      fi
       (cd "$out" && "$OLDPWD/build/release/app/tumbo" --headless --size "$size" --language "$lang" \
-        --script "$OLDPWD/$script" >/dev/null)
+        --script "$play" >/dev/null)
     done
     mapfile -t shots < <(ls "$out"/*.png)
-    build/release/tests/screen_compare tile "docs/languages/$lang-$size.jpg" 8 "${shots[@]}"
-    echo "docs/languages/$lang-$size.jpg: ${#shots[@]} pages"
+    build/release/tests/screen_compare tile "docs/languages/$lang$largest-$size.jpg" 8 "${shots[@]}"
+    echo "docs/languages/$lang$largest-$size.jpg: ${#shots[@]} pages"
   done
 done
