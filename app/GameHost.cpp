@@ -19,18 +19,20 @@
 #include "shop/RegisterShop.h"
 #include "tutorial/GuidedRound.h"
 
-// Each folder registers its own components; this runs them all once.
+// Each folder registers its own components; this runs them all once, whichever
+// thread's host comes first.
 void registerAllComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerPlatformComponents();
-    TypeBuilder<Appear> appear = registerRoundComponents();
-    registerScoringComponents(appear);
-    registerPowerUpComponents(appear);
-    registerShopComponents();
-    registerMenuComponents();
-    registerTutorialComponents(appear);
+    static const bool done = [] {
+        registerPlatformComponents();
+        TypeBuilder<Appear> appear = registerRoundComponents();
+        registerScoringComponents(appear);
+        registerPowerUpComponents(appear);
+        registerShopComponents();
+        registerMenuComponents();
+        registerTutorialComponents(appear);
+        return true;
+    }();
+    (void)done;
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {

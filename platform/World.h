@@ -39,7 +39,8 @@ public:
     ~World();
 
     // The world the components talk to: the one running a frame, a scene load
-    // or an app event (each host makes its own current first).
+    // or an app event on this thread (each host makes its own current first), so
+    // worlds on two threads run at once.
     static World& current() {
         if (!current_) noWorld();
         return *current_;
@@ -225,7 +226,7 @@ public:
 
 private:
     [[noreturn]] static void noWorld();
-    static inline World* current_ = nullptr;
+    static inline thread_local World* current_ = nullptr;
 
     void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);
