@@ -181,7 +181,7 @@ void GameHost::onSceneLoad(int index) {
         dailyBestNoted_ = false;
         return;
     }
-    Appear::DailyRun = 0;
+    roundState().DailyRun = 0;
     dailyLoaded_ = false;
     if (dailyStore_) {
         world_->setPrefs(prefs_.get());

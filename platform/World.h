@@ -48,7 +48,13 @@ public:
     static World* currentOrNull() { return current_; }
     void makeCurrent() { current_ = this; }
 
-    // The components' class-wide state in this world (platform/ClassWide.h).
+    // The components' shared state in this world: a typed state object, made at
+    // its program-start value with the world (platform/StaticFields.h), and the
+    // class-wide fields (platform/ClassWide.h).
+    template <class T>
+    T& state() {
+        return staticFields_.template at<T>(worldStateIndex<T>);
+    }
     StaticFields& staticFields() { return staticFields_; }
 
     // ---- services the app wires in (all optional; defaults are harmless doubles)

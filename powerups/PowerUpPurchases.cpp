@@ -118,7 +118,7 @@ void PowerUI::StockDisplay() {
         }
     }
     // A menu opened while slow time runs has no slow-time button to press again.
-    if (Appear::SlowTimeActive == 1)
+    if (roundState().SlowTimeActive == 1)
         for (const std::string& n : NameList{obj::Outer_HourGlass, obj::Outer_HourGlass_BTN})
             if (GameObject* o = object().findInTree(n)) o->hide();
     // The buttons show at once what the balance pays for.
@@ -132,8 +132,8 @@ void PowerUI::Pausegame() {
     scene::hide(obj::Pausebtn);
     if (!missionCompleteShowing()) {
         scene::show(obj::PowerUpBackground, BackdropScale);
-        Appear::StopLerp = 1;
-        if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+        roundState().StopLerp = 1;
+        if (roundState().AstroidActive == 1) roundState().PausedAstroids = 1;
     } else {
         scene::show(obj::DisableBackground, BackdropScale);
     }
@@ -141,11 +141,11 @@ void PowerUI::Pausegame() {
 
 void PowerUI::unPausegame() {
     if (missionCompleteShowing()) return;
-    Appear::StopPlanets = 0;
+    roundState().StopPlanets = 0;
     scene::show(obj::Pausebtn, PausebtnScale);
     scene::hide(obj::PowerUpBackground);
-    Appear::StopLerp = 0;
-    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 0;
+    roundState().StopLerp = 0;
+    if (roundState().AstroidActive == 1) roundState().PausedAstroids = 0;
 }
 
 // ---- in-round panel and mission-complete screen

@@ -62,7 +62,7 @@ void scheduleOnAppear(PowerUI& ui, const OperationName& op) {
 
 // The bomb: a blast over the whole field breaks every planet, and a running storm's asteroids burst.
 void explodeBomb(PowerUI& ui) {
-    if (Appear::AstroidActive == 1) {
+    if (roundState().AstroidActive == 1) {
         // One pass bursts one asteroid of each kind: run as many passes as the most numerous kind needs.
         size_t passes = 0;
         for (const std::string& n :
@@ -107,9 +107,9 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
             showNotEnoughGoldText();
             return;
         }
-        if (Appear::AlienRepel == 1) return;  // a repel is already in force
+        if (roundState().AlienRepel == 1) return;  // a repel is already in force
     }
-    if (coins >= k.price && k.stock == 0 && Appear::StopPlanets == 0) {
+    if (coins >= k.price && k.stock == 0 && roundState().StopPlanets == 0) {
         scene::show(k.buyPanel, BuyPanelScale);
         ui.schedule<&PowerUI::Pausegame>(0);
     }
@@ -158,8 +158,9 @@ void closingChecks(const PowerUpKind& k, int stockBefore) {
 // completes in this frame's update anyway). Between a completion and the next
 // draw there is none, and a skip then has nothing to finish.
 bool setOnBoard() {
-    const bool finished = Appear::FirstMissionGoal < 1 && Appear::SecondMissionGoal < 1 && Appear::ThirdMissionGoal < 1;
-    return Appear::MissionsUpdate == 1 && !finished;
+    const bool finished =
+        roundState().FirstMissionGoal < 1 && roundState().SecondMissionGoal < 1 && roundState().ThirdMissionGoal < 1;
+    return roundState().MissionsUpdate == 1 && !finished;
 }
 
 void press(PowerUI& ui, const PowerUpKind& k) {
@@ -185,7 +186,7 @@ void PowerUI::SkipUse() { press(*this, Skip); }
 
 void Appear::SlowTimePress() {
     World& w = world();
-    SlowTimeActive = 1;
+    roundState().SlowTimeActive = 1;
     w.setTimeScale(0.7f);
     const bool tall = ScreenSizeGame::isTall();
     GameObject* tint = w.instantiate(tmpl::SlowTimeBlue);
@@ -202,7 +203,7 @@ void Appear::SlowTimeOff() {
     scene::show(obj::Outer_HourGlass_BTN, {0.18f, 0.18f, 1});
     scene::show(obj::Outer_HourGlass, {0.18f, 0.18f, 1});
     world().setTimeScale(1);
-    SlowTimeActive = 0;
+    roundState().SlowTimeActive = 0;
 }
 
 void registerPowerUpUseOps(TypeBuilder<PowerUI>& t) {

@@ -28,7 +28,7 @@ const TemplateName* const AsteroidKinds[] = {&tmpl::Astroid,  &tmpl::Astroid2, &
 
 void spawnAsteroid(const TemplateName& templateName) {
     // The power-up menu holds the storm: the repetition goes on, but nothing comes.
-    if (Appear::PausedAstroids != 0) return;
+    if (roundState().PausedAstroids != 0) return;
     world().instantiate(templateName);
 }
 
@@ -52,9 +52,9 @@ void Appear::cancelAsteroidStreams() {
 
 void Appear::stormFrameSteps() {
     World& w = world();
-    if (AstroidActive == 1 && DoOnce == 0 && PausedAstroids == 0) {
+    if (roundState().AstroidActive == 1 && roundState().DoOnce == 0 && roundState().PausedAstroids == 0) {
         // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
-        AstroidCount = 0;
+        roundState().AstroidCount = 0;
         repeat<&Appear::PlanetDestroy>(0, 0.2);
         scene::hide(obj::TouchBackground);
         for (const std::string& t : NameList{tmpl::AstroidTxt, tmpl::SteelPlanet, tmpl::AstroidTut, tmpl::AstroidArrow})
@@ -62,24 +62,24 @@ void Appear::stormFrameSteps() {
         for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
         schedule<&Appear::AstroidPause>(2);
         schedule<&Appear::DestroyTrail>(1);
-        w.destroy(runOnScreen(Spaceship));
-        DoOnce = 1;
+        w.destroy(runOnScreen(roundState().Spaceship));
+        roundState().DoOnce = 1;
     }
-    if (AstroidCount > 10 && AstroidOnce == 0) {
+    if (roundState().AstroidCount > 10 && roundState().AstroidOnce == 0) {
         for (const Stream& s : SecondWave) repeat(s.spawner, s.firstAfter, s.period);
-        AstroidOnce = 1;
+        roundState().AstroidOnce = 1;
     }
-    if (AstroidCount > 30) {
+    if (roundState().AstroidCount > 30) {
         // The storm is over: its streams stop, its last asteroids burst and the planets return.
         cancelAsteroidStreams();
         schedule<&Appear::AstroidDestroy>(0);
-        AstroidActive = AstroidOnce = AstroidCount = 0;
+        roundState().AstroidActive = roundState().AstroidOnce = roundState().AstroidCount = 0;
         scene::destroy(tmpl::SteelPlanet.clone());
-        PlanetCount = 0;
-        store::setReal(keys::PlanetCount, PlanetCount);
+        roundState().PlanetCount = 0;
+        store::setReal(keys::PlanetCount, roundState().PlanetCount);
         scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
         AstroidEnd();
-        DoOnce = 0;
+        roundState().DoOnce = 0;
     }
 }
 
@@ -93,7 +93,7 @@ void Appear::AstroidSpawn7() { spawnAsteroid(tmpl::Astroid7); }
 
 // Two seconds into a storm the game stands still until the player touches the steel planet.
 void Appear::AstroidPause() {
-    world().destroy(runOnScreen(Spaceship));
+    world().destroy(runOnScreen(roundState().Spaceship));
     // Not over the mission-complete screen; and only the steel planet's first touch ends the
     // freeze, so there is none once the planet is gone (a storm cut short in its first seconds).
     if (scene::exists(tmpl::ContinueBtn.clone()) || !scene::exists(tmpl::SteelPlanet.clone())) return;
@@ -117,7 +117,7 @@ void Appear::AstroidDestroy() {
             w.instantiate(MissionPlanetDeathParticle.name, at, object().rotation());
         // The label keeps the model's text, the current multiplier.
         if (GameObject* label = w.instantiate(ComboText.name, at, 0.0f)) {
-            textectile = ObjectRef{"", label->id()};
+            roundState().textectile = ObjectRef{"", label->id()};
             aimScoreLabel(label);
         }
         w.destroy(asteroid);

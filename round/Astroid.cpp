@@ -26,7 +26,7 @@ void AstroidOf<Kind>::onCreated() {
 
 template <int Kind>
 void AstroidOf<Kind>::update() {
-    if (Appear::StopLerp == 1) return;
+    if (roundState().StopLerp == 1) return;
     GameObject& o = this->object();
     const Vec3 p = moveTowards(o.position(), GoTo, Speed * static_cast<float>(world().deltaTime()));
     o.setPosition(p);

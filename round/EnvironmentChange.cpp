@@ -9,8 +9,8 @@ const Vec3 blockBoxScale{5.7f, 1.976445f, 1};
 }
 
 void Appear::MasgoofChange() {
-    if (Environment == 2) masgoof = 1;
-    if (Environment == 3) masgoof1 = 1;
+    if (roundState().Environment == 2) roundState().masgoof = 1;
+    if (roundState().Environment == 3) roundState().masgoof1 = 1;
 }
 
 void Appear::NewEnv() {
@@ -34,11 +34,11 @@ void Appear::CosmicScreen() {
 
 void Appear::ExplorePress() {
     scene::hide(obj::BottomBlockBox);
-    StopPlanets = 0;
+    roundState().StopPlanets = 0;
     scene::destroy(tmpl::LifeTxt.clone());
     scene::destroy(tmpl::CosmicTxt.clone());
     scene::destroy(tmpl::EnvironmentTxts.clone());
-    HeatCheck = 1;
+    roundState().HeatCheck = 1;
     scene::destroy(tmpl::ExploreBtn.clone());
     scene::show(obj::Touch, {0.7f, 0.7f, 1});
     scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});

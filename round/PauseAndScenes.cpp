@@ -11,7 +11,7 @@ namespace {
 constexpr Vec3 PauseButtonScale{0.5186143f, 0.483871f, 1};
 
 // Play runs at 0.7 while slow time is on.
-float playSpeed() { return Appear::SlowTimeActive == 1 ? 0.7f : 1.0f; }
+float playSpeed() { return roundState().SlowTimeActive == 1 ? 0.7f : 1.0f; }
 
 // The drag block's halves (tagged "Player") stop touching things while the game is paused.
 void setPlayerCircleTriggers(bool enabled) {
@@ -34,11 +34,11 @@ void openPage(const std::string& url) {
 
 void Appear::PausePress() {
     World& w = world();
-    Sound = store::getInt(keys::Sound);
-    Music = store::getInt(keys::Music);
-    if (!isPaused) {
+    roundState().Sound = store::getInt(keys::Sound);
+    roundState().Music = store::getInt(keys::Music);
+    if (!roundState().isPaused) {
         w.setTimeScale(0);
-        isPaused = true;
+        roundState().isPaused = true;
         scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
         // The menu's own backdrop dims what stands in front of the shade too
         // (the mission-complete screen, the lessons), so the menu stands alone.
@@ -48,19 +48,19 @@ void Appear::PausePress() {
         scene::show(obj::PauseMenu, {0.2f, 0.2f, 1});
         scene::show(obj::PauseTxt, {0.035f, 0.035f, 1});
         scene::hide(obj::Pausebtn);
-        for (const ObjectName* b :
-             {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
+        for (const ObjectName* b : {switchButton(roundState().Sound, obj::SoundOn, obj::SoundOff),
+                                    switchButton(roundState().Music, obj::MusicOn, obj::MusicOff)})
             if (b) scene::show(*b, {0.16f, 0.16f, 1});
         if (scene::exists(tmpl::Drag_Block.clone())) setPlayerCircleTriggers(false);
     } else {
         scene::show(obj::Pausebtn, PauseButtonScale);
         w.setTimeScale(playSpeed());
-        isPaused = false;
+        roundState().isPaused = false;
         for (const std::string& n : NameList{obj::DisableBackground, obj::PauseShade, obj::PauseTxt, obj::PausePlay,
                                              obj::PauseRestart, obj::PauseMenu})
             scene::hide(n);
-        for (const ObjectName* b :
-             {switchButton(Sound, obj::SoundOn, obj::SoundOff), switchButton(Music, obj::MusicOn, obj::MusicOff)})
+        for (const ObjectName* b : {switchButton(roundState().Sound, obj::SoundOn, obj::SoundOff),
+                                    switchButton(roundState().Music, obj::MusicOn, obj::MusicOff)})
             if (b) scene::hide(*b);
         if (scene::exists(tmpl::Drag_Block.clone())) setPlayerCircleTriggers(true);
     }
@@ -73,7 +73,8 @@ void Appear::PausePress() {
 // and the game-over screen, and play that already stands still (the storm's
 // freeze, a video). The host stops game time while away in every case.
 void Appear::onAppPause() {
-    if (!roundController || isPaused || GameOverCheck != 0 || timerend != 0) return;
+    if (!roundController || roundState().isPaused || roundState().GameOverCheck != 0 || roundState().timerend != 0)
+        return;
     if (world().timeScale() == 0) return;
     GameObject* pauseButton = world().find(obj::Pausebtn);
     if (!pauseButton || !pauseButton->shown()) return;
@@ -88,10 +89,10 @@ void Appear::ContinueBtn() {
 
 void Appear::ContinuePress() {
     // After the 5th and 10th set play waits for the new environment's arrival screens.
-    const bool arrival = MissionCount % 5 == 0 && MissionCount <= 14;
-    if (MissionCount % 5 != 0 || MissionCount >= 15) {
+    const bool arrival = roundState().MissionCount % 5 == 0 && roundState().MissionCount <= 14;
+    if (roundState().MissionCount % 5 != 0 || roundState().MissionCount >= 15) {
         scene::show(obj::Touch, {0.7f, 0.7f, 1});
-        StopPlanets = 0;
+        roundState().StopPlanets = 0;
     }
     scene::hide(obj::missioncompleteTxt);
     // The combo buy-back belongs to this screen: an offer still due 1 s into it
@@ -102,7 +103,7 @@ void Appear::ContinuePress() {
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
-    if (SetWaitsForContinue == 1) showMissionSlots();
+    if (roundState().SetWaitsForContinue == 1) showMissionSlots();
     schedule<&Appear::EnableBackground>(0);
     for (const std::string& n :
          NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
@@ -116,17 +117,17 @@ void Appear::ContinuePress() {
 void Appear::ChangeSceneTitle() {
     store::setReal(keys::TimePassed, TitleVisit::Timepassed);
     world().setTimeScale(1);
-    isPaused = false;
+    roundState().isPaused = false;
     world().loadScene(1);
 }
 
 void Appear::ChangeSceneToTitle() {
-    if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    TimePassed = TitleVisit::Timepassed;
-    store::setReal(keys::TimePassed, TimePassed);
+    if (store::getInt(keys::HiScore) < roundState().Score) store::setInt(keys::HiScore, roundState().Score);
+    roundState().TimePassed = TitleVisit::Timepassed;
+    store::setReal(keys::TimePassed, roundState().TimePassed);
     TitleVisit::onlyonce = 0;
     world().setTimeScale(1);
-    isPaused = false;
+    roundState().isPaused = false;
     world().loadScene(0);
 }
 

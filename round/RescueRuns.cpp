@@ -17,13 +17,8 @@ namespace {
 constexpr Vec3 FlippedShip{-0.18f, 5.68f, -1};
 constexpr Vec3 FlippedGoldShip{0, 5.68f, -2.18f};
 
-// The picture each run template was made with, kept so that a run gets it back
-// after another trail was put on the template when the round controller names
-// no picture for the trail in use.
-ClassWide<std::map<std::string, std::string>> runPicturesAtStart;
-
 std::string& ownPicture(const std::string& templateName, const std::string& current) {
-    return runPicturesAtStart.value().try_emplace(templateName, current).first->second;
+    return roundState().runPicturesAtStart.try_emplace(templateName, current).first->second;
 }
 
 bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
@@ -62,23 +57,23 @@ GameObject* Appear::runPicture(GameObject& run) { return run.childNamed(obj::Tra
 
 void Appear::TrailSpawn() {
     World& w = world();
-    if (!runTemplateName(Spaceship) || runOnScreen(Spaceship)) return;
-    if (HeatCheck != 1 || StopPlanets != 0 || StopLerp != 0) return;
+    if (!runTemplateName(roundState().Spaceship) || runOnScreen(roundState().Spaceship)) return;
+    if (roundState().HeatCheck != 1 || roundState().StopPlanets != 0 || roundState().StopLerp != 0) return;
 
     store::setInt(keys::TrailFlag, 1);
     trailspawn = w.random().range(0, 2);
-    TumboCount += 1;
-    traily = AstroidActive == 1 ? w.random().range(-2.78f, 1.0f) : w.random().range(-3.78f, 2.0f);
+    roundState().TumboCount += 1;
+    traily = roundState().AstroidActive == 1 ? w.random().range(-2.78f, 1.0f) : w.random().range(-3.78f, 2.0f);
 
     cancel<&Appear::TrailSpawn>();
     cancel<&Appear::RandomAppear>();
     repeat<&Appear::RandomAppear>(0, spawnPeriod());
 
-    Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
-    const TemplateName* templateName = runTemplateName(Spaceship);
+    roundState().Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
+    const TemplateName* templateName = runTemplateName(roundState().Spaceship);
     GameObject* model = templateName ? w.templateForEdit(*templateName) : nullptr;
     if (!model) {
-        repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
+        repeat<&Appear::TrailSpawn>(roundState().TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
         return;
     }
 
@@ -108,8 +103,8 @@ void Appear::TrailSpawn() {
     GameObject* picture = runPicture(*run);
     rend = ObjectRef{"", picture ? picture->id() : 0};
 
-    schedule<&Appear::TumboSpawn>(Tumbowarning);
-    repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);
+    schedule<&Appear::TumboSpawn>(roundState().Tumbowarning);
+    repeat<&Appear::TrailSpawn>(roundState().TrailSpawnDelay, 0.5);
 
     // Aim the run: low runs climb less steeply.
     bool low = traily < -1;
@@ -121,7 +116,7 @@ void Appear::TrailSpawn() {
         // horizontal axis, which in the plane mirrors it top to bottom.
         if (GameObject* ship = run->child(0)) {
             TumboAstronautflip = ObjectRef{"", ship->id()};
-            ship->localPosition = Spaceship == 3 ? FlippedGoldShip : FlippedShip;
+            ship->localPosition = roundState().Spaceship == 3 ? FlippedGoldShip : FlippedShip;
             ship->localScale.y = -ship->localScale.y;
         }
     }
@@ -130,7 +125,7 @@ void Appear::TrailSpawn() {
 }
 
 void Appear::TumboSpawn() {
-    GameObject* run = runOnScreen(Spaceship);
+    GameObject* run = runOnScreen(roundState().Spaceship);
     if (!run) return;
     Trail = ObjectRef{"", run->id()};
     GameObject* ship = run->child(0);
@@ -145,7 +140,7 @@ void Appear::TumboSpawn() {
 }
 
 void Appear::TrailHarder() {
-    trailflag = store::getInt(keys::TrailFlag);
+    roundState().trailflag = store::getInt(keys::TrailFlag);
     repeat<&Appear::RandomAppear>(0, 0.2);
 }
 
@@ -156,10 +151,10 @@ void Appear::TrailSpeed() {
 
 void Appear::TrailFlag() {
     store::setInt(keys::TrailFlag, 0);
-    trailPlanetCollisionFlag = 0;
+    roundState().trailPlanetCollisionFlag = 0;
 }
 
-void Appear::DestroyTrail() { world().destroy(runOnScreen(Spaceship)); }
+void Appear::DestroyTrail() { world().destroy(runOnScreen(roundState().Spaceship)); }
 
 void registerRescueRunOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::TrailSpawn>("TrailSpawn")

@@ -36,7 +36,7 @@ void Appear::onRemoved() {
 
 void Appear::PlayRewardedVideo() {
     // A recorded "finished" could be typed by anyone: the daily round plays no video.
-    if (DailyRun == 1) return;
+    if (roundState().DailyRun == 1) return;
     World& w = world();
     RewardedVideoService& v = w.rewardedVideo();
     const std::string& placement = placementOf(*this);
@@ -48,10 +48,10 @@ void Appear::PlayRewardedVideo() {
         // The continue offer: the round and its countdown wait while the video plays.
         // What they were is kept, so that a video that is not watched to the end
         // gives the offer back instead of leaving the round frozen.
-        VideoHoldsRound = 1;
-        VideoHeldScale = w.timeScale();
+        roundState().VideoHoldsRound = 1;
+        roundState().VideoHeldScale = w.timeScale();
         GameObject* pause = w.find(obj::Pausebtn);
-        VideoHidPause = pause && pause->shown() ? 1 : 0;
+        roundState().VideoHidPause = pause && pause->shown() ? 1 : 0;
         w.setTimeScale(0);
         scene::hide(obj::Pausebtn);
     }
@@ -59,8 +59,8 @@ void Appear::PlayRewardedVideo() {
 
 void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     if (placement != rewardedVideoAd) return;
-    const bool heldRound = VideoHoldsRound == 1;
-    VideoHoldsRound = 0;
+    const bool heldRound = roundState().VideoHoldsRound == 1;
+    roundState().VideoHoldsRound = 0;
     if (result == VideoResult::Finished) {
         if (onGameOverScreen()) {
             DoubleCoinsAdPress();
@@ -77,13 +77,13 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     }
     // Skipped or failed: nothing is granted, and the continue offer goes on where it was.
     if (heldRound && !onGameOverScreen()) {
-        world().setTimeScale(VideoHeldScale);
-        if (VideoHidPause == 1) scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
+        world().setTimeScale(roundState().VideoHeldScale);
+        if (roundState().VideoHidPause == 1) scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
     }
 }
 
 void Appear::ExtraLifePressAds() {
-    AdsWatched += 1;
+    roundState().AdsWatched += 1;
     grantExtraLife();
 }
 
@@ -93,19 +93,19 @@ void Appear::DoubleCoinsAdPress() {
         outer->trigger->touchable = false;
     // The round's coins are already in the total: adding them again doubles them,
     // with 50 more for a small round.
-    const int roundCoins = ThisRoundCoins;
+    const int roundCoins = roundState().ThisRoundCoins;
     const int paid = doubleCoinsPayment(roundCoins);
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
-    if (roundCoins <= 50) ThisRoundCoins = paid;
-    store::setInt(keys::TumboCoins, TumboCoins);
-    DoubleCoinsPaid = paid;
-    DoubleCoinsCounter = 0;
-    ThisRoundCoinsEnd = ThisRoundCoins.get();
+    roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
+    if (roundCoins <= 50) roundState().ThisRoundCoins = paid;
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
+    roundState().DoubleCoinsPaid = paid;
+    roundState().DoubleCoinsCounter = 0;
+    roundState().ThisRoundCoinsEnd = roundState().ThisRoundCoins;
     const int dx = w.random().range(-1, 1);
     if (const GameObject* t = w.findTemplate(tmpl::DoubleCoinAnims)) {
         Vec3 at = t->localPosition;
         at.x += static_cast<float>(dx);
-        from = at;
+        roundState().from = at;
         w.instantiate(tmpl::DoubleCoinAnims, at, t->localRotation);
     }
     // The screen confirms the payment: the box says what was added, and the

@@ -70,7 +70,7 @@ std::string missionBurst(const Appear& host) {
 void floatingLabel(const Appear& host, Vec3 at, float rotation) {
     GameObject* label = world().instantiate(host.ComboText.name, at, rotation);
     if (!label) return;
-    Appear::textectile = ObjectRef{"", label->id()};
+    roundState().textectile = ObjectRef{"", label->id()};
     scene::setText(label, "+5");
     Appear::aimScoreLabel(label);
 }
@@ -79,9 +79,9 @@ void floatingLabel(const Appear& host, Vec3 at, float rotation) {
 
 void Appear::PlanetDestroy() {
     World& w = world();
-    PlanetCount = store::getReal(keys::PlanetCount);
+    roundState().PlanetCount = store::getReal(keys::PlanetCount);
     // The last pass of a clear ends the repetition; the pass itself still runs.
-    if (!boardHasPlanets(Environment)) cancel<&Appear::PlanetDestroy>();
+    if (!boardHasPlanets(roundState().Environment)) cancel<&Appear::PlanetDestroy>();
 
     const float rotation = object().rotation();
     const std::string burst = missionBurst(*this);
@@ -123,11 +123,11 @@ void Appear::PlanetDestroy() {
         }
     };
     quietly(tmpl::RarePlanet.clone(), burst);
-    if (Environment >= 2) {
+    if (roundState().Environment >= 2) {
         for (const std::string& name : Life) quietly(name, burst);
         quietly(DragBlock, BurstOne);
     }
-    if (Environment == 3) {
+    if (roundState().Environment == 3) {
         for (const std::string& name : Big) quietly(name, burst);
         quietly(DragBlock, burst);
     }
@@ -136,56 +136,56 @@ void Appear::PlanetDestroy() {
 void Appear::GameOver() {
     // The loss may be noticed more than once (the frame update, each contact that
     // took a life): one lost round gets one offer, and none over the game-over screen.
-    if (timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
+    if (roundState().timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
     world().instantiate(tmpl::ShopHearts);
     scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
-    GameOverCheck = 1;
-    store::setInt(keys::ThisRoundCoins, ThisRoundCoins);
+    roundState().GameOverCheck = 1;
+    store::setInt(keys::ThisRoundCoins, roundState().ThisRoundCoins);
     schedule<&Appear::DisableButtons>(0);
 }
 
 void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
 
 void Appear::ExtraLifePress() {
-    TumboCoins = store::getInt(keys::TumboCoins);
-    if (TumboCoins < prices::ExtraLife.coins) return;
+    roundState().TumboCoins = store::getInt(keys::TumboCoins);
+    if (roundState().TumboCoins < prices::ExtraLife.coins) return;
     grantExtraLife();
-    TumboCoins = counters::add(TumboCoins, -prices::ExtraLife.coins);
-    store::setInt(keys::TumboCoins, TumboCoins);
+    roundState().TumboCoins = counters::add(roundState().TumboCoins, -prices::ExtraLife.coins);
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
 }
 
 void Appear::grantExtraLife() {
-    Heart = 5;
+    roundState().Heart = 5;
     store::setReal(keys::Heart, 5);
     // A running storm is dropped; the next frame update restarts play. The storm hid
     // the background that takes misses: it comes back with the storm's end.
-    if (DoOnce == 1) {
+    if (roundState().DoOnce == 1) {
         scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
         AstroidEnd();
     }
-    AstroidActive = AstroidCount = DoOnce = 0;
-    ExtraLifeTrigger = 1;
-    GameOverCheck = 0;
+    roundState().AstroidActive = roundState().AstroidCount = roundState().DoOnce = 0;
+    roundState().ExtraLifeTrigger = 1;
+    roundState().GameOverCheck = 0;
     // A little easier than before.
-    if (SpawnSpeed < 0.35f) SpawnSpeed += 0.02f;
-    if (Tumbowarning < 0.45f) Tumbowarning += 0.07f;
-    if (TumboSpeed > 8) TumboSpeed -= 0.15f;
-    if (TrailSpawnDelay < 4.5f) TrailSpawnDelay += 0.2f;
+    if (roundState().SpawnSpeed < 0.35f) roundState().SpawnSpeed += 0.02f;
+    if (roundState().Tumbowarning < 0.45f) roundState().Tumbowarning += 0.07f;
+    if (roundState().TumboSpeed > 8) roundState().TumboSpeed -= 0.15f;
+    if (roundState().TrailSpawnDelay < 4.5f) roundState().TrailSpawnDelay += 0.2f;
     scene::show(obj::Heart1, {1.8f, 1.570968f, 1});
     scene::destroy(tmpl::ShopHearts.clone());
     scene::destroy(tmpl::SteelPlanet.clone());
 }
 
 void Appear::EndTimerDone() {
-    if (timerend != 0) return;
+    if (roundState().timerend != 0) return;
     World& w = world();
     w.instantiate(tmpl::GameOverTxt);
     // The daily round's score is checked by replay: it offers no video to double the coins.
-    if (DailyRun != 1) w.instantiate(tmpl::DoubleCoinsBoxtest);
+    if (roundState().DailyRun != 1) w.instantiate(tmpl::DoubleCoinsBoxtest);
     // The gold ship counts the round's coins twice.
-    if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
-        TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));
-        store::setInt(keys::TumboCoins, TumboCoins);
+    if (store::getInt(keys::GoldShipUnlocked) == 1 && roundState().ThisRoundCoins > 0) {
+        roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));
+        store::setInt(keys::TumboCoins, roundState().TumboCoins);
         w.instantiate(tmpl::GoldTrailGameOver);
     }
     const bool tall = ScreenSizeGame::isTall();
@@ -193,7 +193,7 @@ void Appear::EndTimerDone() {
     if (again && tall) again->localScale = {1.1f, 1, 1};
     GameObject* menu = w.instantiate(tmpl::GameOverMenuBtn);
     if (menu && tall) menu->localPosition = {-2.3f, -4.93f, -4.1f};
-    timerend = 1;
+    roundState().timerend = 1;
     scene::destroy(tmpl::ShopHearts.clone());
 }
 

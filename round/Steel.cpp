@@ -32,7 +32,7 @@ void Steel::onPress() {
 void Steel::onDrag() {
     World& w = world();
     object().setPosition(pointerAtDepthOf(object()) + offset);
-    w.setTimeScale(Appear::SlowTimeActive == 1 ? 0.7f : 1.0f);
+    w.setTimeScale(roundState().SlowTimeActive == 1 ? 0.7f : 1.0f);
 }
 
 void Steel::onContact(GameObject& other) {

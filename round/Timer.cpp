@@ -9,7 +9,7 @@
 
 void Timer::onCreated() {
     // At most four video extra lives per round, and none in the daily round.
-    if (Appear::AdsWatched > 3 || Appear::DailyRun == 1) scene::hide(obj::ShopBtnAd);
+    if (roundState().AdsWatched > 3 || roundState().DailyRun == 1) scene::hide(obj::ShopBtnAd);
     GameObject& self = object();
     if (self.tag == "Untagged") {
         // The continue offer: waits 2 s, drains, and the game-over screen follows at 5 s.

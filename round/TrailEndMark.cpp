@@ -45,7 +45,7 @@ void TrailEndMark::arrive() {
     // Two extra spawn attempts: the repetition belongs to this mark's copy and ends with the run.
     Appear* appear = object().get<Appear>();
     if (appear) appear->schedule<&Appear::TrailHarder>(0);
-    Appear::TumboSaved += 1;
+    roundState().TumboSaved += 1;
     world().destroy(Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
     const auto slots = Appear::missionSlots();
     for (size_t i = 0; i < slots.size(); ++i)

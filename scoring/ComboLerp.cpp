@@ -5,7 +5,7 @@
 
 void ComboLerp::onCreated() {
     LerpSpeed = world().random().range(10, 30);
-    x = targetX(Appear::multiplyer);
+    x = targetX(roundState().multiplyer);
     Cointo = {x, PipeY, PipeZ};
     Coinfrom = object().position();
 }

@@ -40,7 +40,7 @@ void ExplodeTouch::onContact(GameObject& other) {
     w.instantiate(tmpl::PurpleDeathParticle, hmm, awe);
     if (GameObject* label = w.instantiate(ComboText.name, hmm, awe)) {
         textectile = ObjectRef{"", label->id()};
-        scene::setText(label, "+" + std::to_string(Appear::multiplyer));
+        scene::setText(label, "+" + std::to_string(roundState().multiplyer));
     }
     auto followUp = [this](const OperationName& op) {
         if (appear) appear->schedule(op, 0);
@@ -73,7 +73,7 @@ void ExplodeTouch::onContact(GameObject& other) {
 void Appear::ExplodeTouch() {
     PlanetCountDown();
     playSound(Thump);
-    if (multiplyer >= 20) world().instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= 20) world().instantiate(tmpl::Twenty);
     PlanetBreakSound();
     MarkFinishedMissions();
 }

@@ -86,8 +86,8 @@ void Touch::openMenu() {
         menu = w.instantiate(tmpl::PowerUI);
         scene::show(obj::PowerUpBackground, {0.8f, 0.8f, 1});
     }
-    Appear::StopLerp = 1;
-    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+    roundState().StopLerp = 1;
+    if (roundState().AstroidActive == 1) roundState().PausedAstroids = 1;
     Vec3 p = object().position();
     Powerto = {0, menuHeight(p.y), p.z};
     if (menu) menu->localPosition = Powerto;

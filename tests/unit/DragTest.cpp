@@ -114,7 +114,7 @@ TEST_F(DragHalves, DragCheckBreaksAHalfWithoutAWorkingDragNew) {
     EXPECT_EQ(w().byId(idWith), withDrag) << "a half that still drags stays";
     EXPECT_EQ(w().byId(idWithout), nullptr) << "broken like an ordinary planet";
     EXPECT_FLOAT_EQ(host.prefs().getFloat("PlanetCount"), 2);
-    EXPECT_EQ(Appear::Score, 0) << "the break adds no score";
+    EXPECT_EQ(roundState().Score, 0) << "the break adds no score";
 }
 
 }  // namespace

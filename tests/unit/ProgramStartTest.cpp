@@ -89,9 +89,9 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
         ASSERT_TRUE(host.loadScene("game"));
         for (int i = 0; i < 600; ++i) host.frame();
         for (const auto& [name, ptr] : host.world().staticFields().all()) scramble(ptr);
-        Appear::textectile = ObjectRef{"ScoreText", 5};
-        Appear::nullQ = 3;
-        Appear::Astronautflight = Vec3{1, 2, 3};
+        roundState().textectile = ObjectRef{"ScoreText", 5};
+        roundState().nullQ = 3;
+        roundState().Astronautflight = Vec3{1, 2, 3};
         Drag::DraggedInstance = ObjectRef{"half", 9};
         ExplodeTouch::textectile = ObjectRef{"label", 4};
     }
@@ -101,10 +101,10 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
     for (const auto& [name, value] : readAll(next.world()))
         EXPECT_TRUE(start.count(name) && start.at(name) == value) << name << " is " << describe(value);
     // Fields scripts do not reach.
-    EXPECT_TRUE(Appear::textectile.value().name.empty());
-    EXPECT_EQ(Appear::textectile.value().id, 0u);
-    EXPECT_EQ(Appear::nullQ, 0);
-    EXPECT_EQ(static_cast<const Vec3&>(Appear::Astronautflight), Vec3{});
+    EXPECT_TRUE(roundState().textectile.name.empty());
+    EXPECT_EQ(roundState().textectile.id, 0u);
+    EXPECT_EQ(roundState().nullQ, 0);
+    EXPECT_EQ(static_cast<const Vec3&>(roundState().Astronautflight), Vec3{});
     EXPECT_EQ(Drag::DraggedInstance.value().id, 0u);
     EXPECT_EQ(ExplodeTouch::textectile.value().id, 0u);
 }

@@ -67,9 +67,9 @@ TEST(TwoWorlds, GamesSteppedInTurnPlayAsEachAlone) {
         b.step();
         // Each reads its own score, whichever world ran last.
         a.host.world().makeCurrent();
-        const int scoreA = Appear::Score;
+        const int scoreA = roundState().Score;
         b.host.world().makeCurrent();
-        ASSERT_EQ(Appear::Score.get(), *std::get<int*>(*b.host.world().staticFields().find("Score")));
+        ASSERT_EQ(roundState().Score, *std::get<int*>(*b.host.world().staticFields().find("Score")));
         ASSERT_EQ(scoreA, *std::get<int*>(*a.host.world().staticFields().find("Score")));
     }
     EXPECT_EQ(a.outcome(), alone3);
