@@ -20,7 +20,7 @@ namespace {
 // What differs between the four power-ups when one is pressed.
 struct PowerUpKind {
     const SavedKey& stockKey;
-    ClassWide<int>& stock;          // PowerUI's working copy of the saved stock
+    int PowerUI::Shared::*stock;    // PowerUI's working copy of the saved stock
     int price;                      // the balance that buys one more
     const ObjectName& buyPanel;     // offered at stock 0
     const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone
@@ -29,14 +29,17 @@ struct PowerUpKind {
     const OperationName* effect;    // the round-controller operation the use schedules; null for the bomb
 };
 
-const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,  prices::Bomb.coins,     obj::BombUI,
-                       obj::BombBuyBtn, obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
-const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,  prices::Slow.coins,     obj::SlowUI,
-                       obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn, &operation<&Appear::SlowTimePress>()};
-const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,  prices::Repel.coins,     obj::RepelUI,
-                        obj::RepelBuyBtn, obj::RepelAmount, obj::MissionRepelBuyBtn, &operation<&Appear::RepelOn>()};
-const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,  prices::Skip.coins,     obj::SkipUI,
-                       obj::SkipBuyBtn, obj::SkipAmount, obj::MissionSkipBuyBtn, &operation<&Appear::SkipMission>()};
+const PowerUpKind Bomb{keys::Bombs,     &PowerUI::Shared::Bombs, prices::Bomb.coins,     obj::BombUI,
+                       obj::BombBuyBtn, obj::BombAmount,         obj::MissionBombBuyBtn, nullptr};
+const PowerUpKind Slow{
+    keys::Slows,     &PowerUI::Shared::Slows, prices::Slow.coins,     obj::SlowUI,
+    obj::SlowBuyBtn, obj::SlowAmount,         obj::MissionSlowBuyBtn, &operation<&Appear::SlowTimePress>()};
+const PowerUpKind Repel{
+    keys::Repels,     &PowerUI::Shared::Repels, prices::Repel.coins,     obj::RepelUI,
+    obj::RepelBuyBtn, obj::RepelAmount,         obj::MissionRepelBuyBtn, &operation<&Appear::RepelOn>()};
+const PowerUpKind Skip{
+    keys::Skips,     &PowerUI::Shared::Skips, prices::Skip.coins,     obj::SkipUI,
+    obj::SkipBuyBtn, obj::SkipAmount,         obj::MissionSkipBuyBtn, &operation<&Appear::SkipMission>()};
 
 const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
                                             &obj::MissionSkipBuyBtn};
@@ -95,46 +98,47 @@ void guidedBomb(PowerUI& ui) {
 
 // Spends a unit, or offers the buy panel, or refuses. Runs only when the round allows a use.
 void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
-    k.stock = store::getInt(k.stockKey);
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
-    const int coins = PowerUI::TumboCoins;
+    int& stock = PowerUI::shared().*k.stock;
+    stock = store::getInt(k.stockKey);
+    PowerUI::shared().TumboCoins = store::getInt(keys::TumboCoins);
+    const int coins = PowerUI::shared().TumboCoins;
     if (guided) {
         guidedBomb(ui);
         return;
     }
     if (&k == &Repel) {
-        if (coins < k.price && k.stock <= 0) {
+        if (coins < k.price && stock <= 0) {
             showNotEnoughGoldText();
             return;
         }
         if (roundState().AlienRepel == 1) return;  // a repel is already in force
     }
-    if (coins >= k.price && k.stock == 0 && roundState().StopPlanets == 0) {
+    if (coins >= k.price && stock == 0 && roundState().StopPlanets == 0) {
         scene::show(k.buyPanel, BuyPanelScale);
         ui.schedule<&PowerUI::Pausegame>(0);
     }
-    if (&k != &Repel && coins < k.price && k.stock <= 0) {
+    if (&k != &Repel && coins < k.price && stock <= 0) {
         showNotEnoughGoldText();
         return;
     }
 
-    if (k.stock == 1) {
+    if (stock == 1) {
         store::setInt(k.stockKey, 0);
         scene::show(k.buyBadge, BuyBadgeScale);
-        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scene::setText(k.amountLabel, std::to_string(stock));
         scene::hide(k.amountLabel);
         scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
-    if (k.stock >= 1) {
-        k.stock -= 1;
-        store::setInt(k.stockKey, k.stock);
+    if (stock >= 1) {
+        stock -= 1;
+        store::setInt(k.stockKey, stock);
         // Opening the menu hid the pause button: every use gives it back.
         scene::show(obj::Pausebtn, PauseButtonScale);
         if (k.effect)
             scheduleOnAppear(ui, *k.effect);
         else
             explodeBomb(ui);
-        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scene::setText(k.amountLabel, std::to_string(stock));
         scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
 }
@@ -142,7 +146,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
 // The press on the mission-complete screen offers the power-up's own buy button, or says it cannot be paid.
 // The skip's refusal is judged on the stock the press found, so the last skip, just used, is not refused.
 void closingChecks(const PowerUpKind& k, int stockBefore) {
-    const int coins = PowerUI::TumboCoins;
+    const int coins = PowerUI::shared().TumboCoins;
     if (&k == &Skip && coins < k.price && stockBefore <= 0) showNotEnoughGoldText();
     if (!missionCompleteShowing()) return;
     if (coins >= k.price) {
@@ -164,7 +168,7 @@ bool setOnBoard() {
 }
 
 void press(PowerUI& ui, const PowerUpKind& k) {
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    PowerUI::shared().TumboCoins = store::getInt(keys::TumboCoins);
     const int stockBefore = store::getInt(k.stockKey);
     // Opening the lesson's menu takes "TutPower(Clone)" away, so a press on that menu's bomb
     // is the lesson's bomb as well, until the lesson has moved on to its last control.

@@ -66,7 +66,7 @@ void Steel::hitShip(GameObject& ship) {
         if (appear) appear->schedule<&Appear::GameOver>(0);
         scene::destroy(tmpl::SteelPlanet.clone());
     }
-    trailflag = 0;
+    shared().trailflag = 0;
     w.destroy(runOf(ship));
     w.destroy(&ship);
     if (!deathParticleTumbo.name.empty()) w.instantiate(deathParticleTumbo.name, object().position(), 0.0f);

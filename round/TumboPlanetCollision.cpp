@@ -39,7 +39,7 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
     }
     loseLives(1);
     Appear::holdPlanetsForLoss();
-    trailflag = 0;
+    shared().trailflag = 0;
     // The board clear belongs to the ship's copy: it ends when the run goes.
     w.destroy(run(), 0.02);
     burst(deathParticle, object().position());
@@ -64,7 +64,7 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
     }
     Appear::holdPlanetsForLoss();
     loseLives(0.5f);
-    trailflag = 0;
+    shared().trailflag = 0;
     Vec3 at = object().position();
     w.destroy(&object());
     w.destroy(run());
@@ -77,7 +77,7 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
     store::setInt(keys::TrailFlag, 0);
     if (appear) appear->schedule<&Appear::backgroundTouch>(0);
     if (loseLives(1)) scene::destroy(tmpl::SteelPlanet.clone());
-    trailflag = 0;
+    shared().trailflag = 0;
     Vec3 at = object().position();
     w.destroy(&asteroid);
     w.destroy(&object());

@@ -6,11 +6,11 @@
 void ComboLerp::onCreated() {
     LerpSpeed = world().random().range(10, 30);
     x = targetX(roundState().multiplyer);
-    Cointo = {x, PipeY, PipeZ};
-    Coinfrom = object().position();
+    shared().Cointo = {x, PipeY, PipeZ};
+    shared().Coinfrom = object().position();
 }
 
 void ComboLerp::update() {
     GameObject& o = object();
-    o.setPosition(moveTowards(o.position(), Cointo, static_cast<float>(LerpSpeed * world().deltaTime())));
+    o.setPosition(moveTowards(o.position(), shared().Cointo, static_cast<float>(LerpSpeed * world().deltaTime())));
 }

@@ -10,16 +10,30 @@ public:
     Vec3 _startPosition;
     Vec3 _offsetToMouse;
     float _zDistanceToCamera = 0;
-    static inline ClassWide<ObjectRef> DraggedInstance;  // the half being dragged
+    // Shared by every Drag of the world, held by the world (World::state).
+    struct Shared {
+        ObjectRef DraggedInstance;  // the half being dragged
+        int FirstMissionPlanet = 0;
+        int SecondMissionPlanet = 0;
+        int ThirdMissionPlanet = 0;
+        int FirstMissionGoal = 0;
+        int SecondMissionGoal = 0;
+        int ThirdMissionGoal = 0;
+        float PlanetCount = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("Drag.FirstMissionPlanet", &Shared::FirstMissionPlanet);
+            name("Drag.SecondMissionPlanet", &Shared::SecondMissionPlanet);
+            name("Drag.ThirdMissionPlanet", &Shared::ThirdMissionPlanet);
+            name("Drag.FirstMissionGoal", &Shared::FirstMissionGoal);
+            name("Drag.SecondMissionGoal", &Shared::SecondMissionGoal);
+            name("Drag.ThirdMissionGoal", &Shared::ThirdMissionGoal);
+            name("Drag.PlanetCount", &Shared::PlanetCount);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     // Copies of the saved mission slots and planet count, read and written on each contact.
-    static inline ClassWide<int> FirstMissionPlanet{"Drag.FirstMissionPlanet", 0};
-    static inline ClassWide<int> SecondMissionPlanet{"Drag.SecondMissionPlanet", 0};
-    static inline ClassWide<int> ThirdMissionPlanet{"Drag.ThirdMissionPlanet", 0};
-    static inline ClassWide<int> FirstMissionGoal{"Drag.FirstMissionGoal", 0};
-    static inline ClassWide<int> SecondMissionGoal{"Drag.SecondMissionGoal", 0};
-    static inline ClassWide<int> ThirdMissionGoal{"Drag.ThirdMissionGoal", 0};
-    static inline ClassWide<float> PlanetCount{"Drag.PlanetCount", 0};
 
     // The engine's press, drag and release on the half are the drag's begin, drag and end.
     void onPress() override;
@@ -32,8 +46,8 @@ public:
 protected:
     const OperationName& alienTutorialOperation() const override { return operation<&Drag::AlienTutorial>(); }
     MissionCopies missionCopies() override {
-        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
-                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
-                &PlanetCount};
+        return {{&shared().FirstMissionPlanet, &shared().SecondMissionPlanet, &shared().ThirdMissionPlanet},
+                {&shared().FirstMissionGoal, &shared().SecondMissionGoal, &shared().ThirdMissionGoal},
+                &shared().PlanetCount};
     }
 };

@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class DragHalf : public Component {
 public:
@@ -25,11 +25,11 @@ public:
     // The drag-block lesson moves on to the alien lesson, run on the half's own Appear.
     void AlienTutorial();
 
-    // The class-wide copies of the saved mission state each drag class keeps,
-    // slot by slot (first, second, third).
+    // The copies of the saved mission state each drag class keeps in its
+    // world, slot by slot (first, second, third).
     struct MissionCopies {
-        std::array<ClassWide<int>*, 3> code, goal;
-        ClassWide<float>* PlanetCount;
+        std::array<int*, 3> code, goal;
+        float* PlanetCount;
     };
 
 protected:

@@ -8,13 +8,27 @@ public:
     bool isDragging = false;  // between press and release on this half
 
     // Copies of the saved mission slots and planet count, read and written on each contact.
-    static inline ClassWide<int> FirstMissionPlanet{"DragNew.FirstMissionPlanet", 0};
-    static inline ClassWide<int> SecondMissionPlanet{"DragNew.SecondMissionPlanet", 0};
-    static inline ClassWide<int> ThirdMissionPlanet{"DragNew.ThirdMissionPlanet", 0};
-    static inline ClassWide<int> FirstMissionGoal{"DragNew.FirstMissionGoal", 0};
-    static inline ClassWide<int> SecondMissionGoal{"DragNew.SecondMissionGoal", 0};
-    static inline ClassWide<int> ThirdMissionGoal{"DragNew.ThirdMissionGoal", 0};
-    static inline ClassWide<float> PlanetCount{"DragNew.PlanetCount", 0};
+    // Shared by every DragNew of the world, held by the world (World::state).
+    struct Shared {
+        int FirstMissionPlanet = 0;
+        int SecondMissionPlanet = 0;
+        int ThirdMissionPlanet = 0;
+        int FirstMissionGoal = 0;
+        int SecondMissionGoal = 0;
+        int ThirdMissionGoal = 0;
+        float PlanetCount = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("DragNew.FirstMissionPlanet", &Shared::FirstMissionPlanet);
+            name("DragNew.SecondMissionPlanet", &Shared::SecondMissionPlanet);
+            name("DragNew.ThirdMissionPlanet", &Shared::ThirdMissionPlanet);
+            name("DragNew.FirstMissionGoal", &Shared::FirstMissionGoal);
+            name("DragNew.SecondMissionGoal", &Shared::SecondMissionGoal);
+            name("DragNew.ThirdMissionGoal", &Shared::ThirdMissionGoal);
+            name("DragNew.PlanetCount", &Shared::PlanetCount);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onPress() override;
     void onRelease() override;
@@ -26,8 +40,8 @@ public:
 protected:
     const OperationName& alienTutorialOperation() const override { return operation<&DragNew::AlienTutorial>(); }
     MissionCopies missionCopies() override {
-        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
-                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
-                &PlanetCount};
+        return {{&shared().FirstMissionPlanet, &shared().SecondMissionPlanet, &shared().ThirdMissionPlanet},
+                {&shared().FirstMissionGoal, &shared().SecondMissionGoal, &shared().ThirdMissionGoal},
+                &shared().PlanetCount};
     }
 };

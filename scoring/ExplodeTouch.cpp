@@ -35,11 +35,11 @@ void ExplodeTouch::onContact(GameObject& other) {
 
     World& w = world();
     appear = object().get<Appear>();
-    hmm = other.position();
-    awe = other.rotation();
-    w.instantiate(tmpl::PurpleDeathParticle, hmm, awe);
-    if (GameObject* label = w.instantiate(ComboText.name, hmm, awe)) {
-        textectile = ObjectRef{"", label->id()};
+    shared().hmm = other.position();
+    shared().awe = other.rotation();
+    w.instantiate(tmpl::PurpleDeathParticle, shared().hmm, shared().awe);
+    if (GameObject* label = w.instantiate(ComboText.name, shared().hmm, shared().awe)) {
+        shared().textectile = ObjectRef{"", label->id()};
         scene::setText(label, "+" + std::to_string(roundState().multiplyer));
     }
     auto followUp = [this](const OperationName& op) {
@@ -57,14 +57,14 @@ void ExplodeTouch::onContact(GameObject& other) {
     // A gold planet pays twice: once before and once after its mission count.
     auto payGold = [&] {
         if (name != tmpl::GoldPlanet.clone()) return;
-        w.instantiate(tmpl::CoinAnims1, hmm, awe);
+        w.instantiate(tmpl::CoinAnims1, shared().hmm, shared().awe);
         followUp(operation<&Appear::GoldExplode>());
     };
     payGold();
     if (const OperationName* op = missionCountFor(name)) followUp(*op);
     payGold();
     if (name == tmpl::ComboPlanet.clone()) {
-        w.instantiate(tmpl::ComboLerp, hmm, awe);
+        w.instantiate(tmpl::ComboLerp, shared().hmm, shared().awe);
         followUp(operation<&Appear::ComboExplode>());
     }
 }

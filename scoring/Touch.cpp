@@ -7,11 +7,11 @@
 #include "round/Appear.h"
 #include "round/ScreenSizeGame.h"
 
-void Touch::onCreated() { to = object().position(); }
+void Touch::onCreated() { shared().to = object().position(); }
 
 void Touch::update() {
     GameObject& o = object();
-    o.setPosition(moveTowards(o.position(), to, GlideSpeed * static_cast<float>(world().deltaTime())));
+    o.setPosition(moveTowards(o.position(), shared().to, GlideSpeed * static_cast<float>(world().deltaTime())));
 }
 
 void Touch::onPress() {
@@ -36,7 +36,7 @@ void Touch::onRelease() {
         openMenu();
         return;
     }
-    to = edgeTarget(object().position());
+    shared().to = edgeTarget(object().position());
     if (auto* a = object().get<Appear>()) a->schedule<&Appear::fade>(3);
 }
 
@@ -89,17 +89,17 @@ void Touch::openMenu() {
     roundState().StopLerp = 1;
     if (roundState().AstroidActive == 1) roundState().PausedAstroids = 1;
     Vec3 p = object().position();
-    Powerto = {0, menuHeight(p.y), p.z};
-    if (menu) menu->localPosition = Powerto;
+    shared().Powerto = {0, menuHeight(p.y), p.z};
+    if (menu) menu->localPosition = shared().Powerto;
 }
 
 void CoinLerp::onCreated() {
-    Cointo = ScreenSizeGame::isTall() ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
+    shared().Cointo = ScreenSizeGame::isTall() ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
 }
 
 void CoinLerp::update() {
     GameObject& o = object();
-    o.setPosition(moveTowards(o.position(), Cointo, 30 * static_cast<float>(world().deltaTime())));
+    o.setPosition(moveTowards(o.position(), shared().Cointo, 30 * static_cast<float>(world().deltaTime())));
 }
 
 void pitch::onCreated() {

@@ -92,8 +92,8 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
         roundState().textectile = ObjectRef{"ScoreText", 5};
         roundState().nullQ = 3;
         roundState().Astronautflight = Vec3{1, 2, 3};
-        Drag::DraggedInstance = ObjectRef{"half", 9};
-        ExplodeTouch::textectile = ObjectRef{"label", 4};
+        Drag::shared().DraggedInstance = ObjectRef{"half", 9};
+        ExplodeTouch::shared().textectile = ObjectRef{"label", 4};
     }
     GameHost next{HostOptions{}};
     const auto start = atProgramStart();
@@ -105,8 +105,8 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
     EXPECT_EQ(roundState().textectile.id, 0u);
     EXPECT_EQ(roundState().nullQ, 0);
     EXPECT_EQ(static_cast<const Vec3&>(roundState().Astronautflight), Vec3{});
-    EXPECT_EQ(Drag::DraggedInstance.value().id, 0u);
-    EXPECT_EQ(ExplodeTouch::textectile.value().id, 0u);
+    EXPECT_EQ(Drag::shared().DraggedInstance.id, 0u);
+    EXPECT_EQ(ExplodeTouch::shared().textectile.id, 0u);
 }
 
 // Every class-wide field of a component is a ClassWide (or a constant): a plain
