@@ -115,7 +115,7 @@ void Appear::ContinuePress() {
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
 void Appear::ChangeSceneTitle() {
-    store::setReal(keys::TimePassed, TitleVisit::Timepassed);
+    store::setReal(keys::TimePassed, TitleVisit::shared().Timepassed);
     world().setTimeScale(1);
     roundState().isPaused = false;
     world().loadScene(1);
@@ -123,9 +123,9 @@ void Appear::ChangeSceneTitle() {
 
 void Appear::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < roundState().Score) store::setInt(keys::HiScore, roundState().Score);
-    roundState().TimePassed = TitleVisit::Timepassed;
+    roundState().TimePassed = TitleVisit::shared().Timepassed;
     store::setReal(keys::TimePassed, roundState().TimePassed);
-    TitleVisit::onlyonce = 0;
+    TitleVisit::shared().onlyonce = 0;
     world().setTimeScale(1);
     roundState().isPaused = false;
     world().loadScene(0);

@@ -1,6 +1,6 @@
 // Registers the round folder's components with their operations and data
 // fields; the subsystems above add their own operations to the round
-// controller's type. Class-wide fields register themselves (ClassWide).
+// controller's type. Shared state registers its script names itself (World::state).
 #include "round/RegisterRound.h"
 
 #include "common/DataNames.h"

@@ -109,10 +109,11 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
     EXPECT_EQ(ExplodeTouch::shared().textectile.id, 0u);
 }
 
-// Every class-wide field of a component is a ClassWide (or a constant): a plain
-// static would escape the reset and the scripts. Members of a class sit one
-// indent (four spaces) in; a static deeper in is a function's own.
-TEST(ProgramStart, EveryClassWideFieldIsDeclaredAsClassWide) {
+// A component's shared field is a member of a state object its world holds
+// (or a constant, or a ClassWide): a plain static would escape the reset, the
+// scripts and the other worlds. Members of a class sit one indent (four spaces)
+// in; a static deeper in is a function's own.
+TEST(ProgramStart, EveryClassWideFieldIsHeldByTheWorld) {
     const std::regex plainStatic(
         R"(^    static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
     int headers = 0;
