@@ -131,7 +131,8 @@ std::size_t declareWorldState() {
     d.make = [] { return std::make_unique<classwide_detail::Slot<T>>(T{}); };
     d.expose = [](void* v, StaticFieldTable& table) {
         T& state = *static_cast<T*>(v);
-        T::scriptNames([&](const std::string& name, auto T::*member) {
+        // A member of T or of a part T is made of.
+        T::scriptNames([&](const std::string& name, auto member) {
             static_assert(classwide_detail::scriptable<std::remove_reference_t<decltype(state.*member)>>,
                           "scripts reach only int, float, bool and Vec3 members");
             classwide_detail::expose(name, &(state.*member), table);

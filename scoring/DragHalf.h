@@ -8,6 +8,7 @@
 // it no longer drags or reacts to contacts, and DragCheck treats it as gone.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/World.h"
@@ -30,6 +31,33 @@ public:
     struct MissionCopies {
         std::array<int*, 3> code, goal;
         float* PlanetCount;
+    };
+    // Copies of the saved mission slots and planet count, read and written on
+    // each contact: the part of each drag class's shared state (T::Shared) that
+    // scripts reach as "<class>.FirstMissionPlanet" and so on.
+    struct MissionCopyState {
+        int FirstMissionPlanet = 0;
+        int SecondMissionPlanet = 0;
+        int ThirdMissionPlanet = 0;
+        int FirstMissionGoal = 0;
+        int SecondMissionGoal = 0;
+        int ThirdMissionGoal = 0;
+        float PlanetCount = 0;
+        template <class Name>
+        static void missionNames(Name name, const std::string& type) {
+            name(type + ".FirstMissionPlanet", &MissionCopyState::FirstMissionPlanet);
+            name(type + ".SecondMissionPlanet", &MissionCopyState::SecondMissionPlanet);
+            name(type + ".ThirdMissionPlanet", &MissionCopyState::ThirdMissionPlanet);
+            name(type + ".FirstMissionGoal", &MissionCopyState::FirstMissionGoal);
+            name(type + ".SecondMissionGoal", &MissionCopyState::SecondMissionGoal);
+            name(type + ".ThirdMissionGoal", &MissionCopyState::ThirdMissionGoal);
+            name(type + ".PlanetCount", &MissionCopyState::PlanetCount);
+        }
+        MissionCopies copies() {
+            return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
+                    {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
+                    &PlanetCount};
+        }
     };
 
 protected:

@@ -7,25 +7,11 @@ class DragNew : public DragHalf {
 public:
     bool isDragging = false;  // between press and release on this half
 
-    // Copies of the saved mission slots and planet count, read and written on each contact.
     // Shared by every DragNew of the world, held by the world (World::state).
-    struct Shared {
-        int FirstMissionPlanet = 0;
-        int SecondMissionPlanet = 0;
-        int ThirdMissionPlanet = 0;
-        int FirstMissionGoal = 0;
-        int SecondMissionGoal = 0;
-        int ThirdMissionGoal = 0;
-        float PlanetCount = 0;
+    struct Shared : MissionCopyState {
         template <class Name>
         static void scriptNames(Name name) {
-            name("DragNew.FirstMissionPlanet", &Shared::FirstMissionPlanet);
-            name("DragNew.SecondMissionPlanet", &Shared::SecondMissionPlanet);
-            name("DragNew.ThirdMissionPlanet", &Shared::ThirdMissionPlanet);
-            name("DragNew.FirstMissionGoal", &Shared::FirstMissionGoal);
-            name("DragNew.SecondMissionGoal", &Shared::SecondMissionGoal);
-            name("DragNew.ThirdMissionGoal", &Shared::ThirdMissionGoal);
-            name("DragNew.PlanetCount", &Shared::PlanetCount);
+            missionNames(name, "DragNew");
         }
     };
     static Shared& shared() { return world().state<Shared>(); }
@@ -39,9 +25,5 @@ public:
 
 protected:
     const OperationName& alienTutorialOperation() const override { return operation<&DragNew::AlienTutorial>(); }
-    MissionCopies missionCopies() override {
-        return {{&shared().FirstMissionPlanet, &shared().SecondMissionPlanet, &shared().ThirdMissionPlanet},
-                {&shared().FirstMissionGoal, &shared().SecondMissionGoal, &shared().ThirdMissionGoal},
-                &shared().PlanetCount};
-    }
+    MissionCopies missionCopies() override { return shared().copies(); }
 };
