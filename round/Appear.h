@@ -168,23 +168,11 @@ private:
 public:
     // ==== end missions
 
-    // ==== rescue runs and lives
+    // ==== rescue runs and lives (their operations: round/RescueRuns.h)
     int trailspawn = 0;            // direction of the newest run: 0 rightward, 1 leftward
     float traily = 0;              // local height of the newest run
     ObjectRef TumboAstronautflip;  // the ship of a leftward run, turned over
     ObjectRef rend;                // the part of the newest run that draws its picture
-    void TrailSpawn();
-    void TumboSpawn();
-    void TrailHarder();
-    void TrailSpeed();
-    void TrailFlag();
-    void DestroyTrail();
-    // The run template of an equipped ship ("Trail", "TrailShield", ...); null outside 0 to 3.
-    static const TemplateName* runTemplateName(int ship);
-    // The run instance of an equipped ship on screen, or null.
-    static GameObject* runOnScreen(int ship);
-    // The part of a run that draws its path picture and plays its "fade" clip.
-    static GameObject* runPicture(GameObject& run);
     // ==== end rescue runs
 
     // ==== round end, board clear, pause, continue, scene changes

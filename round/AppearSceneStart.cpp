@@ -8,6 +8,7 @@
 #include "platform/SoundSource.h"
 #include "platform/audio/Mixer.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void Appear::onSceneStart() {
         scene::hide(obj::Touch);
     } else {
         repeat<&Appear::RandomAppear>(0.1, roundState().SpawnSpeed);
-        repeat<&Appear::TrailSpawn>(2, roundState().Tumbowarning + 2);
+        repeat<&RescueRuns::TrailSpawn>(2, roundState().Tumbowarning + 2);
         schedule<&Appear::Missions>(1);
         w.instantiate(tmpl::EnvironmentTxts);
         w.instantiate(tmpl::HeatTxt);

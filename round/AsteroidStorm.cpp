@@ -6,6 +6,7 @@
 #include "common/Store.h"
 #include "round/Appear.h"
 #include "round/Astroid.h"
+#include "round/RescueRuns.h"
 #include "round/Steel.h"
 
 namespace {
@@ -61,8 +62,8 @@ void Appear::stormFrameSteps() {
             w.instantiate(t);
         for (const Stream& s : OpeningWave) repeat(s.spawner, s.firstAfter, s.period);
         schedule<&Appear::AstroidPause>(2);
-        schedule<&Appear::DestroyTrail>(1);
-        w.destroy(runOnScreen(roundState().Spaceship));
+        schedule<&RescueRuns::DestroyTrail>(1);
+        w.destroy(RescueRuns::runOnScreen(roundState().Spaceship));
         roundState().DoOnce = 1;
     }
     if (roundState().AstroidCount > 10 && roundState().AstroidOnce == 0) {
@@ -93,7 +94,7 @@ void Appear::AstroidSpawn7() { spawnAsteroid(tmpl::Astroid7); }
 
 // Two seconds into a storm the game stands still until the player touches the steel planet.
 void Appear::AstroidPause() {
-    world().destroy(runOnScreen(roundState().Spaceship));
+    world().destroy(RescueRuns::runOnScreen(roundState().Spaceship));
     // Not over the mission-complete screen; and only the steel planet's first touch ends the
     // freeze, so there is none once the planet is gone (a storm cut short in its first seconds).
     if (scene::exists(tmpl::ContinueBtn.clone()) || !scene::exists(tmpl::SteelPlanet.clone())) return;

@@ -3,6 +3,7 @@
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 const Vec3 blockBoxScale{5.7f, 1.976445f, 1};
@@ -48,6 +49,6 @@ void Appear::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f,
 
 void Appear::Startbtnpress() {
     repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-    repeat<&Appear::TrailSpawn>(2, runPeriod());
+    repeat<&RescueRuns::TrailSpawn>(2, runPeriod());
     schedule<&Appear::Missions>(1);
 }

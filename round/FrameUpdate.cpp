@@ -8,6 +8,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -96,9 +97,9 @@ void Appear::keepMissionSlotsInStep() {
 void Appear::restartAfterExtraLife() {
     World& w = world();
     cancel<&Appear::RandomAppear>();
-    cancel<&Appear::TrailSpawn>();
+    cancel<&RescueRuns::TrailSpawn>();
     repeat<&Appear::RandomAppear>(1.6, spawnPeriod());
-    repeat<&Appear::TrailSpawn>(3.5, runPeriod());
+    repeat<&RescueRuns::TrailSpawn>(3.5, runPeriod());
     w.destroy(Trail.get());
     w.destroy(TumboAstronaut.get());
     roundState().trailflag = 0;
@@ -129,7 +130,7 @@ void Appear::completeMissionSet() {
     roundState().FirstOnceCheck = 0;
     store::setInt(keys::FirstOnceCheck, 0);
     cancel<&Appear::RandomAppear>();
-    cancel<&Appear::TrailSpawn>();
+    cancel<&RescueRuns::TrailSpawn>();
 
     if (roundState().Environment < 2) {
         roundState().SpawnSpeed -= 0.03f;
@@ -187,18 +188,18 @@ void Appear::completeMissionSet() {
     const bool fifth = roundState().MissionCount % 5 == 0;
     if (!fifth) {
         repeat<&Appear::RandomAppear>(2.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(4, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(4, runPeriod());
     }
     if (fifth && roundState().MissionCount <= 14) {
         // The periods are taken before the new environment's values are set.
         repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(2, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(2, runPeriod());
         changeEnvironment();
     } else if (roundState().MissionCount >= 15) {
         // From the 16th set on, a count that is not a multiple of 5 also got the repetitions
         // above: both pairs run side by side until the next completed set cancels them.
         repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(2, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(2, runPeriod());
     }
     roundState().MissionsUpdate = 0;
 }

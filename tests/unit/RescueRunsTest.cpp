@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ protected:
     // Starts a run and gives the picture its path is drawn with.
     std::string spawnRunPicture() {
         host.world().invoke(host.roundController(), "TrailSpawn", "Appear");
-        GameObject* run = Appear::runOnScreen(roundState().Spaceship);
+        GameObject* run = RescueRuns::runOnScreen(roundState().Spaceship);
         if (!run) return "no run";
-        GameObject* path = Appear::runPicture(*run);
+        GameObject* path = RescueRuns::runPicture(*run);
         return path && path->sprite ? path->sprite->picture : "no picture";
     }
     void removeRun() {
@@ -88,7 +89,7 @@ TEST_F(RoundWithRuns, RunWithNoTrailInUseShowsTheDefaultTrail) {
 TEST_F(RoundWithRuns, RunsWearTheSkinOfThePlainShip) {
     auto shipPicture = [&]() -> std::string {
         if (spawnRunPicture() == "no run") return "no run";
-        GameObject* naut = Appear::runOnScreen(roundState().Spaceship)->findInTree("TumboAstronaut");
+        GameObject* naut = RescueRuns::runOnScreen(roundState().Spaceship)->findInTree("TumboAstronaut");
         std::string picture = naut && naut->sprite ? naut->sprite->picture : "no picture";
         removeRun();
         return picture;
@@ -123,10 +124,10 @@ TEST_F(RoundWithRuns, RunsWearTheSkinOfThePlainShip) {
 TEST_F(RoundWithRuns, NoSecondRunWhileOneIsOnScreen) {
     startRound({});
     EXPECT_EQ(spawnRunPicture(), "DefaultTrail");
-    GameObject* first = Appear::runOnScreen(0);
+    GameObject* first = RescueRuns::runOnScreen(0);
     host.world().invoke(host.roundController(), "TrailSpawn", "Appear");
     EXPECT_EQ(host.world().findAll("Trail(Clone)").size(), 1u);
-    EXPECT_EQ(Appear::runOnScreen(0), first);
+    EXPECT_EQ(RescueRuns::runOnScreen(0), first);
     EXPECT_EQ(roundState().TumboCount, 1);
 }
 
@@ -152,7 +153,7 @@ GameObject* dropOnShip(World& w, const std::string& tag, const std::string& name
     proto.trigger = Trigger{};
     proto.trigger->shape = TriggerShape::Circle;
     proto.trigger->radius = 0.3f;
-    return w.instantiate(proto, Appear::runOnScreen(roundState().Spaceship)->child(0)->position());
+    return w.instantiate(proto, RescueRuns::runOnScreen(roundState().Spaceship)->child(0)->position());
 }
 
 TEST_F(RoundWithRuns, WhatTouchesTheShipCostsLivesUnlessTheShieldHolds) {
@@ -182,7 +183,7 @@ TEST_F(RoundWithRuns, WhatTouchesTheShipCostsLivesUnlessTheShieldHolds) {
         EXPECT_FLOAT_EQ(host.prefs().getFloat("Heart"), c.heartAfter) << what;
         EXPECT_EQ(host.prefs().getInt("ShieldActive"), c.shieldAfter) << what;
         EXPECT_EQ(hit.get() == nullptr, c.hitterRemoved) << what;
-        EXPECT_EQ(Appear::runOnScreen(0) == nullptr, c.runGoes) << what;
+        EXPECT_EQ(RescueRuns::runOnScreen(0) == nullptr, c.runGoes) << what;
         EXPECT_EQ(host.prefs().getInt("TrailFlag"), c.runGoes ? 0 : 1) << what;
     }
 }
