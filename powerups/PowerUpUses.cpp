@@ -13,6 +13,7 @@
 #include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -73,7 +74,7 @@ void explodeBomb(PowerUI& ui) {
                       tmpl::Astroid5.clone(), tmpl::Astroid6.clone(), tmpl::Astroid7.clone()})
             passes = std::max(passes, world().findAll(n).size());
         for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i)
-            scheduleOnAppear(ui, operation<&Appear::AstroidDestroy>());
+            scheduleOnAppear(ui, operation<&AsteroidStorm::AstroidDestroy>());
     }
     world().instantiate(tmpl::BombParticle);
     world().instantiate(tmpl::ExplodeCircleBig);

@@ -158,8 +158,6 @@ private:
     void arrivalScreens();
     void keepMissionSlotsInStep();
     void restartAfterExtraLife();
-    void stormFrameSteps();  // the asteroid storm's start, second wave and end
-    void cancelAsteroidStreams();
     void endStormCutShort();
     void completeMissionSet();
     void changeEnvironment();
@@ -235,18 +233,7 @@ public:
     void ComboTutTap();  // the lesson's combo planet: the meter climbs
     // ==== end guided first round
 
-    // ==== asteroid storm
-    void AstroidSpawn1();
-    void AstroidSpawn2();
-    void AstroidSpawn3();
-    void AstroidSpawn4();
-    void AstroidSpawn5();
-    void AstroidSpawn6();
-    void AstroidSpawn7();
-    void AstroidPause();    // the freeze two seconds into a storm, until the steel planet is touched
-    void AstroidEnd();      // the combo outline's trigger back on after the freeze
-    void AstroidDestroy();  // bursts at most one asteroid of each kind
-    // ==== end asteroid storm
+    // ==== asteroid storm: round/AsteroidStorm.h
 
     // ==== slow time (powerups/PowerUpUses.cpp)
     void SlowTimePress();  // game time at 0.7, the blue tint and the hourglass countdown

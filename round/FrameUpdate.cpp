@@ -8,6 +8,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
 #include "round/RescueRuns.h"
 #include "round/ScreenSizeGame.h"
 
@@ -51,7 +52,7 @@ void Appear::frameUpdate() {
 
     keepMissionSlotsInStep();
     if (roundState().ExtraLifeTrigger == 1) restartAfterExtraLife();
-    stormFrameSteps();
+    AsteroidStorm(*this).stormFrameSteps();
     if (roundState().FirstMissionGoal < 1 && roundState().SecondMissionGoal < 1 && roundState().ThirdMissionGoal < 1 &&
         roundState().MissionsUpdate == 1)
         completeMissionSet();
@@ -111,14 +112,14 @@ void Appear::restartAfterExtraLife() {
 
 // A storm cut short by a completed set: its spawners stop, its asteroids go.
 void Appear::endStormCutShort() {
-    cancelAsteroidStreams();
-    schedule<&Appear::AstroidDestroy>(0);
+    AsteroidStorm(*this).cancelAsteroidStreams();
+    schedule<&AsteroidStorm::AstroidDestroy>(0);
     roundState().AstroidActive = roundState().AstroidOnce = roundState().AstroidCount = 0;
     roundState().DoOnce = 0;
     for (const std::string& n :
          NameList{tmpl::SteelPlanet.clone(), tmpl::AstroidTut.clone(), tmpl::AstroidArrow.clone()})
         scene::destroy(n);
-    AstroidEnd();
+    AsteroidStorm(*this).AstroidEnd();
 }
 
 // All three goals are used up: the mission-complete screen, a harder game and the next set.

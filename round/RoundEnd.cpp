@@ -10,6 +10,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -161,7 +162,7 @@ void Appear::grantExtraLife() {
     // the background that takes misses: it comes back with the storm's end.
     if (roundState().DoOnce == 1) {
         scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
-        AstroidEnd();
+        AsteroidStorm(*this).AstroidEnd();
     }
     roundState().AstroidActive = roundState().AstroidCount = roundState().DoOnce = 0;
     roundState().ExtraLifeTrigger = 1;
