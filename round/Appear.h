@@ -179,10 +179,6 @@ public:
     void DisableButtons();
     void EndTimerDone();
     void ExtraLifePress();
-    void PlayRewardedVideo();
-    void InitilizeAdvertisement();
-    void ExtraLifePressAds();
-    void DoubleCoinsAdPress();
     void PausePress();
     void ContinueBtn();
     void ContinuePress();
@@ -240,8 +236,9 @@ public:
     void SlowTimeOff();    // the hourglass ran out: back to full speed
     // ==== end slow time
 
-private:
     void grantExtraLife();  // the extra life both continue buttons buy
+
+private:
     void countGoldMission();
     void countMission(int code, bool saveGoal);
     void frameUpdate();

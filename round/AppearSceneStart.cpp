@@ -9,6 +9,7 @@
 #include "platform/audio/Mixer.h"
 #include "round/Appear.h"
 #include "round/RescueRuns.h"
+#include "round/VideoOffers.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void Appear::onSceneStart() {
     World& w = world();
     w.setTargetFrameRate(60);
     w.rewardedVideo().setListener(this);
-    InitilizeAdvertisement();
+    VideoOffers(*this).InitilizeAdvertisement();
     roundState().VideoHoldsRound = 0;
     roundState().DoubleCoinsPaid = 0;
 

@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
+#include "round/VideoOffers.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ const std::string& placementOf(const Appear& host) {
 
 }  // namespace
 
-void Appear::InitilizeAdvertisement() {
-    world().rewardedVideo().initialize(isTargetPlayStore ? playstoreID : appstoreID, isTestAd);
+void VideoOffers::InitilizeAdvertisement() {
+    world().rewardedVideo().initialize(host_.isTargetPlayStore ? host_.playstoreID : host_.appstoreID, host_.isTestAd);
 }
 
 void Appear::onRemoved() {
@@ -34,12 +35,12 @@ void Appear::onRemoved() {
     if (v.listener() == this) v.setListener(nullptr);
 }
 
-void Appear::PlayRewardedVideo() {
+void VideoOffers::PlayRewardedVideo() {
     // A recorded "finished" could be typed by anyone: the daily round plays no video.
     if (roundState().DailyRun == 1) return;
     World& w = world();
     RewardedVideoService& v = w.rewardedVideo();
-    const std::string& placement = placementOf(*this);
+    const std::string& placement = placementOf(host_);
     if (!v.isReady(placement)) return;
     // A refused show (a video already showing) changes nothing: the video that
     // shows keeps what it held, and gives it back when it ends.
@@ -63,9 +64,9 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     roundState().VideoHoldsRound = 0;
     if (result == VideoResult::Finished) {
         if (onGameOverScreen()) {
-            DoubleCoinsAdPress();
+            VideoOffers(*this).DoubleCoinsAdPress();
         } else {
-            ExtraLifePressAds();
+            VideoOffers(*this).ExtraLifePressAds();
             // The score labels of the clear before the video stand frozen while play
             // waits: they go, so that the continue button shows on a clean board.
             World& w = world();
@@ -82,12 +83,12 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     }
 }
 
-void Appear::ExtraLifePressAds() {
+void VideoOffers::ExtraLifePressAds() {
     roundState().AdsWatched += 1;
-    grantExtraLife();
+    host_.grantExtraLife();
 }
 
-void Appear::DoubleCoinsAdPress() {
+void VideoOffers::DoubleCoinsAdPress() {
     World& w = world();
     if (GameObject* outer = w.find(obj::DoubleCoinsOuterbtn); outer && outer->trigger)
         outer->trigger->touchable = false;
@@ -117,10 +118,10 @@ void Appear::DoubleCoinsAdPress() {
 }
 
 void registerVideoOps(TypeBuilder<Appear>& t) {
-    t.op<&Appear::InitilizeAdvertisement>("InitilizeAdvertisement")
-        .op<&Appear::PlayRewardedVideo>("PlayRewardedVideo")
-        .op<&Appear::ExtraLifePressAds>("ExtraLifePressAds")
-        .op<&Appear::DoubleCoinsAdPress>("DoubleCoinsAdPress")
+    t.op<&VideoOffers::InitilizeAdvertisement>("InitilizeAdvertisement")
+        .op<&VideoOffers::PlayRewardedVideo>("PlayRewardedVideo")
+        .op<&VideoOffers::ExtraLifePressAds>("ExtraLifePressAds")
+        .op<&VideoOffers::DoubleCoinsAdPress>("DoubleCoinsAdPress")
         .field("appstoreID", &Appear::appstoreID)
         .field("playstoreID", &Appear::playstoreID)
         .field("rewardedVideoAd", &Appear::rewardedVideoAd);
