@@ -179,16 +179,6 @@ public:
     void DisableButtons();
     void EndTimerDone();
     void ExtraLifePress();
-    void PausePress();
-    void ContinueBtn();
-    void ContinuePress();
-    void ChangeSceneTitle();
-    void ChangeSceneToTitle();
-    void ChangeSceneTutorial();
-    void AboutBtn();
-    void VelkoWeb();
-    void MyWeb();
-    void Blast();
     std::string velkoUrl, myUrl;  // the about panel's two profile pages (set in the scene data)
     // ==== end round end
 

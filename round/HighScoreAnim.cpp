@@ -8,12 +8,13 @@
 #include "common/Store.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
+#include "round/PauseAndScenes.h"
 
 void HighScoreAnim::onCreated() {
     Score = roundState().Score;
     if (store::getInt(keys::HiScore) < Score) {
         store::setInt(keys::HiScore, Score);
-        if (Appear* a = object().get<Appear>()) a->schedule<&Appear::Blast>(1);
+        if (Appear* a = object().get<Appear>()) a->schedule<&PauseAndScenes::Blast>(1);
     }
     scene::setText(BestTxt.get(), "Best: " + std::to_string(store::getInt(keys::HiScore)));
     if (store::getInt(keys::GoldShipUnlocked) == 1 && roundState().ThisRoundCoins > 0)

@@ -1,5 +1,7 @@
 // The pause menu, the two continue buttons, leaving the game scene, the
 // about panel and the new-best announcement.
+#include "round/PauseAndScenes.h"
+
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
@@ -32,7 +34,7 @@ void openPage(const std::string& url) {
 
 }  // namespace
 
-void Appear::PausePress() {
+void PauseAndScenes::PausePress() {
     World& w = world();
     roundState().Sound = store::getInt(keys::Sound);
     roundState().Music = store::getInt(keys::Music);
@@ -78,16 +80,16 @@ void Appear::onAppPause() {
     if (world().timeScale() == 0) return;
     GameObject* pauseButton = world().find(obj::Pausebtn);
     if (!pauseButton || !pauseButton->shown()) return;
-    PausePress();
+    PauseAndScenes(*this).PausePress();
 }
 
-void Appear::ContinueBtn() {
+void PauseAndScenes::ContinueBtn() {
     world().setTimeScale(playSpeed());
-    object().hide();
+    host_.object().hide();
     scene::show(obj::Pausebtn, PauseButtonScale);
 }
 
-void Appear::ContinuePress() {
+void PauseAndScenes::ContinuePress() {
     // After the 5th and 10th set play waits for the new environment's arrival screens.
     const bool arrival = roundState().MissionCount % 5 == 0 && roundState().MissionCount <= 14;
     if (roundState().MissionCount % 5 != 0 || roundState().MissionCount >= 15) {
@@ -103,25 +105,25 @@ void Appear::ContinuePress() {
          NameList{tmpl::ComboBack.clone(), tmpl::PlanetsTappedTxt.clone(), tmpl::TumboSavedTxt.clone()})
         scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
-    if (roundState().SetWaitsForContinue == 1) showMissionSlots();
-    schedule<&Appear::EnableBackground>(0);
+    if (roundState().SetWaitsForContinue == 1) host_.showMissionSlots();
+    host_.schedule<&Appear::EnableBackground>(0);
     for (const std::string& n :
          NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
         scene::hide(n);
-    if (arrival) schedule<&Appear::MasgoofChange>(0);
-    world().destroy(&object());
+    if (arrival) host_.schedule<&Appear::MasgoofChange>(0);
+    world().destroy(&host_.object());
 }
 
 // Leaving the game scene: the state is set first and the scene is loaded last,
 // so that nothing runs on this object once the scene is gone.
-void Appear::ChangeSceneTitle() {
+void PauseAndScenes::ChangeSceneTitle() {
     store::setReal(keys::TimePassed, TitleVisit::shared().Timepassed);
     world().setTimeScale(1);
     roundState().isPaused = false;
     world().loadScene(1);
 }
 
-void Appear::ChangeSceneToTitle() {
+void PauseAndScenes::ChangeSceneToTitle() {
     if (store::getInt(keys::HiScore) < roundState().Score) store::setInt(keys::HiScore, roundState().Score);
     roundState().TimePassed = TitleVisit::shared().Timepassed;
     store::setReal(keys::TimePassed, roundState().TimePassed);
@@ -131,15 +133,15 @@ void Appear::ChangeSceneToTitle() {
     world().loadScene(0);
 }
 
-void Appear::ChangeSceneTutorial() {
+void PauseAndScenes::ChangeSceneTutorial() {
     store::setInt(keys::TutorialCheck, 1);
-    cancel<&Appear::RandomAppear>();
+    host_.cancel<&Appear::RandomAppear>();
     world().loadScene(1);
 }
 
-void Appear::AboutBtn() { scene::show(obj::AboutUI, {0.483538f, 0.823608f, 1}); }
+void PauseAndScenes::AboutBtn() { scene::show(obj::AboutUI, {0.483538f, 0.823608f, 1}); }
 
-void Appear::VelkoWeb() { openPage(velkoUrl); }
-void Appear::MyWeb() { openPage(myUrl); }
+void PauseAndScenes::VelkoWeb() { openPage(host_.velkoUrl); }
+void PauseAndScenes::MyWeb() { openPage(host_.myUrl); }
 
-void Appear::Blast() { world().instantiate(tmpl::NewHighScoreTxt); }
+void PauseAndScenes::Blast() { world().instantiate(tmpl::NewHighScoreTxt); }

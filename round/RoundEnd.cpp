@@ -18,6 +18,7 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
+#include "round/PauseAndScenes.h"
 #include "round/ScreenSizeGame.h"
 #include "round/Timer.h"
 
@@ -204,16 +205,16 @@ void registerRoundEndOps(TypeBuilder<Appear>& t) {
         .op<&Appear::DisableButtons>("DisableButtons")
         .op<&Appear::EndTimerDone>("EndTimerDone")
         .op<&Appear::ExtraLifePress>("ExtraLifePress")
-        .op<&Appear::PausePress>("PausePress")
-        .op<&Appear::ContinueBtn>("ContinueBtn")
-        .op<&Appear::ContinuePress>("ContinuePress")
-        .op<&Appear::ChangeSceneTitle>("ChangeSceneTitle")
-        .op<&Appear::ChangeSceneToTitle>("ChangeSceneToTitle")
-        .op<&Appear::ChangeSceneTutorial>("ChangeSceneTutorial")
-        .op<&Appear::AboutBtn>("AboutBtn")
-        .op<&Appear::VelkoWeb>("VelkoWeb")
-        .op<&Appear::MyWeb>("MyWeb")
-        .op<&Appear::Blast>("Blast")
+        .op<&PauseAndScenes::PausePress>("PausePress")
+        .op<&PauseAndScenes::ContinueBtn>("ContinueBtn")
+        .op<&PauseAndScenes::ContinuePress>("ContinuePress")
+        .op<&PauseAndScenes::ChangeSceneTitle>("ChangeSceneTitle")
+        .op<&PauseAndScenes::ChangeSceneToTitle>("ChangeSceneToTitle")
+        .op<&PauseAndScenes::ChangeSceneTutorial>("ChangeSceneTutorial")
+        .op<&PauseAndScenes::AboutBtn>("AboutBtn")
+        .op<&PauseAndScenes::VelkoWeb>("VelkoWeb")
+        .op<&PauseAndScenes::MyWeb>("MyWeb")
+        .op<&PauseAndScenes::Blast>("Blast")
         .field("velkoUrl", &Appear::velkoUrl)
         .field("myUrl", &Appear::myUrl);
 }
