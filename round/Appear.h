@@ -137,12 +137,6 @@ public:
     void Missions();
     void MissionCompleteInterface();
     void SkipMission();
-    void MasgoofChange();
-    void NewEnv();
-    void CosmicScreen();
-    void ExplorePress();
-    void EnableBackground();
-    void Startbtnpress();
     // Shows the drawn set's icons and goals and the level in the top bar.
     void showMissionSlots();
     // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.

@@ -9,6 +9,7 @@
 #include "common/Store.h"
 #include "round/Appear.h"
 #include "round/AsteroidStorm.h"
+#include "round/EnvironmentChange.h"
 #include "round/RescueRuns.h"
 #include "round/ScreenSizeGame.h"
 
@@ -68,13 +69,13 @@ void Appear::frameUpdate() {
 // After the 5th and the 10th set the continue button asks for the arrival screens.
 void Appear::arrivalScreens() {
     if (roundState().masgoof == 1 && roundState().onetime == 0) {
-        schedule<&Appear::NewEnv>(0);
+        schedule<&EnvironmentChange::NewEnv>(0);
         schedule<&Appear::DragTutorial>(3);
         roundState().onetime = 1;
     }
     if (roundState().masgoof1 == 1 && roundState().onetime1 == 0) {
-        schedule<&Appear::NewEnv>(0);
-        schedule<&Appear::CosmicScreen>(3);
+        schedule<&EnvironmentChange::NewEnv>(0);
+        schedule<&EnvironmentChange::CosmicScreen>(3);
         roundState().onetime1 = 1;
     }
 }

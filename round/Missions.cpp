@@ -7,6 +7,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/EnvironmentChange.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -150,12 +151,12 @@ void registerMissionOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::Missions>("Missions")
         .op<&Appear::MissionCompleteInterface>("MissionCompleteInterface")
         .op<&Appear::SkipMission>("SkipMission")
-        .op<&Appear::MasgoofChange>("MasgoofChange")
-        .op<&Appear::NewEnv>("NewEnv")
-        .op<&Appear::CosmicScreen>("CosmicScreen")
-        .op<&Appear::ExplorePress>("ExplorePress")
-        .op<&Appear::EnableBackground>("EnableBackground")
-        .op<&Appear::Startbtnpress>("Startbtnpress")
+        .op<&EnvironmentChange::MasgoofChange>("MasgoofChange")
+        .op<&EnvironmentChange::NewEnv>("NewEnv")
+        .op<&EnvironmentChange::CosmicScreen>("CosmicScreen")
+        .op<&EnvironmentChange::ExplorePress>("ExplorePress")
+        .op<&EnvironmentChange::EnableBackground>("EnableBackground")
+        .op<&EnvironmentChange::Startbtnpress>("Startbtnpress")
         .field("TumboLeftText", &Appear::TumboLeftText, "object");
     for (auto [name, member] : {std::pair{"LifePlanet1", &Appear::LifePlanet1},
                                 {"LifePlanet2", &Appear::LifePlanet2},

@@ -7,6 +7,7 @@
 #include "common/Store.h"
 #include "common/TitleVisit.h"
 #include "round/Appear.h"
+#include "round/EnvironmentChange.h"
 
 namespace {
 
@@ -106,11 +107,11 @@ void PauseAndScenes::ContinuePress() {
         scene::destroy(n);
     // The next set, if drawn while the screen was open, shows now.
     if (roundState().SetWaitsForContinue == 1) host_.showMissionSlots();
-    host_.schedule<&Appear::EnableBackground>(0);
+    host_.schedule<&EnvironmentChange::EnableBackground>(0);
     for (const std::string& n :
          NameList{obj::MissionBombBuyBtn, obj::MissionSlowBuyBtn, obj::MissionRepelBuyBtn, obj::MissionSkipBuyBtn})
         scene::hide(n);
-    if (arrival) host_.schedule<&Appear::MasgoofChange>(0);
+    if (arrival) host_.schedule<&EnvironmentChange::MasgoofChange>(0);
     world().destroy(&host_.object());
 }
 
