@@ -168,11 +168,6 @@ public:
     // ==== end rescue runs
 
     // ==== round end, board clear, pause, continue, scene changes
-    void PlanetDestroy();
-    void GameOver();
-    void DisableButtons();
-    void EndTimerDone();
-    void ExtraLifePress();
     std::string velkoUrl, myUrl;  // the about panel's two profile pages (set in the scene data)
     // ==== end round end
 
@@ -219,8 +214,6 @@ public:
     void SlowTimePress();  // game time at 0.7, the blue tint and the hourglass countdown
     void SlowTimeOff();    // the hourglass ran out: back to full speed
     // ==== end slow time
-
-    void grantExtraLife();  // the extra life both continue buttons buy
 
 private:
     void countGoldMission();

@@ -6,6 +6,7 @@
 #include "round/Appear.h"
 #include "round/Astroid.h"
 #include "round/RescueRuns.h"
+#include "round/RoundEnd.h"
 #include "round/Steel.h"
 
 namespace {
@@ -55,7 +56,7 @@ void AsteroidStorm::stormFrameSteps() {
     if (roundState().AstroidActive == 1 && roundState().DoOnce == 0 && roundState().PausedAstroids == 0) {
         // The board is cleared and the steel planet comes, with the storm's title and the touch hint.
         roundState().AstroidCount = 0;
-        host_.repeat<&Appear::PlanetDestroy>(0, 0.2);
+        host_.repeat<&RoundEnd::PlanetDestroy>(0, 0.2);
         scene::hide(obj::TouchBackground);
         for (const std::string& t : NameList{tmpl::AstroidTxt, tmpl::SteelPlanet, tmpl::AstroidTut, tmpl::AstroidArrow})
             w.instantiate(t);

@@ -11,6 +11,7 @@
 #include "round/AsteroidStorm.h"
 #include "round/EnvironmentChange.h"
 #include "round/RescueRuns.h"
+#include "round/RoundEnd.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -47,7 +48,7 @@ void Appear::frameUpdate() {
     scene::setText(LvlTxt.get(), std::to_string(roundState().LevelCount - roundState().SetWaitsForContinue));
 
     if (roundState().Heart <= 4 && roundState().GameOverCheck == 0) {
-        schedule<&Appear::GameOver>(0);
+        schedule<&RoundEnd::GameOver>(0);
         roundState().GameOverCheck = 1;
     }
 
@@ -106,7 +107,7 @@ void Appear::restartAfterExtraLife() {
     w.destroy(TumboAstronaut.get());
     roundState().trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
-    repeat<&Appear::PlanetDestroy>(0, 0.2);
+    repeat<&RoundEnd::PlanetDestroy>(0, 0.2);
     scene::hide(obj::DisableBackground);
     roundState().ExtraLifeTrigger = 0;
 }
@@ -181,7 +182,7 @@ void Appear::completeMissionSet() {
 
     roundState().PlanetCount += 5;
     store::setReal(keys::PlanetCount, roundState().PlanetCount);
-    repeat<&Appear::PlanetDestroy>(0, 0.2);
+    repeat<&RoundEnd::PlanetDestroy>(0, 0.2);
     if (shieldComesBack()) store::setInt(keys::ShieldActive, 1);
     if (roundState().AstroidActive == 1) endStormCutShort();
     if (roundState().AlienRepel == 1) schedule<&Appear::RepelOff>(0);

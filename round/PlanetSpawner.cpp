@@ -3,6 +3,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void Appear::RandomAppear() {
         // continue offer the frame update has just asked for is not one of them.
         const bool offerDue = world().scheduler().has(this, "GameOver");
         cancelAll();
-        if (offerDue) schedule<&Appear::GameOver>(0);
+        if (offerDue) schedule<&RoundEnd::GameOver>(0);
     }
 
     float x = w.random().range(-1.7f, 1.7f);

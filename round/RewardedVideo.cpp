@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
+#include "round/RoundEnd.h"
 #include "round/VideoOffers.h"
 
 namespace {
@@ -85,7 +86,7 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
 
 void VideoOffers::ExtraLifePressAds() {
     roundState().AdsWatched += 1;
-    host_.grantExtraLife();
+    RoundEnd(host_).grantExtraLife();
 }
 
 void VideoOffers::DoubleCoinsAdPress() {

@@ -1,6 +1,8 @@
 // The round's end: the board clear, the continue offer, the extra life for
 // coins and the game-over screen; and the registration of these operations
 // and of the round end's components.
+#include "round/RoundEnd.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -79,14 +81,14 @@ void floatingLabel(const Appear& host, Vec3 at, float rotation) {
 
 }  // namespace
 
-void Appear::PlanetDestroy() {
+void RoundEnd::PlanetDestroy() {
     World& w = world();
     roundState().PlanetCount = store::getReal(keys::PlanetCount);
     // The last pass of a clear ends the repetition; the pass itself still runs.
-    if (!boardHasPlanets(roundState().Environment)) cancel<&Appear::PlanetDestroy>();
+    if (!boardHasPlanets(roundState().Environment)) host_.cancel<&RoundEnd::PlanetDestroy>();
 
-    const float rotation = object().rotation();
-    const std::string burst = missionBurst(*this);
+    const float rotation = host_.object().rotation();
+    const std::string burst = missionBurst(host_);
     auto burstAt = [&](const std::string& effect, Vec3 at) { w.instantiate(effect, at, rotation); };
     // Ordinary planets: a burst, the floating label, the count and the break sounds.
     auto ordinary = [&](const std::string& name, const std::string& effect) {
@@ -94,11 +96,11 @@ void Appear::PlanetDestroy() {
             Vec3 at = p->position();
             burstAt(effect, at);
             // The label stands upright: a clear run from a turned ship would show it upside down.
-            floatingLabel(*this, at, 0);
+            floatingLabel(host_, at, 0);
             w.destroy(p);
-            PlanetCountDown();
-            playSound(Thump);
-            PlanetBreakSound();
+            Appear::PlanetCountDown();
+            host_.playSound(host_.Thump);
+            host_.PlanetBreakSound();
         }
     };
     ordinary(tmpl::PurplePlanet.clone(), BurstOne);
@@ -111,17 +113,17 @@ void Appear::PlanetDestroy() {
             Vec3 at = p->position();
             burstAt(BurstOne, at);
             w.destroy(p);
-            PlanetCountDown();
+            Appear::PlanetCountDown();
             w.instantiate(tmpl::Thump, at);
-            schedule<&Appear::TapSound>(0);
+            host_.schedule<&Appear::TapSound>(0);
         }
     // The rest: a burst, the tap sound and the count.
     auto quietly = [&](const std::string& name, const std::string& effect) {
         if (GameObject* p = firstLive(name)) {
             burstAt(effect, p->position());
-            schedule<&Appear::TapSound>(0);
+            host_.schedule<&Appear::TapSound>(0);
             w.destroy(p);
-            PlanetCountDown();
+            Appear::PlanetCountDown();
         }
     };
     quietly(tmpl::RarePlanet.clone(), burst);
@@ -135,7 +137,7 @@ void Appear::PlanetDestroy() {
     }
 }
 
-void Appear::GameOver() {
+void RoundEnd::GameOver() {
     // The loss may be noticed more than once (the frame update, each contact that
     // took a life): one lost round gets one offer, and none over the game-over screen.
     if (roundState().timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
@@ -143,12 +145,12 @@ void Appear::GameOver() {
     scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
     roundState().GameOverCheck = 1;
     store::setInt(keys::ThisRoundCoins, roundState().ThisRoundCoins);
-    schedule<&Appear::DisableButtons>(0);
+    host_.schedule<&RoundEnd::DisableButtons>(0);
 }
 
-void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
+void RoundEnd::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
 
-void Appear::ExtraLifePress() {
+void RoundEnd::ExtraLifePress() {
     roundState().TumboCoins = store::getInt(keys::TumboCoins);
     if (roundState().TumboCoins < prices::ExtraLife.coins) return;
     grantExtraLife();
@@ -156,14 +158,14 @@ void Appear::ExtraLifePress() {
     store::setInt(keys::TumboCoins, roundState().TumboCoins);
 }
 
-void Appear::grantExtraLife() {
+void RoundEnd::grantExtraLife() {
     roundState().Heart = 5;
     store::setReal(keys::Heart, 5);
     // A running storm is dropped; the next frame update restarts play. The storm hid
     // the background that takes misses: it comes back with the storm's end.
     if (roundState().DoOnce == 1) {
         scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
-        AsteroidStorm(*this).AstroidEnd();
+        AsteroidStorm(host_).AstroidEnd();
     }
     roundState().AstroidActive = roundState().AstroidCount = roundState().DoOnce = 0;
     roundState().ExtraLifeTrigger = 1;
@@ -178,7 +180,7 @@ void Appear::grantExtraLife() {
     scene::destroy(tmpl::SteelPlanet.clone());
 }
 
-void Appear::EndTimerDone() {
+void RoundEnd::EndTimerDone() {
     if (roundState().timerend != 0) return;
     World& w = world();
     w.instantiate(tmpl::GameOverTxt);
@@ -200,11 +202,11 @@ void Appear::EndTimerDone() {
 }
 
 void registerRoundEndOps(TypeBuilder<Appear>& t) {
-    t.op<&Appear::PlanetDestroy>("PlanetDestroy")
-        .op<&Appear::GameOver>("GameOver")
-        .op<&Appear::DisableButtons>("DisableButtons")
-        .op<&Appear::EndTimerDone>("EndTimerDone")
-        .op<&Appear::ExtraLifePress>("ExtraLifePress")
+    t.op<&RoundEnd::PlanetDestroy>("PlanetDestroy")
+        .op<&RoundEnd::GameOver>("GameOver")
+        .op<&RoundEnd::DisableButtons>("DisableButtons")
+        .op<&RoundEnd::EndTimerDone>("EndTimerDone")
+        .op<&RoundEnd::ExtraLifePress>("ExtraLifePress")
         .op<&PauseAndScenes::PausePress>("PausePress")
         .op<&PauseAndScenes::ContinueBtn>("ContinueBtn")
         .op<&PauseAndScenes::ContinuePress>("ContinuePress")

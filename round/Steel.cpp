@@ -4,6 +4,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 namespace {
 // The pointer in the world at the depth of `o`, so a drag keeps the planet's depth.
@@ -63,7 +64,7 @@ void Steel::hitShip(GameObject& ship) {
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart <= 4) {
         scene::hide(obj::Heart1);
-        if (appear) appear->schedule<&Appear::GameOver>(0);
+        if (appear) appear->schedule<&RoundEnd::GameOver>(0);
         scene::destroy(tmpl::SteelPlanet.clone());
     }
     shared().trailflag = 0;

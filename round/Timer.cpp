@@ -6,6 +6,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 void Timer::onCreated() {
     // At most four video extra lives per round, and none in the daily round.
@@ -42,7 +43,7 @@ void Timer::drain(bool clamp) {
 
 void Timer::StartTimer() { TimerCheck = 1; }
 
-void Timer::EndTimer() { scheduleOnAppear(operation<&Appear::EndTimerDone>()); }
+void Timer::EndTimer() { scheduleOnAppear(operation<&RoundEnd::EndTimerDone>()); }
 
 void Timer::scheduleOnAppear(const OperationName& op) {
     if (Appear* a = object().get<Appear>()) a->schedule(op, 0);

@@ -5,6 +5,7 @@
 #include "common/Store.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 void TumboPlanetCollision::onCreated() {
     appear = object().get<Appear>();
@@ -35,7 +36,7 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
         appear->schedule<&Appear::backgroundTouch>(0);
-        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
+        appear->repeat<&RoundEnd::PlanetDestroy>(0, 0.001);
     }
     loseLives(1);
     Appear::holdPlanetsForLoss();
@@ -59,7 +60,7 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
     }
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
-        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
+        appear->repeat<&RoundEnd::PlanetDestroy>(0, 0.001);
         appear->schedule<&Appear::backgroundTouch>(0);
     }
     Appear::holdPlanetsForLoss();
@@ -93,7 +94,7 @@ bool TumboPlanetCollision::loseLives(float loss) {
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart > 4) return false;
     scene::hide(obj::Heart1);
-    if (appear) appear->schedule<&Appear::GameOver>(0);
+    if (appear) appear->schedule<&RoundEnd::GameOver>(0);
     return true;
 }
 
