@@ -41,9 +41,15 @@ const char* usageText() {
            "                                          play S seconds headless and save the frame as PNG\n"
            "  tumbo --screenshot OUT.png --rects R.json ...\n"
            "                                          also write where each picture and label sits on it\n"
+           "  tumbo --headless --script F --rects DIR     the same for each of the script's screenshots\n"
+           "                                          (screenshot NAME.png writes DIR/NAME.json)\n"
+           "  tumbo --language TAG ...                the system's language as the game sees it (de, pt-BR...),\n"
+           "                                          shown while the saved \"Language\" is 0 (headless: en)\n"
            "  tumbo [--autoplay] --record FILE        play in a window and write the play as a scenario\n"
            "                                          script that --headless --script replays and checks\n"
            "  tumbo --headless --autoplay --record FILE ...  the same for a headless autoplay\n"
+           "  tumbo --server URL ...                  the score server for shared daily runs (\"\" for none;\n"
+           "                                          unset, data/sharing.json names it)\n"
            "  tumbo --daily [YYYY-MM-DD] ...          the day's round (today's UTC date unless given), the\n"
            "                                          same for every player; with --record its recording\n"
            "                                          holds inputs only and ends at the game-over screen\n"
@@ -131,6 +137,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
             const char* v = value("an output JSON path");
             if (!v) return std::nullopt;
             c.rects = v;
+        } else if (a == "--language") {
+            const char* v = value("a language tag like de or pt-BR");
+            if (!v) return std::nullopt;
+            c.language = v;
+            if (c.language.empty()) {
+                error = "--language needs a language tag like de or pt-BR";
+                return std::nullopt;
+            }
         } else if (a == "--record") {
             const char* v = value("a file to write the script to");
             if (!v) return std::nullopt;
@@ -139,6 +153,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
                 error = "--record needs a file path";
                 return std::nullopt;
             }
+        } else if (a == "--server") {
+            const char* v = value("the score server's address (http://host:port, or \"\" for none)");
+            if (!v) return std::nullopt;
+            c.server = v;
         } else if (a == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return std::nullopt;
@@ -192,8 +210,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string& 
         error = "--start-report times the start of a window: tumbo --start-report or tumbo --autoplay --start-report";
         return std::nullopt;
     }
-    if (!c.rects.empty() && !shot) {
-        error = "--rects goes with --screenshot";
+    if (!c.rects.empty() && !shot && !script) {
+        error = "--rects goes with --screenshot or --script";
         return std::nullopt;
     }
     if (c.holdGiven && (c.headless || modes > 0 || !c.record.empty())) {

@@ -13,7 +13,13 @@ struct CommandLine {
     bool seedGiven = false;
     std::string script;
     std::string screenshot;
-    std::string rects;  // with --screenshot: where each picture and label sits on it (JSON)
+    // Where each picture and label sits on the shot (JSON): the file, with
+    // --screenshot; with --script, the folder each screenshot's goes into.
+    std::string rects;
+    // --language TAG: the system's language as the game sees it ("de", "pt-BR"),
+    // which it shows while the saved "Language" is 0. Empty: the system's own
+    // in a window, English headless.
+    std::string language;
     double seconds = 0;
     bool secondsGiven = false;
     std::string scene = "game";
@@ -23,6 +29,9 @@ struct CommandLine {
     // --daily [YYYY-MM-DD]: the day's round (today's UTC date unless given).
     bool daily = false;
     int dailyDay = 0;
+    // --server URL: the score server the daily run's scores go to when the
+    // player shares them ("" for none); unset, the data names it.
+    std::optional<std::string> server;
     bool json = false;         // with --bench: the report as one JSON object
     bool startReport = false;  // window: the start's phases on stderr after the first present
     // Window: run this many seconds of game time at once, as --screenshot does,

@@ -35,27 +35,14 @@ unsigned seedFor(int day) {
     return static_cast<unsigned>(z & 0xffffffffU);
 }
 
-// The civil date of a day number (H. Hinnant's days_from_civil, backwards).
-std::string dateText(int day) {
-    long z = day + 719468L;
-    long era = (z >= 0 ? z : z - 146096) / 146097;
-    long doe = z - era * 146097;
-    long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long y = yoe + era * 400;
-    long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long mp = (5 * doy + 2) / 153;
-    long d = doy - (153 * mp + 2) / 5 + 1;
-    long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04ld-%02ld-%02ld", y, m, d);
-    return buf;
-}
-
 bool parseDay(const std::string& text, int& day) { return script::parseDate(text, day); }
 
 void writeStartState(Prefs& store, const Prefs* player) {
-    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound, keys::Music};
+    // Looks and the player's settings; an assist speed is written into the
+    // recording, and the server refuses such a run.
+    const SavedKey kept[] = {keys::CurrentSkin, keys::Sound,    keys::Music,     keys::ReducedMotion,
+                             keys::TextSize,    keys::LeftHand, keys::GameSpeed, keys::SoundCuesSeen,
+                             keys::ColourMarks, keys::Language};
     std::vector<std::pair<std::string, int>> keep;
     if (player)
         for (const SavedKey& k : kept)
@@ -69,6 +56,7 @@ void begin(GameHost& host, Prefs& store, int day, const Prefs* player) {
     writeStartState(store, player);
     host.world().random().seed(seedFor(day));
     roundState().DailyRun = 1;
+    host.setDailyDay(day);
     host.fixedClock()->setDay(day);
     host.video().readyAnswer = false;
 }
@@ -76,16 +64,6 @@ void begin(GameHost& host, Prefs& store, int day, const Prefs* player) {
 bool active() { return roundState().DailyRun == 1; }
 bool roundOver() { return active() && roundState().timerend == 1; }
 int score() { return roundState().Score; }
-
-std::string nameProblem(const std::string& name) {
-    if (name.size() < 3 || name.size() > 16) return "a name has 3 to 16 characters";
-    const auto allowed = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-    };
-    if (!std::all_of(name.begin(), name.end(), allowed)) return "a name has only letters, digits and spaces";
-    if (name.find_first_not_of(' ') == std::string::npos) return "a name is more than spaces";
-    return "";
-}
 
 }  // namespace daily
 

@@ -5,8 +5,9 @@
 //
 // The day is the UTC date (days since 1970-01-01); its seed follows from it
 // alone. The round starts from the daily start state: the guided round done,
-// the default ship and trail, no power-ups, no coins; the skin and the sound
-// switches are the player's (looks only). A daily round offers nothing the
+// the default ship and trail, no power-ups, no coins; the skin, the sound
+// switches and the settings are the player's (an assist speed or the left-hand
+// layout is written into the recording, which the replay obeys). A daily round offers nothing the
 // server could not check: no rewarded video (neither the extra life nor the
 // doubled coins) and no gold ship doubling. It ends at its game-over screen.
 //
@@ -20,6 +21,7 @@
 //     ... each frame: if (daily::roundOver()) -> show daily::score(), close the recording
 #include <string>
 
+#include "common/DailyNames.h"
 #include "platform/DataLoader.h"
 
 class GameHost;
@@ -31,12 +33,11 @@ namespace daily {
 int todayUtc();
 // The day's seed: the same for every player and every build.
 unsigned seedFor(int day);
-// "YYYY-MM-DD" of a day number, and back (false for anything else).
-std::string dateText(int day);
+// "YYYY-MM-DD" of a day number (common/DailyNames.h), and back (false for anything else).
 bool parseDay(const std::string& text, int& day);
 
 // Empties `store` and writes the daily start state into it, keeping the
-// player's skin and sound switches from `player` (may be null).
+// player's skin, sound switches and settings from `player` (may be null).
 void writeStartState(Prefs& store, const Prefs* player);
 // Makes the host's next game scene the day's round: `store` (the one the
 // world plays on) gets the daily start state, the random generator the day's
@@ -48,11 +49,6 @@ bool active();
 bool roundOver();
 // The score of the round being played.
 int score();
-
-// The name a player shares scores under: 3 to 16 letters, digits or spaces,
-// not only spaces. "" when it is one, else what is wrong with it. The game
-// and the score server both check it.
-std::string nameProblem(const std::string& name);
 
 }  // namespace daily
 

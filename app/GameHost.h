@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/LanguageChoice.h"
+#include "app/Recorder.h"
 #include "platform/DataLoader.h"
 #include "platform/Prefs.h"
 #include "platform/RewardedVideo.h"
@@ -15,6 +17,8 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SoundBank.h"
+#include "sharing/DailySharing.h"
+#include "sharing/SendQueue.h"
 
 struct HostOptions {
     std::string prefsPath;  // empty: memory only
@@ -27,6 +31,16 @@ struct HostOptions {
     // load() leaves the check of every picture file to the caller (PictureCheck).
     bool picturesCheckedLater = false;
     std::string argv0;
+    // The system's languages, most wanted first ("de-DE", "en"): the labels'
+    // language while the saved "Language" is 0. None: English, as scripts and tests see it.
+    std::vector<std::string> systemLocales;
+    // The daily runs waiting to be sent live in this file ("": in memory).
+    std::string sendQueuePath;
+    // The score server's address, when the command line gives one ("" sends
+    // nothing); else the data's "scoreServer" field (data/sharing.json) names it.
+    std::optional<std::string> scoreServer;
+    // The way to the server (tests stand one in); null: this platform's.
+    std::function<std::unique_ptr<ScoreLink>(const std::string& server)> openLink;
 };
 
 class GameHost {
@@ -45,6 +59,9 @@ public:
     std::vector<std::string> finishLoading();
     // Message about a damaged preferences file found at start ("" if none).
     const std::string& prefsMessage() const { return prefsMessage_; }
+    // The same for the daily runs waiting to be sent.
+    const std::string& sendQueueMessage() const { return sendQueueMessage_; }
+    DailySharing& sharing() { return *sharing_; }
 
     World& world() { return *world_; }
     Prefs& prefs() { return *prefs_; }
@@ -79,11 +96,39 @@ public:
     // The round controller of the game scene, if it is running.
     GameObject* roundController() const;
 
+    // The player's own store: prefs() unless the world plays on another from
+    // the start (the --daily window's). The best of the day and the sharing
+    // switch, name and identity live there.
+    void setPlayerStore(Prefs* player) {
+        player_ = player;
+        sharing_->setPlayer(playerStore());
+    }
+    Prefs& playerStore() { return player_ ? *player_ : *prefs_; }
+    // Watches the pointer's events as they go into the game (a recording);
+    // the daily round's own recording sees them too.
+    void setPointerWatcher(std::function<void(World::PointerAction, float&, float&)> watcher) {
+        pointerWatcher_ = std::move(watcher);
+    }
+    // The last daily round's recording, once its game over showed ("" before),
+    // in the format `--daily --record` writes; taking it clears it.
+    const std::string& dailyRecording() const { return dailyRecording_; }
+    // A desktop's keyboard typing into the name keyboard page, when it is
+    // open: a letter, digit or " ", or "Delete" and "Done".
+    // False when no name keyboard page is open to take it.
+    bool typeOnKeyboard(const std::string& key);
+    // The day of the daily round being played (daily::begin sets it).
+    void setDailyDay(int day) { dailyPlayDay_ = day; }
+    int dailyPlayDay() const { return dailyPlayDay_; }
+
 private:
     HostOptions opts_;
     DataRoots roots_;
     std::unique_ptr<Prefs> prefs_;
     std::string prefsMessage_;
+    std::unique_ptr<SendQueue> sendQueue_;
+    std::string sendQueueMessage_;
+    std::unique_ptr<DailySharing> sharing_;
+    void connectSharing();
     SoundBank sounds_;
     Mixer mixer_;
     std::unique_ptr<AudioOutput> output_;
@@ -94,6 +139,8 @@ private:
     std::unique_ptr<BuiltInRewardedVideo> video_;
     std::unique_ptr<World> world_;
     std::unique_ptr<DataLoader> loader_;  // while loading in steps
+    std::unique_ptr<LanguageChoice> language_;
+    void followLanguage();
     std::vector<std::string> loadErrors_;
     bool soundsRead_ = false;
     // The day's round started from the title page plays on this store; the
@@ -101,8 +148,18 @@ private:
     std::unique_ptr<Prefs> dailyStore_;
     bool dailyLoaded_ = false;  // the daily round's game scene has loaded
     bool dailyBestNoted_ = false;
+    Prefs* player_ = nullptr;
+    int dailyPlayDay_ = 0;
+    std::function<void(World::PointerAction, float&, float&)> pointerWatcher_;
+    // Every daily round is recorded in memory, whichever way it started.
+    Recorder dailyRecorder_;
+    std::string dailyRecording_;
+    void startDailyRecording();
+    void endDaily();
     std::optional<bool> videoReadyBefore_;
+    // A scene load: the daily round's store, the game speed and the text size.
     void onSceneLoad(int index);
+    void swapDailyStore(int index);
     void noteDailyBest();
     int dailyDay();
     bool away_ = false;

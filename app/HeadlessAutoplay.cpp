@@ -18,6 +18,8 @@ HostOptions headlessOptions(const CommandLine& cl, const char* argv0) {
     o.height = cl.height;
     o.seed = cl.daily ? daily::seedFor(cl.dailyDay) : cl.seed;
     o.argv0 = argv0;
+    if (!cl.language.empty()) o.systemLocales = {cl.language};
+    o.scoreServer = "";  // the game playing itself shares nothing
     return o;
 }
 
@@ -36,7 +38,7 @@ int runHeadlessAutoplay(const CommandLine& cl, const char* argv0) {
     if (cl.daily) daily::begin(host, host.prefs(), cl.dailyDay, nullptr);
     if (recorder.active()) {
         if (cl.daily) recorder.setDaily(cl.dailyDay, dataHash(host.roots()));
-        host.world().setPointerWatcher(
+        host.setPointerWatcher(
             [&](World::PointerAction a, float& x, float& y) { recorder.pointer(host.world(), a, x, y); });
         recorder.begin(host, options.seed, "game");
     }

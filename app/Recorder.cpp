@@ -15,6 +15,7 @@
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
 #include "common/SavedKeys.h"
+#include "common/Settings.h"
 #include "platform/FileKind.h"
 #include "platform/StaticFields.h"
 
@@ -70,6 +71,14 @@ std::string Recorder::open(const std::string& path) {
     return "";
 }
 
+void Recorder::openInMemory() {
+    path_ = "the daily run's recording";
+    text_.clear();
+    writeError_.clear();
+    frames_ = 0;
+    inMemory_ = true;
+}
+
 void Recorder::writeFailed(int err) {
     writeError_ = std::strerror(err);
     // Said at once: the player may still be playing a run that will not replay.
@@ -79,6 +88,11 @@ void Recorder::writeFailed(int err) {
 
 // Each line reaches the file at once: a run that ends badly still leaves its script.
 void Recorder::line(const std::string& text) {
+    if (inMemory_) {
+        text_ += text;
+        text_ += '\n';
+        return;
+    }
     if (fd_ < 0 || !writeError_.empty()) return;
     const std::string whole = text + "\n";
     size_t done = 0;
@@ -107,6 +121,7 @@ void Recorder::flushFrames() {
 
 void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
     World& w = host.world();
+    startTime_ = w.time();
     const int width = w.screenWidth(), height = w.screenHeight();
     line("recording");
     line("# A run of tumbo, recorded with --record. Play it back with");
@@ -115,6 +130,10 @@ void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
     if (dailyDay_ >= 0) {
         // Inputs only from here on: the day names the seed and the start state.
         line("daily " + daily::dateText(dailyDay_) + " data " + dataHash_);
+        // The settings that change play, which the replay obeys (the server
+        // refuses a run at an assist speed).
+        if (settings::assisted()) line("speed " + std::to_string(settings::gameSpeedPercent(settings::gameSpeed())));
+        if (settings::leftHand()) line("hand left");
     } else {
         line("seed " + std::to_string(seed));
     }
@@ -129,7 +148,8 @@ void Recorder::begin(GameHost& host, unsigned seed, const std::string& scene) {
         line("# the saved progress the run started from");
         Prefs& p = host.prefs();
         for (const SavedKey& k : keys::all)
-            if (p.hasKey(std::string(k.name))) line("pref " + std::string(k.name) + " " + savedValue(p, k));
+            if (k.type != KeyType::Text && p.hasKey(std::string(k.name)))
+                line("pref " + std::string(k.name) + " " + savedValue(p, k));
     }
     line("scene " + scene);
 }
@@ -176,11 +196,11 @@ void Recorder::clipboardAnswer(bool copied) {
 }
 
 std::string Recorder::finish(GameHost& host) {
-    if (fd_ < 0) return "";
+    if (!active()) return "";
     flushFrames();
     World& w = host.world();
     line("# the state the run ended in");
-    line("expect clock == " + realText(w.time()));
+    line("expect clock == " + realText(w.time() - startTime_));
     if (dailyDay_ >= 0) {
         line("expect state Score == " + std::to_string(daily::score()));
         return close();
@@ -188,7 +208,7 @@ std::string Recorder::finish(GameHost& host) {
     Prefs& p = host.prefs();
     for (const SavedKey& k : keys::all) {
         const std::string key(k.name);
-        if (p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
+        if (k.type != KeyType::Text && p.hasKey(key)) line("expect pref " + key + " == " + savedValue(p, k));
     }
     for (const auto& [name, ptr] : w.staticFields().all()) {
         std::string value = std::visit(
@@ -209,6 +229,10 @@ std::string Recorder::finish(GameHost& host) {
 
 std::string Recorder::close() {
     line("end");
+    if (inMemory_) {
+        inMemory_ = false;
+        return "";
+    }
     if (writeError_.empty() && ::fsync(fd_) != 0) writeError_ = std::strerror(errno);
     if (::close(fd_) != 0 && writeError_.empty()) writeError_ = std::strerror(errno);
     fd_ = -1;

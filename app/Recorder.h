@@ -16,6 +16,7 @@
 // final sync and the close are checked: a recording that could not be written
 // whole says so.
 #include <string>
+#include <utility>
 
 #include "platform/Services.h"
 #include "platform/World.h"
@@ -33,7 +34,11 @@ public:
     // Only a regular file or a new path is taken; a folder, FIFO, socket or
     // device is refused without waiting on it.
     std::string open(const std::string& path);
-    bool active() const { return fd_ >= 0; }
+    // Keeps the recording in memory instead (the daily round started from the
+    // title, which the game may send): take() hands it over once finished.
+    void openInMemory();
+    bool active() const { return fd_ >= 0 || inMemory_; }
+    std::string take() { return std::exchange(text_, {}); }
 
     // The run is the daily round of `day`, played with the data files of this
     // hash: the head names them instead of the seed and the saved keys (its
@@ -70,6 +75,9 @@ private:
     void writeFailed(int err);
 
     int fd_ = -1;
+    bool inMemory_ = false;
+    std::string text_;      // the recording kept in memory
+    double startTime_ = 0;  // the game clock at begin(): a replay's clock starts at 0
     std::string path_;
     std::string writeError_;  // the first failed write's reason; nothing is written after it
     long frames_ = 0;         // steps run since the last line

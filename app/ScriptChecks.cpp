@@ -22,6 +22,8 @@ const std::map<std::string, ExpectRule>& expectRules() {
         {"pref",
          {3, 3, "expect pref KEY OP VALUE",
           [](const Args& a) {
+              if (keyIsText(a[0]))
+                  return a[1] == "==" || a[1] == "!=" ? "" : inQuotes(a[1]) + " is not == or != (texts)";
               if (std::string e = operatorError(a[1]); !e.empty()) return e;
               return numberError(a[2]);
           }}},
@@ -47,6 +49,12 @@ const std::map<std::string, ExpectRule>& expectRules() {
               if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
               return std::string();
           }}},
+        {"drawn",
+         {3, 3, "expect drawn NAME == \"TEXT\"",
+          [](const Args& a) {
+              if (a[1] != "==" && a[1] != "!=") return inQuotes(a[1]) + " is not == or != (texts)";
+              return std::string();
+          }}},
         {"scale",
          {4, 5, "expect scale NAME X Y Z [TOLERANCE]",
           [](const Args& a) {
@@ -60,6 +68,7 @@ const std::map<std::string, ExpectRule>& expectRules() {
               return a.size() == 5 ? checkNonNegative(a[4], false) : "";
           }}},
         {"picture", {2, 2, "expect picture NAME PICTURE", nullptr}},
+        {"mark", {2, 2, "expect mark NAME MARK|none", nullptr}},
         {"pos",
          {3, 4, "expect pos NAME X Y [TOLERANCE]",
           [](const Args& a) {
@@ -107,6 +116,7 @@ const std::map<std::string, ExpectRule>& expectRules() {
               if (std::string e = operatorError(a[1]); !e.empty()) return e;
               return numberError(a[2]);
           }}},
+        {"focus", {1, 1, "expect focus NAME|none", nullptr}},
         {"sound",
          {1, 1, "expect sound on|paused",
           [](const Args& a) {
@@ -119,8 +129,30 @@ const std::map<std::string, ExpectRule>& expectRules() {
 std::string expectPref(GameHost& host, const Args& a) {
     Prefs& p = host.world().prefs();  // the store the game plays on
     std::string note = p.hasKey(a[0]) ? "" : " (not set)";
+    if (keyIsText(a[0])) {
+        const std::string got = p.getText(a[0]);
+        return (got == a[2]) == (a[1] == "==") ? "" : "actual " + inQuotes(got) + note;
+    }
     if (keyIsInt(a[0], a[2])) return compareNumbers(p.getInt(a[0]), a[1], a[2], false, note);
     return compareNumbers(p.getFloat(a[0]), a[1], a[2], true, note);
+}
+
+// The first picture in an object's tree, depth first (a planet's is on its child).
+const GameObject* firstPictured(const GameObject& o) {
+    if (o.sprite) return &o;
+    for (auto& child : o.children())
+        if (const GameObject* p = firstPictured(*child)) return p;
+    return nullptr;
+}
+
+// The mark drawn over the object's picture, or "none".
+std::string expectMark(const World& world, const GameObject& o, const std::string& expected) {
+    const GameObject* pictured = firstPictured(o);
+    if (!pictured) return o.name + " has no picture";
+    const PictureMarks& marks = world.pictureMarks();
+    const PictureMark* m = marks.showing(world) ? marks.find(pictured->sprite->picture) : nullptr;
+    const std::string actual = m ? m->picture : "none";
+    return actual == expected ? "" : "actual " + inQuotes(actual);
 }
 
 // exists / missing: an active object of that name. shown: active with scale x
@@ -168,6 +200,12 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
         bool paused = host.mixer().paused();
         return paused == (a[0] == "paused") ? "" : std::string("actual ") + (paused ? "paused" : "on");
     }
+    if (kind == "focus") {
+        // The control the focus ring shows on; none when the ring does not show.
+        const GameObject* f = world.keyFocus().ring() ? world.byId(world.keyFocus().focused()) : nullptr;
+        const std::string actual = f ? f->name : "none";
+        return actual == a[0] ? "" : "actual " + inQuotes(actual);
+    }
     if (kind == "opened") {
         const auto& urls = host.recordedUrls()->opened;
         if (urls.empty()) return "actual: no address opened";
@@ -188,10 +226,17 @@ std::string evaluateExpect(GameHost& host, const Args& line) {
         bool same = o->label->text == a[2];
         return same == (a[1] == "==") ? "" : "actual " + inQuotes(o->label->text);
     }
+    // The label as the player reads it, in the language shown.
+    if (kind == "drawn") {
+        if (!o->label) return a[0] + " has no text";
+        const std::string drawn = world.shownText(*o->label);
+        return (drawn == a[2]) == (a[1] == "==") ? "" : "actual " + inQuotes(drawn);
+    }
     if (kind == "picture") {
         if (!o->sprite) return a[0] + " has no picture";
         return o->sprite->picture == a[1] ? "" : "actual " + inQuotes(o->sprite->picture);
     }
+    if (kind == "mark") return expectMark(world, *o, a[1]);
     if (kind == "localpos") {
         const Vec3 v = o->localPosition;
         double tol = a.size() > 4 ? real(a[4]) : PlaceTolerance;

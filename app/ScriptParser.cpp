@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/KeyInput.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
@@ -97,6 +98,7 @@ std::string checkDaily(const Args& a) {
 }
 
 std::string checkPref(const Args& a) {
+    if (keyIsText(a[0])) return "";
     if (std::string e = numberError(a[1]); !e.empty()) return e;
     if (!keyIsInt(a[0], a[1])) return floatError(a[1]);
     if (!isInt(a[1])) return a[0] + " holds an integer, not " + inQuotes(a[1]);
@@ -155,11 +157,35 @@ constexpr size_t Many = 1000000;
 const std::map<std::string, VerbRule>& verbRules() {
     static const std::map<std::string, VerbRule> rules = {
         {"recording", {0, 0, "recording", nullptr, true}},
+        // A score server that is there but never answers (no network), or one
+        // that takes every run and ranks it third of a full board: what the
+        // daily run's sharing shows.
+        {"scores",
+         {1, 1, "scores offline|answering",
+          [](const Args& a) {
+              return a[0] == "offline" || a[0] == "answering" ? "" : inQuotes(a[0]) + " is not offline or answering";
+          },
+          true}},
+        // A desktop's keyboard: text typed, and the keys that end or mend it.
+        {"type", {1, 1, "type \"TEXT\"", nullptr, false}},
         {"end", {0, 0, "end", nullptr, true}},
         {"size", {1, 1, "size WIDTHxHEIGHT", checkSize, true}},
         {"seed", {1, 1, "seed N", checkSeed, true}},
         {"daily", {1, 3, "daily YYYY-MM-DD [data HASH]", checkDaily, true}},
         {"clock", {1, 2, "clock [YYYY-MM-DD] HH:MM", checkClock, true}},
+        {"speed",
+         {1, 1, "speed 100|80|60",
+          [](const Args& a) {
+              int c = 0;
+              return parseSpeed(a[0], c) ? "" : inQuotes(a[0]) + " is not a game speed (100, 80 or 60)";
+          },
+          true}},
+        {"hand",
+         {1, 1, "hand right|left",
+          [](const Args& a) {
+              return a[0] == "right" || a[0] == "left" ? "" : inQuotes(a[0]) + " is not right or left";
+          },
+          true}},
         {"pref", {2, 2, "pref KEY VALUE", checkPref, true}},
         {"scene", {1, 1, "scene NAME|INDEX", checkScene, true}},
         {"queue", {2, Many, "queue int|real VALUE...", checkQueue, true}},
@@ -181,7 +207,7 @@ const std::map<std::string, VerbRule>& verbRules() {
         {"spawn", {3, 3, "spawn TEMPLATE X Y", [](const Args& a) { return firstFloatError(a, 1); }, false}},
         {"expect", {1, Many, "expect KIND ...", expectLineError, false}},
         {"dump", {0, 0, "dump", nullptr, false}},
-        {"screenshot", {1, 1, "screenshot FILE", nullptr, false}},
+        {"screenshot", {1, 2, "screenshot FILE [RECTS]", nullptr, false}},
         {"pointer",
          {3, 3, "pointer down|move|up X Y",
           [](const Args& a) {
@@ -208,6 +234,16 @@ const std::map<std::string, VerbRule>& verbRules() {
               return inQuotes(a[0]) + " is not ready or finish";
           },
           true}},
+        {"key",
+         {1, 1, "key up|down|left|right|enter|space|escape|backspace",
+          [](const Args& a) { return keyNamed(a[0]) ? "" : inQuotes(a[0]) + " is not a key the menus answer"; },
+          false}},
+        {"pad",
+         {1, 1, "pad up|down|left|right|a|b",
+          [](const Args& a) {
+              return padButtonNamed(a[0]) ? "" : inQuotes(a[0]) + " is not a gamepad button the menus answer";
+          },
+          false}},
         {"focus",
          {1, 1, "focus lost|gained",
           [](const Args& a) {
@@ -227,7 +263,8 @@ std::string checkCommand(const ScriptCommand& c, bool sceneSeen) {
     if (r.check)
         if (std::string e = r.check(c.args); !e.empty()) return e;
     if (!sceneSeen && !r.setup) return c.verb + " needs a scene line before it";
-    if (sceneSeen && (c.verb == "size" || c.verb == "seed" || c.verb == "daily"))
+    if (sceneSeen &&
+        (c.verb == "size" || c.verb == "seed" || c.verb == "daily" || c.verb == "speed" || c.verb == "hand"))
         return c.verb + " must come before the first scene";
     return "";
 }

@@ -10,9 +10,11 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "app/DailyRun.h"
 #include "app/GameHost.h"
+#include "app/KeyInput.h"
 #include "app/ScriptChecks.h"
 #include "app/ScriptFields.h"
 #include "app/ScriptWords.h"
@@ -26,6 +28,40 @@ using namespace script;
 
 namespace {
 
+// A score server that never answers (requests go out and nothing comes
+// back), or one that answers at once: a new player, every run ranked third,
+// a board of ten with the longest names a board takes.
+class ScriptScoreLink : public ScoreLink {
+public:
+    explicit ScriptScoreLink(bool answering) : answering_(answering) {}
+    void start(const ScoreRequest& r) override {
+        if (!answering_) return;
+        if (r.path == "/v1/players")
+            reply_ = {201, R"({"id":"0123456789abcdef","token":"script","name":"Pilot"})"};
+        else if (r.path == "/v1/runs")
+            reply_ = {200, R"({"accepted":true,"day":"","score":0,"best":0,"rank":3})"};
+        else if (r.path.find("/rank") != std::string::npos)
+            reply_ = {200, R"({"rank":3})"};
+        else
+            reply_ = {200, board()};
+    }
+    std::optional<ScoreReply> take() override { return std::exchange(reply_, std::nullopt); }
+
+private:
+    bool answering_;
+    std::optional<ScoreReply> reply_;
+    static std::string board() {
+        nlohmann::json top = nlohmann::json::array();
+        for (int i = 1; i <= 10; ++i)
+            top.push_back({{"rank", i}, {"name", "Sixteen Letter " + std::to_string(i % 10)}, {"score", 100000 - i}});
+        return nlohmann::json{{"top", top}}.dump();
+    }
+};
+
+}  // namespace
+
+namespace {
+
 constexpr double FrameSeconds = 1.0 / 60.0;
 
 class ScriptRun {
@@ -36,7 +72,11 @@ public:
         hostOptions_.height = o.height;
         hostOptions_.seed = o.seed;
         hostOptions_.argv0 = o.argv0;
+        hostOptions_.systemLocales = o.systemLocales;
+        rects_ = o.rects;
         hostOptions_.savesOnFrameTime = true;
+        // A script reaches no server: a `scores` line stands one in.
+        hostOptions_.scoreServer = "";
         // Left to no one later: a run that draws nothing need not read them.
         hostOptions_.picturesCheckedLater = !o.checkPictures;
         frameLimit_ = o.frameLimit;
@@ -130,7 +170,9 @@ private:
 
     std::string pref(const Args& a) {
         Prefs& p = host_->world().prefs();
-        if (keyIsInt(a[0], a[1]))
+        if (keyIsText(a[0]))
+            p.setText(a[0], a[1]);
+        else if (keyIsInt(a[0], a[1]))
             p.setInt(a[0], static_cast<int>(std::stoll(a[1])));
         else
             p.setFloat(a[0], static_cast<float>(real(a[1])));
@@ -173,8 +215,14 @@ private:
         world().worldToScreen(p, x, y);
     }
 
-    void tapAt(float x, float y) {
+    // A press of the pointer, as a player's finger or mouse: the focus ring hides.
+    void pointerDown(float x, float y) {
+        world().keyFocus().pointerUsed();
         world().pointerDown(x, y);
+    }
+
+    void tapAt(float x, float y) {
+        pointerDown(x, y);
         frames(1);
         world().pointerUp(x, y);
         frames(1);
@@ -186,7 +234,7 @@ private:
         float x0, y0, x1, y1;
         screenPoint(*o, x0, y0);
         world().worldToScreen(Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), 0), x1, y1);
-        world().pointerDown(x0, y0);
+        pointerDown(x0, y0);
         frames(1);
         long steps = std::max(1L, std::lround(real(a[3]) * 60));
         for (long i = 1; i <= steps && !outOfFrames_; ++i) {
@@ -272,6 +320,12 @@ private:
                 dailyLine_ = &c;
             } else if (v == "clock") {
                 setClock(a);
+            } else if (v == "scores") {
+                hostOptions_.scoreServer = "http://scores.invalid";
+                const bool answering = a[0] == "answering";
+                hostOptions_.openLink = [answering](const std::string&) {
+                    return std::make_unique<ScriptScoreLink>(answering);
+                };
             } else if (v == "scene") {
                 return scene(a[0]);
             } else {
@@ -285,6 +339,22 @@ private:
         }
         if (v == "scene") return scene(a[0]);
         if (v == "pref") return pref(a);
+        // The settings that change play, as a recording names them: they land in
+        // the store the round plays on (after a daily line's start state).
+        if (v == "speed") {
+            int choice = 0;
+            parseSpeed(a[0], choice);
+            world().prefs().setInt(std::string(keys::GameSpeed.name), choice);
+            return "";
+        }
+        if (v == "hand") {
+            world().prefs().setInt(std::string(keys::LeftHand.name), a[0] == "left" ? 1 : 0);
+            return "";
+        }
+        if (v == "type") {
+            for (char ch : a[0]) host_->typeOnKeyboard(std::string(1, ch));
+            return "";
+        }
         if (v == "queue") return queue(a);
         if (v == "set") return setField(world().staticFields(), a);
         if (v == "wait") {
@@ -303,7 +373,7 @@ private:
             if (v == "tap") {
                 tapAt(x, y);
             } else {
-                world().pointerDown(x, y);
+                pointerDown(x, y);
                 frames(1);
             }
             return "";
@@ -321,6 +391,18 @@ private:
             frames(1);
             return "";
         }
+        if (v == "key" && (a[0] == "backspace" || a[0] == "enter") &&
+            host_->typeOnKeyboard(a[0] == "backspace" ? "Delete" : "Done")) {
+            frames(2);
+            return "";
+        }
+        if (v == "key" || v == "pad") {
+            // Two frames, as a tap takes: the focus's press lands in the first, its release in the second.
+            auto in = v == "key" ? keyInput(*keyNamed(a[0])) : padInput(*padButtonNamed(a[0]));
+            world().keyFocus().input(world(), *in);
+            frames(2);
+            return "";
+        }
         if (v == "drag") return drag(a);
         if (v == "call") return call(a);
         if (v == "spawn") return spawn(a);
@@ -328,7 +410,16 @@ private:
             printDump(dump());
             return "";
         }
-        if (v == "screenshot") return saveScreenshot(world(), host_->roots().pictures, a[0]);
+        if (v == "screenshot") {
+            // The rectangles go where the line says, else beside the run's --rects folder.
+            const std::filesystem::path shot = a[0];
+            std::filesystem::path rects;
+            if (a.size() > 1)
+                rects = a[1];
+            else if (!rects_.empty())
+                rects = std::filesystem::path(rects_) / shot.stem().concat(".json");
+            return saveScreenshot(world(), host_->roots().pictures, shot, rects);
+        }
         if (v == "focus") {
             host_->setAway(a[0] == "lost");
             return "";
@@ -339,7 +430,7 @@ private:
             float x, y;
             world().worldToScreen(Vec3(static_cast<float>(real(a[1])), static_cast<float>(real(a[2])), 0), x, y);
             if (a[0] == "down")
-                world().pointerDown(x, y);
+                pointerDown(x, y);
             else if (a[0] == "move")
                 world().pointerMove(x, y);
             else
@@ -370,7 +461,9 @@ private:
         for (const SavedKey& k : keys::all) {
             std::string key(k.name);
             if (!p.hasKey(key)) continue;
-            prefs[key] = k.type == KeyType::Int ? nlohmann::json(p.getInt(key)) : jsonNumber(p.getFloat(key));
+            prefs[key] = k.type == KeyType::Int    ? nlohmann::json(p.getInt(key))
+                         : k.type == KeyType::Text ? nlohmann::json(p.getText(key))
+                                                   : jsonNumber(p.getFloat(key));
         }
         j["prefs"] = prefs;
         nlohmann::json objects = nlohmann::json::array();
@@ -408,6 +501,7 @@ private:
     std::string path_;
     std::ostream& out_;
     HostOptions hostOptions_;
+    std::string rects_;
     std::optional<std::pair<int, int>> clock_;
     std::optional<int> clockDay_;
 

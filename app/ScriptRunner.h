@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "app/ScriptParser.h"
 
@@ -23,6 +24,11 @@ struct ScriptOptions {
     std::function<std::string(long)> keepGoing;
     // Whether loading the game reads every picture file (a run that draws nothing need not).
     bool checkPictures = true;
+    // The system's languages the game sees (none: English).
+    std::vector<std::string> systemLocales;
+    // Each `screenshot NAME.png` also writes where each picture and label sits on it
+    // into this folder, as NAME.json.
+    std::string rects;
     // Given the game as the script left it, before it goes.
     std::function<void(GameHost&)> atEnd;
 };

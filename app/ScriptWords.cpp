@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/SavedKeys.h"
+#include "common/Settings.h"
 #include "platform/Services.h"
 
 namespace script {
@@ -152,6 +153,11 @@ bool keyIsInt(const std::string& key, const std::string& value) {
     return value.find('.') == std::string::npos;
 }
 
+bool keyIsText(const std::string& key) {
+    const SavedKey* k = findSavedKey(key);
+    return k && k->type == KeyType::Text;
+}
+
 // "YYYY-MM-DD" to a day number.
 bool parseDate(const std::string& s, int& day) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
@@ -175,6 +181,15 @@ bool parseClock(const std::string& s, int& h, int& m) {
     h = static_cast<int>(hh);
     m = static_cast<int>(mm);
     return true;
+}
+
+bool parseSpeed(const std::string& s, int& choice) {
+    for (int c = 0; c < 3; ++c)
+        if (s == std::to_string(settings::gameSpeedPercent(c))) {
+            choice = c;
+            return true;
+        }
+    return false;
 }
 
 std::string checkNonNegative(const std::string& a, bool integer) {

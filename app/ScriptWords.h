@@ -26,6 +26,8 @@ double real(const std::string& s);
 bool parseDate(const std::string& s, int& day);
 // "H:MM" or "HH:MM".
 bool parseClock(const std::string& s, int& h, int& m);
+// `speed PERCENT`: the game speed's choice ("GameSpeed") of 100, 80 or 60.
+bool parseSpeed(const std::string& s, int& choice);
 
 std::string inQuotes(const std::string& s);
 // A text for a message, cut to `most` characters.
@@ -49,6 +51,8 @@ std::string operatorError(const std::string& op);
 // Whether a saved key holds integers: known keys by their type, others by
 // how the script writes the value.
 bool keyIsInt(const std::string& key, const std::string& value);
+// A saved key that holds a text (a name, an id): its value is any text.
+bool keyIsText(const std::string& key);
 
 // A place is compared within this, unless the line gives its own tolerance.
 constexpr double PlaceTolerance = 1e-3;

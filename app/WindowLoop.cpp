@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -70,10 +71,11 @@ WindowLoop::WindowLoop(const CommandLine& cl, std::string argv0, bool autoplay)
 
 WindowLoop::~WindowLoop() {
     renderer_.reset();
+    gamepads_.clear();
     // Before SDL_Quit below.
     sdl_.reset();
     window_.reset();
-    if (host_) host_->world().setPointerWatcher(nullptr);
+    if (host_) host_->setPointerWatcher(nullptr);
     host_.reset();
     if (sdlStarted_) SDL_Quit();
 }
@@ -105,6 +107,11 @@ int WindowLoop::beginGame() {
     start.mark("sdl_init");
     HostOptions o;
     o.prefsPath = cl_.prefsGiven ? cl_.prefsPath : defaultPrefsPath();
+    // The daily runs waiting to be sent live beside the player's progress
+    // (in the page, in the same folder that IndexedDB keeps).
+    if (!o.prefsPath.empty())
+        o.sendQueuePath = (std::filesystem::path(o.prefsPath).parent_path() / "daily-runs.json").string();
+    o.scoreServer = cl_.server;
     // The daily round plays on a store of its own; the player's gives only the skin and sound switches.
     if (cl_.daily) {
         playerPrefs_ = std::make_unique<Prefs>(o.prefsPath);
@@ -118,6 +125,7 @@ int WindowLoop::beginGame() {
     // A recorded run reads the local time between steps only, and writes each change down.
     o.fixedClock = recording;
     o.argv0 = argv0_;
+    o.systemLocales = cl_.language.empty() ? preferredLocales() : std::vector<std::string>{cl_.language};
 #ifdef __EMSCRIPTEN__
     // A third of the page's start on a phone would be the check of every
     // picture file: its passes do it a little at a time after the first frame.
@@ -126,6 +134,7 @@ int WindowLoop::beginGame() {
     picturesCheckedLater_ = o.picturesCheckedLater;
     host_ = std::make_unique<GameHost>(o);
     if (!host_->prefsMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->prefsMessage().c_str());
+    if (!host_->sendQueueMessage().empty()) std::fprintf(stderr, "tumbo: %s\n", host_->sendQueueMessage().c_str());
     start.mark("prefs_read");
     // A player starts at the title; the autoplay goes straight to a round.
     firstScene_ = autoplay_ || cl_.daily ? "game" : "title";
@@ -156,6 +165,8 @@ int WindowLoop::finishGame() {
     const bool recording = !cl_.record.empty();
     if (cl_.daily) {
         daily::begin(*host_, host_->prefs(), cl_.dailyDay, playerPrefs_.get());
+        // The best of the day and the sharing choices are the player's.
+        if (playerPrefs_) host_->setPlayerStore(playerPrefs_.get());
         if (recording) recorder_.setDaily(cl_.dailyDay, dataHash(host_->roots()));
     }
     if (recording) {
@@ -165,7 +176,7 @@ int WindowLoop::finishGame() {
         w.setClipboard(recordedClipboard_.get());
         host_->fixedClock()->set(localTime_.hour(), localTime_.minute());
         host_->fixedClock()->setDay(localTime_.day());
-        w.setPointerWatcher(
+        host_->setPointerWatcher(
             [this](World::PointerAction a, float& x, float& y) { recorder_.pointer(host_->world(), a, x, y); });
     } else {
         w.setUrlOpener(&opener_);
@@ -192,6 +203,9 @@ int WindowLoop::openWindow() {
     SDL_RenderSetLogicalSize(sdl_.get(), cl_.width, cl_.height);
     start.mark("renderer");
     renderer_ = std::make_unique<Renderer>(sdl_.get(), host_->roots().pictures, findFont(false), findFont(true));
+#ifdef __EMSCRIPTEN__
+    renderer_->setCatchUpBudget(CatchUpSlice);
+#endif
     start.mark("fonts");
 
     if (!cl_.record.empty()) recorder_.begin(*host_, seed_, firstScene_);
@@ -228,8 +242,10 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             break;
         // Touches arrive as synthetic mouse events too; the mouse path handles both.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                w.keyFocus().pointerUsed();
                 w.pointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.state & SDL_BUTTON_LMASK)
@@ -239,6 +255,19 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 w.pointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
+        // A desktop's keyboard types the shared name into its page.
+        case SDL_TEXTINPUT:
+            for (const char* c = e.text.text; *c; ++c) host_->typeOnKeyboard(std::string(1, *c));
+            redraw_ = true;
+            break;
+        case SDL_KEYDOWN: {
+            // On the name's page Backspace and Enter mend and end the name; elsewhere they move the focus.
+            const SDL_Keycode k = e.key.keysym.sym;
+            const bool mends = k == SDLK_BACKSPACE, ends = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+            if (!((mends || ends) && host_->typeOnKeyboard(mends ? "Delete" : "Done"))) handleKeyOrPad(e);
+            redraw_ = true;
+            break;
+        }
         case SDL_APP_WILLENTERBACKGROUND:
             notePresence(PresenceChange::Background);
             break;
@@ -251,8 +280,46 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             if (auto change = presenceChange(e.window.event)) notePresence(*change);
             break;
         default:
+            handleKeyOrPad(e);
             break;
     }
+}
+
+void WindowLoop::handleKeyOrPad(const SDL_Event& e) {
+    World& w = host_->world();
+    std::optional<KeyFocus::Input> in;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            in = keyInput(e.key.keysym.sym);
+            // A held arrow keeps moving; a held Enter or Escape presses once.
+            if (in && e.key.repeat && (*in == KeyFocus::Input::Press || *in == KeyFocus::Input::Back)) in.reset();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            in = padInput(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            in = stick_.moved(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.emplace_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(gamepads_, [&](const GamepadHandle& pad) {
+                return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.get())) == e.cdevice.which;
+            });
+            break;
+        default:
+            break;
+    }
+    if (in) w.keyFocus().input(w, *in);
+}
+
+void WindowLoop::openGamepads() {
+#ifndef __EMSCRIPTEN__
+    // The pads present now arrive as "device added" events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "tumbo: no gamepads: %s\n", SDL_GetError());
+#endif
 }
 
 void WindowLoop::runStep() {
@@ -303,6 +370,7 @@ void WindowLoop::present() {
 #endif
     if (out) host_->setAudioOutput(std::move(out));
     start.mark("audio_open");
+    openGamepads();
     // The caches are pruned a few seconds later, a little each pass (see pruneCaches).
     pruneAt_ = SDL_GetTicks64() + PruneDelayMs;
     if (const auto pictures = userCacheFolder(); !pictures.empty())

@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/FrameTiming.h"
 #include "app/GameHost.h"
+#include "app/KeyInput.h"
 #include "app/Recorder.h"
 #include "platform/CachePruner.h"
 #include "platform/PictureCheck.h"
@@ -85,6 +86,10 @@ private:
     // The start or the run fails: the message on stderr and kept as problem(); returns `status`.
     int stopWith(int status, const std::string& why);
     void handleEvent(const SDL_Event& e);
+    // Keys and gamepads move and press the menu focus.
+    void handleKeyOrPad(const SDL_Event& e);
+    // Gamepads are looked for once the first frame is up (desktop only).
+    void openGamepads();
     void notePresence(PresenceChange c);
     void runStep();
     // Writes the recording's end, once; false when it could not be written whole.
@@ -119,6 +124,8 @@ private:
     WindowHandle window_;
     RendererHandle sdl_;
     std::unique_ptr<Renderer> renderer_;
+    std::vector<GamepadHandle> gamepads_;
+    StickSteps stick_;
     AppPresence presence_;
     Autoplay player_;
     std::unique_ptr<FixedSteps> steps_;
@@ -134,6 +141,7 @@ private:
     bool presented_ = false;  // the first frame has been presented (then the sound output opens)
     static constexpr Uint64 PruneDelayMs = 5000;
     static constexpr double FirstFrameSlice = 0.04;  // s of the first frame's making per pass (the page)
+    static constexpr double CatchUpSlice = 0.1;  // s a frame of a scene's readying after its first second (the page)
     std::vector<CachePruner> pruners_;
     Uint64 pruneAt_ = 0;
     bool pruneProblemSaid_ = false;

@@ -22,6 +22,8 @@ int runScriptFile(const CommandLine& cl, const char* argv0) {
     o.height = cl.height;
     o.seed = cl.seed;
     o.argv0 = argv0;
+    if (!cl.language.empty()) o.systemLocales = {cl.language};
+    o.rects = cl.rects;
     return runScript(cl.script, o, std::cout);
 }
 

@@ -296,6 +296,10 @@ inline const ObjectName ScoreText{"ScoreText"};
 inline const ObjectName HiScoreTxt{"HiScoreTxt"};
 inline const ObjectName LvlTxt{"LvlTxt"};
 inline const ObjectName BackgroundMusic{"BackgroundMusic"};
+// the pictures beside the warnings (the comfort setting "SoundCuesSeen")
+inline const ObjectName CueRun{"CueRun"};
+inline const ObjectName CueStorm{"CueStorm"};
+inline const ObjectName CueLifeLost{"CueLifeLost"};
 // The alien's force field: an instance of tmpl::ForceField that the spawner and
 // the second environment's lesson rename so the alien tap and the repel find it.
 inline const std::string ForceFieldInstance = "Forcefield(Clone)";

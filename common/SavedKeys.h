@@ -3,7 +3,7 @@
 // Absent keys read 0.
 #include <string_view>
 
-enum class KeyType { Int, Real };
+enum class KeyType { Int, Real, Text };
 
 struct SavedKey {
     std::string_view name;
@@ -21,6 +21,17 @@ inline constexpr SavedKey TimePassed{"TimePassed", KeyType::Real};
 inline constexpr SavedKey Sound{"Sound", KeyType::Int};
 inline constexpr SavedKey Music{"Music", KeyType::Int};
 inline constexpr SavedKey TutorialCheck{"TutorialCheck", KeyType::Int};
+// The settings panel's choices; 0 is the game as it always was. Colour
+// vision: a mark of its own over each kind of planet. Reduced motion: calmer
+// glows and flashes. Sound cues seen: a picture beside each warning.
+inline constexpr SavedKey ReducedMotion{"ReducedMotion", KeyType::Int};
+inline constexpr SavedKey TextSize{"TextSize", KeyType::Int};
+inline constexpr SavedKey LeftHand{"LeftHand", KeyType::Int};
+inline constexpr SavedKey GameSpeed{"GameSpeed", KeyType::Int};
+inline constexpr SavedKey SoundCuesSeen{"SoundCuesSeen", KeyType::Int};
+inline constexpr SavedKey ColourMarks{"ColourMarks", KeyType::Int};
+// The labels' language: 0 follows the system's, 1 to 9 name one (platform/Translations.h).
+inline constexpr SavedKey Language{"Language", KeyType::Int};
 // Power-up stock
 inline constexpr SavedKey Bombs{"Bombs", KeyType::Int};
 inline constexpr SavedKey Slows{"Slows", KeyType::Int};
@@ -63,6 +74,13 @@ inline constexpr SavedKey TenNowDay{"TenNowDay", KeyType::Int};
 // The player's best daily round of the day "DailyBestDay" (days since 1970-01-01)
 inline constexpr SavedKey DailyBest{"DailyBest", KeyType::Int};
 inline constexpr SavedKey DailyBestDay{"DailyBestDay", KeyType::Int};
+// Sharing the daily run's score: the player's switch (0 off, 1 on), the name
+// shown on the board, and the id and secret token the score server gave. The
+// texts never go into a recording: a recording may be sent.
+inline constexpr SavedKey ShareScores{"ShareScores", KeyType::Int};
+inline constexpr SavedKey ShareName{"ShareName", KeyType::Text};
+inline constexpr SavedKey SharePlayer{"SharePlayer", KeyType::Text};
+inline constexpr SavedKey ShareToken{"ShareToken", KeyType::Text};
 // Values passed between components during a round
 inline constexpr SavedKey Heart{"Heart", KeyType::Real};
 inline constexpr SavedKey PlanetCount{"PlanetCount", KeyType::Real};
@@ -89,6 +107,13 @@ inline constexpr SavedKey all[] = {
     Sound,
     Music,
     TutorialCheck,
+    ReducedMotion,
+    TextSize,
+    LeftHand,
+    GameSpeed,
+    SoundCuesSeen,
+    ColourMarks,
+    Language,
     Bombs,
     Slows,
     Repels,
@@ -123,6 +148,10 @@ inline constexpr SavedKey all[] = {
     TenNowDay,
     DailyBest,
     DailyBestDay,
+    ShareScores,
+    ShareName,
+    SharePlayer,
+    ShareToken,
     Heart,
     PlanetCount,
     TrailFlag,

@@ -5,6 +5,7 @@
 #include "menus/DailyControl.h"
 #include "menus/DeletePrefs.h"
 #include "menus/ScreenSizeTitle.h"
+#include "menus/SettingsPanel.h"
 #include "menus/SpaceShipPress.h"
 #include "menus/Title.h"
 #include "menus/TitleSound.h"
@@ -36,5 +37,13 @@ void registerMenuComponents() {
         .op<&DeletePrefs::AskErase>("AskErase")
         .op<&DeletePrefs::CloseErase>("CloseErase");
     r.add<DailyControl>("DailyControl").op<&DailyControl::StartDaily>("StartDaily");
+    r.add<SettingsPanel>("SettingsPanel")
+        .op<&SettingsPanel::OpenSettings>("OpenSettings")
+        .op<&SettingsPanel::CloseSettings>("CloseSettings");
+    r.add<SettingRow>("SettingRow")
+        .custom("key", &SettingRow::parseKey)
+        .field("choices", &SettingRow::choices)
+        .field("valueLabel", &SettingRow::valueLabel, "object")
+        .op<&SettingRow::NextChoice>("NextChoice");
     r.add<TitleSound>("TitleSound").field("Music", &TitleSound::Music, "object");
 }

@@ -254,7 +254,7 @@ struct DataLoader::Impl {
 
     void label(GameObject& obj, const json& s, const std::string& where) {
         if (!s.is_object()) return error(where, "\"label\": expected an object");
-        checkKeys(s, where + " > label", {"text", "size", "color", "align", "bold"});
+        checkKeys(s, where + " > label", {"text", "size", "color", "align", "bold", "verbatim"});
         Label lb;
         if (s.contains("text")) {
             if (!s["text"].is_string())
@@ -285,6 +285,12 @@ struct DataLoader::Impl {
                 error(where + " > label", "\"bold\": expected true or false");
             else
                 lb.bold = s["bold"];
+        }
+        if (s.contains("verbatim")) {
+            if (!s["verbatim"].is_boolean())
+                error(where + " > label", "\"verbatim\": expected true or false");
+            else
+                lb.verbatim = s["verbatim"];
         }
         obj.label = lb;
     }

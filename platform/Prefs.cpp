@@ -23,10 +23,11 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileKind.h"
+#include "platform/Translations.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using ValueMap = std::unordered_map<std::string, std::variant<int, float>>;
+using ValueMap = std::unordered_map<std::string, std::variant<int, float, std::string>>;
 
 namespace {
 
@@ -71,7 +72,7 @@ Decoded decode(const json& doc, ValueMap& values) {
     auto whole = [](std::string why) { return Decoded{std::move(why), {}}; };
     if (!doc.is_object()) return whole("the top level is not an object");
     for (const auto& [key, _] : doc.items())
-        if (key != "format" && key != "version" && key != "ints" && key != "reals")
+        if (key != "format" && key != "version" && key != "ints" && key != "reals" && key != "texts")
             return whole("unknown key " + quoted(key));
 
     auto format = doc.find("format");
@@ -84,12 +85,14 @@ Decoded decode(const json& doc, ValueMap& values) {
     if (!version->is_number_integer() || version->get<std::int64_t>() != FormatVersion)
         return whole("unsupported \"version\" " + shortened(printable(version->dump())));
 
-    // "ints" and "reals" may be left out of a hand-edited file; an absent
-    // section simply holds nothing.
+    // "ints", "reals" and "texts" may be left out (a hand-edited file, or one
+    // saved before the store kept texts); an absent section simply holds nothing.
     auto ints = doc.find("ints");
     auto reals = doc.find("reals");
+    auto texts = doc.find("texts");
     if (ints != doc.end() && !ints->is_object()) return whole("\"ints\" is not an object");
     if (reals != doc.end() && !reals->is_object()) return whole("\"reals\" is not an object");
+    if (texts != doc.end() && !texts->is_object()) return whole("\"texts\" is not an object");
 
     // One value the game cannot use (another version's type or range) costs
     // only its own key.
@@ -133,6 +136,26 @@ Decoded decode(const json& doc, ValueMap& values) {
                 continue;
             }
             values[key] = static_cast<float>(d);
+        }
+    }
+    if (texts != doc.end()) {
+        for (const auto& [key, v] : texts->items()) {
+            if (values.count(key) || (ints != doc.end() && ints->contains(key)) ||
+                (reals != doc.end() && reals->contains(key))) {
+                values.erase(key);
+                result.badKeys.push_back("key " + quoted(key) + " is both a text and a number");
+                continue;
+            }
+            if (!v.is_string()) {
+                result.badKeys.push_back("text " + quoted(key) + " is not a string");
+                continue;
+            }
+            if (v.get_ref<const std::string&>().size() > Prefs::MaxTextBytes) {
+                result.badKeys.push_back("text " + quoted(key) + " is longer than " +
+                                         std::to_string(Prefs::MaxTextBytes) + " bytes");
+                continue;
+            }
+            values[key] = v.get<std::string>();
         }
     }
     return result;
@@ -275,7 +298,7 @@ std::optional<std::string> readRegularFile(const fs::path& target, std::string& 
 // dump (building it as an ordered JSON document would search the keys once
 // per key). Throws a JSON exception for a key that is not valid UTF-8.
 std::string encode(const ValueMap& values) {
-    std::string ints, reals;
+    std::string ints, reals, texts;
     auto add = [](std::string& section, const std::string& key, const std::string& value) {
         section += section.empty() ? "\n    " : ",\n    ";
         section += json(key).dump();
@@ -292,6 +315,8 @@ std::string encode(const ValueMap& values) {
         const auto& value = entry->second;
         if (const int* i = std::get_if<int>(&value)) {
             add(ints, key, std::to_string(*i));
+        } else if (const std::string* t = std::get_if<std::string>(&value)) {
+            add(texts, key, json(*t).dump());
         } else {
             // JSON has no NaN or infinity; such a value lives in memory only,
             // so the file stays loadable.
@@ -302,7 +327,9 @@ std::string encode(const ValueMap& values) {
     auto object = [](const std::string& body) { return body.empty() ? std::string("{}") : "{" + body + "\n  }"; };
     return std::string("{\n  \"format\": ") + json(FormatTag).dump() +
            ",\n  \"version\": " + std::to_string(FormatVersion) + ",\n  \"ints\": " + object(ints) +
-           ",\n  \"reals\": " + object(reals) + "\n}\n";
+           ",\n  \"reals\": " + object(reals) +
+           // A store without texts keeps the layout of the files saved before them.
+           (texts.empty() ? std::string() : ",\n  \"texts\": " + object(texts)) + "\n}\n";
 }
 
 // Keeps the file's bytes under `aside` while the file itself stays where it is:
@@ -410,7 +437,26 @@ float Prefs::getFloat(const std::string& key, float def) const {
     return v ? *v : def;
 }
 
+std::string Prefs::getText(const std::string& key, const std::string& def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
+}
+
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::setText(const std::string& key, const std::string& value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        const std::string* old = std::get_if<std::string>(&it->second);
+        if (old && *old == value) return;
+        it->second = value;
+    } else {
+        values_.emplace(key, value);
+    }
+    markDirty();
+}
 
 void Prefs::setInt(const std::string& key, int value) {
     auto it = values_.find(key);
@@ -475,8 +521,8 @@ void Prefs::tick(double realSeconds) {
 }
 
 std::string Prefs::saveNotice() const {
-    const std::string& problem = saveProblem_.empty() ? copyProblem_ : saveProblem_;
-    return problem.empty() ? std::string() : "Progress can't be saved: " + problem;
+    const std::string& problem = saveProblem();
+    return problem.empty() ? std::string() : Translations::fill(SaveNoticeText, {problem});
 }
 
 std::string Prefs::saveProblemFor(int err) {

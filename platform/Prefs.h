@@ -1,5 +1,7 @@
 #pragma once
-// The preferences store: integers and reals by key, persisted to one file.
+// The preferences store: integers, reals and short texts by key, persisted to
+// one file. A file saved before texts were kept (no "texts" section) loads as
+// it is.
 //
 // Reads of absent keys give the caller's default; writes are seen at once.
 // The file is written atomically (temporary file beside it, fsync, rename,
@@ -39,9 +41,11 @@ public:
 
     int getInt(const std::string& key, int def = 0) const;
     float getFloat(const std::string& key, float def = 0) const;
+    std::string getText(const std::string& key, const std::string& def = {}) const;
     bool hasKey(const std::string& key) const;
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
+    void setText(const std::string& key, const std::string& value);
     void deleteAll();
     // Erasing all progress: every key goes and the empty store is written at
     // once, like a scene change. False (and retried later) if the write failed.
@@ -71,6 +75,9 @@ public:
     // While saves fail: the player's notice, "Progress can't be saved: <reason>";
     // "" once a save succeeds (and always for a store in memory).
     std::string saveNotice() const;
+    // The notice's text with the reason's place, and the reason alone ("" while saves work).
+    static constexpr const char* SaveNoticeText = "Progress can't be saved: {0}";
+    const std::string& saveProblem() const { return saveProblem_.empty() ? copyProblem_ : saveProblem_; }
     // The copy of the files that lasts (the browser's IndexedDB) cannot be
     // written: the notice gives this reason ("storage full") while the file
     // itself saves; "" once the copy is written again.
@@ -83,6 +90,10 @@ public:
     // Runs after each write that changed the files on disk: a save, or a damaged
     // file set aside. The browser build copies its files to lasting storage then.
     static void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
+    // The same hook, for another file kept beside the store (the daily runs waiting to be sent).
+    static void filesWritten() {
+        if (afterWrite_) afterWrite_();
+    }
     // Runs after every change of a value (a write that changes it, an erase),
     // once the new value is in: what shows the keys can follow them at once.
     void setOnChange(std::function<void()> hook) { onChange_ = std::move(hook); }
@@ -91,9 +102,11 @@ public:
     // Deeper nesting of arrays and objects marks a file as damaged; the store's
     // own files nest two levels.
     static constexpr int MaxNesting = 16;
+    // A longer text marks its key as damaged: the store keeps names and ids.
+    static constexpr size_t MaxTextBytes = 256;
 
 private:
-    using Value = std::variant<int, float>;
+    using Value = std::variant<int, float, std::string>;
     std::filesystem::path file_;
     // Read every frame by the game (store::getInt and the like): hashed.
     std::unordered_map<std::string, Value> values_;

@@ -24,4 +24,6 @@ struct Label {
     Color color;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // The player's own text (a name, a key's letter): shown as it is in every language.
+    bool verbatim = false;
 };

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/Animator.h"
 #include "platform/DrawSizes.h"
+#include "platform/FocusRing.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
 #include "platform/Prefs.h"
@@ -135,10 +137,7 @@ SDL_Rect portraitBand(int screenW, int screenH) {
 }
 
 bool Renderer::readyFrame(const World& w, double budget) {
-    if (w.currentScene() != scene_) {
-        startScene(w);
-        startText(w);
-    }
+    startFrame(w);
     frameCounts_ = {};
     const auto t0 = std::chrono::steady_clock::now();
     const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
@@ -156,20 +155,51 @@ bool Renderer::readyFrame(const World& w, double budget) {
         }
         if (it.object->label) layOut(w, *it.object);
         float width = 0, height = 0;
-        if (it.object->sprite && spriteShown(w, *it.object, width, height))
-            picture(it.object->sprite->picture, width * w.pixelsPerUnit(), height * w.pixelsPerUnit());
+        if (!it.object->sprite || !spriteShown(w, *it.object, width, height)) continue;
+        // A large picture is rasterised over several passes.
+        const std::string& name = it.object->sprite->picture;
+        const float k = w.pixelsPerUnit() * outputScale();
+        // A picture that has a texture serving this box goes on, even with a
+        // larger one under way for another object.
+        if (!pictureTextures_.ensureWithin(name, std::abs(width) * k, std::abs(height) * k, budget - spent()) &&
+            pictureTextures_.pending(name)) {
+            complete = false;
+            break;
+        }
+        if (const PictureMark* m = markOf(w, *it.object->sprite))
+            picture(m->picture, width * m->size * w.pixelsPerUnit(), height * m->size * w.pixelsPerUnit());
     }
     countWork();
     return complete;
 }
 
-void Renderer::draw(const World& w) {
-    ++frame_;
-    frameCounts_ = {};
+// A new scene is readied (in the language shown); so are the marks when they
+// come into use in a scene already running (the readying goes on from where
+// the scene's frames are).
+void Renderer::startFrame(const World& w) {
+    followLanguage(w);
+    marksShown_ = w.pictureMarks().showing(w);
     if (w.currentScene() != scene_) {
         startScene(w);
         startText(w);
+    } else if (marksShown_ && !marksReadied_) {
+        const long frames = sceneFrames_;
+        startScene(w);
+        sceneFrames_ = frames;
     }
+}
+
+const PictureMark* Renderer::markOf(const World& w, const Sprite& s) const {
+    if (!marksShown_) return nullptr;
+    // A gauge part-way filled shows part of its picture: no mark would fit it.
+    if (s.fillMethod != FillMethod::None && s.fillAmount < 1) return nullptr;
+    return w.pictureMarks().find(s.picture);
+}
+
+void Renderer::draw(const World& w) {
+    ++frame_;
+    frameCounts_ = {};
+    startFrame(w);
     ++sceneFrames_;
     const std::vector<Item> items = drawOrder(w);
     // Texts are laid out before anything is drawn: a glyph new to the atlas
@@ -194,6 +224,7 @@ void Renderer::draw(const World& w) {
         if (it.object->label) drawLabel(w, *it.object);
     }
     if (letterboxed) SDL_RenderSetClipRect(sdl_, nullptr);
+    if (auto ring = w.keyFocus().ring()) drawFocusRing(sdl_, *ring, static_cast<float>(w.screenWidth()) / 360);
     drawNotice(w);
     // A scene's first frame makes only what it shows, so it reaches the
     // screen soonest (the page's start waits for it); readying the rest
@@ -218,6 +249,7 @@ void Renderer::startScene(const World& w) {
     scene_ = w.currentScene();
     sceneFrames_ = 0;
     pending_.clear();
+    marksReadied_ = marksShown_;
     if (prepareBudget_ <= 0) return;
     std::map<std::string, std::pair<int, int>> want;
     std::vector<SpriteBox> boxes;
@@ -315,6 +347,7 @@ void Renderer::wantObject(const World& w, const GameObject& o, Vec3 scale,
         SpriteBox b{o.sprite->picture, std::abs(o.sprite->width * scale.x) * ppu,
                     std::abs(o.sprite->height * scale.y) * ppu};
         add(b.picture, b.w, b.h);
+        if (const PictureMark* m = markOf(w, *o.sprite)) add(m->picture, b.w * m->size, b.h * m->size);
         boxes.push_back(std::move(b));
     }
     for (auto& c : o.components())
@@ -337,14 +370,22 @@ void Renderer::prepareSome(const World& w) {
     (void)w;
     if (pending_.empty()) return;
     auto t0 = std::chrono::steady_clock::now();
-    // By the end of the scene's first second everything is ready.
+    // By the end of the scene's first second everything is ready, or is
+    // being made at the catch-up budget; thirty frames later the rest at once.
     const bool all = sceneFrames_ >= SceneSettleFrames - 5;
+    const double allowed = sceneFrames_ >= SceneSettleFrames + 25 ? std::numeric_limits<double>::infinity()
+                           : all                                  ? catchUpBudget_
+                                                                  : prepareBudget_;
     while (!pending_.empty()) {
-        Job job = std::move(pending_.back());
-        pending_.pop_back();
-        pictureTextures_.ensure(job.picture, static_cast<float>(job.w), static_cast<float>(job.h));
-        if (!all && std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() >= prepareBudget_)
+        const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+        const Job& job = pending_.back();
+        const double budget = allowed - spent();
+        // A large picture goes on in the next frame.
+        if (!pictureTextures_.ensureWithin(job.picture, static_cast<float>(job.w), static_cast<float>(job.h), budget) &&
+            pictureTextures_.pending(job.picture))
             break;
+        pending_.pop_back();
+        if (spent() >= allowed) break;
     }
 }
 
@@ -376,11 +417,8 @@ std::vector<SDL_FRect> controlRects(const World& w) {
             continue;
         auto shape = o->worldTrigger();
         if (!shape || shape->empty()) continue;
-        const Box b = shape->bounds();
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        w.worldToScreen(b.min(), x0, y1);
-        w.worldToScreen(b.max(), x1, y0);
-        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        const ScreenRect b = w.screenRect(shape->bounds());
+        SDL_FRect r{b.x, b.y, b.w, b.h};
         if (r.w * r.h >= screenArea / 2) continue;
         rects.push_back(r);
     }
@@ -398,10 +436,13 @@ bool crosses(const SDL_FRect& a, const SDL_FRect& b) {
 // edge where no control is: it moves up past the controls there, so it never
 // hides one (the first clear place from the bottom up; the bottom if none is).
 void Renderer::drawNotice(const World& w) {
-    std::string notice = w.prefs().saveNotice();
-    if (notice.empty()) return;
+    const std::string& problem = w.prefs().saveProblem();
+    if (problem.empty()) return;
+    const std::string notice =
+        translations_ ? Translations::fill(translations_->shown(Prefs::SaveNoticeText), {translations_->shown(problem)})
+                      : w.prefs().saveNotice();
     int px = std::max(10, static_cast<int>(std::lround(w.screenHeight() * NoticeTextPerScreen)));
-    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px);
+    const TextBlock* t = text(Label{notice, 0, Color{}, TextAlign::Center, false}, px, false);
     if (!t || t->quads.empty()) return;
     float pad = px * 0.6f;
     float boxW = t->w + 2 * pad, boxH = t->h + pad;
@@ -494,6 +535,10 @@ void Renderer::drawSprite(const World& w, const GameObject& o) {
     float fx = s.fillMethod == FillMethod::Horizontal ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
     float fy = s.fillMethod == FillMethod::Vertical ? std::clamp(s.fillAmount, 0.0f, 1.0f) : 1.0f;
     copyQuad(w, tex, o.position(), width, height, o.rotation(), s.color, fx, fy, 0);
+    // The mark takes the picture's colour too, so it fades and dims with it.
+    if (const PictureMark* m = markOf(w, s))
+        if (SDL_Texture* mark = picture(m->picture, width * m->size * ppu, height * m->size * ppu))
+            copyQuad(w, mark, o.position(), width * m->size, height * m->size, o.rotation(), s.color, 1, 1, 0);
 }
 
 // Rectangles go through SDL_RenderCopyExF: one textured rectangle per call, which
@@ -544,8 +589,10 @@ void Renderer::drawParticles(const World& w, const Particles& p) {
 // ---- where things sit
 
 std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
+    followLanguage(w);
     std::vector<ScreenItem> out;
     const float ppu = w.pixelsPerUnit();
+    marksShown_ = w.pictureMarks().showing(w);
     // A rectangle of `width` x `height` world units centred `shift` widths along its
     // own x axis from `center`, turned `deg`.
     auto rect = [&](ScreenItem& item, Vec3 center, float width, float height, float deg, float shift) {
@@ -591,12 +638,18 @@ std::vector<Renderer::ScreenItem> Renderer::screenItems(const World& w) {
             item.fill = s.fillMethod;
             item.fillAmount = s.fillAmount;
             out.push_back(item);
+            if (const PictureMark* m = markOf(w, s)) {
+                ScreenItem mark{ScreenItem::Kind::Picture, o.name, m->picture, s.color};
+                rect(mark, o.position(), s.width * scale.x * m->size, s.height * scale.y * m->size, o.rotation(), 0);
+                out.push_back(mark);
+            }
         }
         if (o.label && !o.label->text.empty()) {
             const Label& label = *o.label;
             float width = 0, height = 0, shift = 0;
             if (!labelBox(w, o, width, height, shift)) continue;
-            ScreenItem item{ScreenItem::Kind::Text, o.name, label.text, label.color};
+            ScreenItem item{ScreenItem::Kind::Text, o.name, w.shownText(label), label.color};
+            item.source = label.verbatim ? std::string() : label.text;  // none: no table has it
             rect(item, o.position(), width, height, o.rotation(), shift);
             out.push_back(item);
         }

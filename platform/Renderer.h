@@ -19,6 +19,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -28,12 +29,14 @@
 #include "platform/FontSet.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Math.h"
+#include "platform/PictureMarks.h"
 #include "platform/Presentation.h"
 #include "platform/TextureStore.h"
 
 class World;
 class GameObject;
 class Particles;
+class Translations;
 
 class Renderer {
 public:
@@ -56,7 +59,7 @@ public:
     struct ScreenItem {
         enum class Kind { Picture, Text, Particles } kind;
         std::string name;  // the object's
-        std::string what;  // the picture's name, or the text
+        std::string what;  // the picture's name, or the text as drawn
         Color color;
         // The rectangle in pixels (y down) before its rotation; for particles, their bounds.
         float x = 0, y = 0, w = 0, h = 0;
@@ -64,6 +67,7 @@ public:
         bool flipX = false, flipY = false;
         FillMethod fill = FillMethod::None;
         float fillAmount = 1;
+        std::string source = {};  // a text's English, as the label holds it
     };
     std::vector<ScreenItem> screenItems(const World& w);
 
@@ -100,6 +104,11 @@ public:
     size_t glyphPages() const { return atlas_.pageCount(); }
     // Readying time allowed after each of a scene's first frames.
     void setPrepareBudget(double seconds) { prepareBudget_ = seconds; }
+    // Readying time allowed a frame from the end of the scene's first second
+    // while something is not ready: all of it at once unless set (the page
+    // spreads it over frames, as a large picture is made in slices there;
+    // thirty frames later the rest is made at once all the same).
+    void setCatchUpBudget(double seconds) { catchUpBudget_ = seconds; }
     // Makes, for about `budget` seconds, the pictures and texts the next
     // frame draws, without drawing: true once all of them are made (a start
     // that must not hold the page for its whole first frame calls it until
@@ -156,12 +165,21 @@ private:
     // Whether the object's sprite shows, and its box in world units.
     static bool spriteShown(const World& w, const GameObject& o, float& width, float& height);
     void drawSprite(const World& w, const GameObject& o);
+    // Readies what a new scene or newly shown marks need; notes whether marks show.
+    void startFrame(const World& w);
+    // The mark drawn over a sprite this frame (null: none).
+    const PictureMark* markOf(const World& w, const Sprite& s) const;
     void layOut(const World& w, const GameObject& o);  // the label's text, laid out (its glyphs made)
     void drawLabel(const World& w, const GameObject& o);
     // The label's text laid out, its box in world units (signed: negative
     // mirrors) and the shift of the box along its own x axis in widths; null
     // when it shows nothing.
     const TextBlock* labelBox(const World& w, const GameObject& o, float& width, float& height, float& shift);
+    // How much larger than its size a label is drawn: the world's text scale,
+    // less where the label (`width` x `height` world units at its size) would
+    // outgrow the picture it sits on or the screen.
+    float labelGrowth(const World& w, const GameObject& o, float width, float height, float shift);
+    bool neighbourBox(const World& w, const GameObject& s, float growth, float& l, float& r, float& b, float& t);
     void drawParticles(const World& w, const Particles& p);
     void drawNotice(const World& w);
     // Queues the visible part of a quad; flush() draws what is queued with one texture.
@@ -183,7 +201,13 @@ private:
                     std::vector<SpriteBox>& boxes, bool hidden = false);
     void prepareSome(const World& w);
     float outputScale() const;
-    const TextBlock* text(const Label& label, int px);
+    // The text block of `label` at `px`, its text shown in the frame's language
+    // (`translate` false: a text already in it).
+    const TextBlock* text(const Label& label, int px, bool translate = true);
+    // The language this frame draws labels in: a change lays every text out
+    // anew and readies the scene's glyphs again.
+    void followLanguage(const World& w);
+    const Translations* translations_ = nullptr;
     // The font's pixel size for a label of cap height `size` world units at
     // `scaleY`, and the exact size it is drawn at (0 when too small to read).
     int labelPixels(const World& w, float size, float scaleY, float& wanted) const;
@@ -211,8 +235,11 @@ private:
     std::vector<Job> pending_;
     const std::map<std::string, Vec3>* shownByCode_ = nullptr;  // of the scene being readied
     int scene_ = -1;
+    bool marksShown_ = false;    // in the frame being drawn
+    bool marksReadied_ = false;  // with the scene's pictures
     long sceneFrames_ = 0;
     double prepareBudget_ = 0.006;
+    double catchUpBudget_ = std::numeric_limits<double>::infinity();
     Counts frameCounts_, total_;
     bool finishChecked_ = false;
     void (*glFinish_)() = nullptr;
@@ -228,7 +255,7 @@ private:
     std::set<std::pair<bool, int>> textSizes_;  // (bold, px) of the sizes readied for the scene
     // The readied size a label of `px` is drawn from (`px` itself when it is one,
     // or when none is near enough).
-    int textSize(const Label& label, int px);
+    int textSize(const std::string& shown, bool bold, int px);
     std::set<std::string> failed_;  // fonts that could not be loaded
     std::vector<SDL_Vertex> vertices_;
 };

@@ -83,7 +83,7 @@ void Renderer::startText(const World& w) {
             const bool hidden = v.hidden || o.localScale.y == 0;
             const float scale = v.scale * (o.localScale.y != 0 ? std::abs(o.localScale.y) : 1.0f);
             if (o.label) {
-                std::vector<std::uint32_t> own = decodeUtf8(o.label->text);
+                std::vector<std::uint32_t> own = decodeUtf8(w.shownText(*o.label));
                 std::erase(own, '\n');
                 // A label showing a number is a counter: the code puts other numbers in.
                 const bool counter =
@@ -185,12 +185,98 @@ const Renderer::TextBlock* Renderer::labelBox(const World& w, const GameObject& 
     if (px == 0) return nullptr;
     const TextBlock* t = text(label, px);
     if (!t || t->quads.empty()) return nullptr;
-    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
-    const float k = wanted / t->px / w.pixelsPerUnit();
-    width = t->w * k * scale.x / std::abs(scale.y);
-    height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
     shift = label.align == TextAlign::Left ? 0.5f : label.align == TextAlign::Right ? -0.5f : 0.0f;
+    // The glyphs are made at a whole pixel size; the block is stretched to the exact size.
+    auto measure = [&] {
+        const float k = wanted / t->px / w.pixelsPerUnit();
+        width = t->w * k * scale.x / std::abs(scale.y);
+        height = t->h * k * (scale.y < 0 ? -1.0f : 1.0f);
+    };
+    measure();
+    if (w.textScale() == 1) return t;
+    const float growth = labelGrowth(w, o, width, height, shift);
+    const int grownPx = labelPixels(w, label.size * growth, scale.y, wanted);
+    if (grownPx == 0) return nullptr;
+    t = text(label, grownPx);
+    if (!t || t->quads.empty()) return nullptr;
+    measure();
     return t;
+}
+
+// A neighbour's box in world units: its picture's, else its label's at its
+// size grown by `growth` about its anchor. False when it shows nothing.
+bool Renderer::neighbourBox(const World& w, const GameObject& s, float growth, float& l, float& r, float& b, float& t) {
+    if (!s.shown()) return false;
+    const Vec3 at = s.position(), scale = s.worldScale();
+    if (s.sprite) {
+        const float hw = std::abs(s.sprite->width * scale.x) / 2, hh = std::abs(s.sprite->height * scale.y) / 2;
+        l = at.x - hw, r = at.x + hw, b = at.y - hh, t = at.y + hh;
+        return hw > 0 && hh > 0;
+    }
+    if (!s.label || s.label->text.empty()) return false;
+    float wanted = 0;
+    const int px = labelPixels(w, s.label->size, scale.y, wanted);
+    const TextBlock* block = px > 0 ? text(*s.label, px) : nullptr;
+    if (!block || block->quads.empty()) return false;
+    const float k = wanted / block->px / w.pixelsPerUnit() * growth;
+    const float wide = std::abs(block->w * k * scale.x / scale.y), tall = block->h * k;
+    const float shift = s.label->align == TextAlign::Left ? 0.5f : s.label->align == TextAlign::Right ? -0.5f : 0.0f;
+    const float cx = at.x + shift * wide;
+    l = cx - wide / 2, r = cx + wide / 2, b = at.y - tall / 2, t = at.y + tall / 2;
+    return true;
+}
+
+float Renderer::labelGrowth(const World& w, const GameObject& o, float width, float height, float shift) {
+    const float wanted = w.textScale();
+    const float wide = std::abs(width), tall = std::abs(height);
+    if (wanted <= 1 || wide <= 0 || tall <= 0) return 1;
+    // Titles and counters are large already: only small labels grow, up to this
+    // share of the screen's width in cap height.
+    constexpr float LargeCapShare = 0.05f;
+    const float cap = o.label->size * std::abs(o.worldScale().y);
+    float most = std::min(wanted, std::max(1.0f, LargeCapShare * 2 * w.halfWidth() / cap));
+    // The room: the picture the label sits on (a button, a row), else the screen.
+    constexpr float ScreenMargin = 0.1f;
+    float left = -w.halfWidth() + ScreenMargin, right = w.halfWidth() - ScreenMargin;
+    const GameObject* holder = o.parent();
+    for (int up = 0; holder && !holder->sprite && up < 2; ++up) holder = holder->parent();
+    if (holder && holder->sprite) {
+        const Vec3 s = holder->worldScale();
+        const float half = std::abs(holder->sprite->width * s.x) / 2;
+        left = holder->position().x - half;
+        right = holder->position().x + half;
+        most = std::min(most, std::abs(holder->sprite->height * s.y) / tall);
+    }
+    // Its neighbours on the same holder stop it: one beside it where it would
+    // grow into it, one above or below where it would grow taller into it (a
+    // label neighbour counted at its own full growth).
+    const Vec3 me = o.position();
+    const float cx = me.x + shift * wide;
+    const float ml = cx - wide / 2, mr = cx + wide / 2, mb = me.y - tall / 2, mt = me.y + tall / 2;
+    constexpr float Gap = 0.04f;
+    if (const GameObject* parent = o.parent())
+        for (const auto& child : parent->children()) {
+            float l, r, b, t;
+            if (child.get() == &o || !neighbourBox(w, *child, wanted, l, r, b, t)) continue;
+            const bool besideRows = b < me.y + tall * wanted / 2 && t > me.y - tall * wanted / 2;
+            const bool apartInX = r <= ml || l >= mr;
+            const bool apartInY = t <= mb || b >= mt;
+            if (besideRows && apartInX) {
+                if (l >= mr) right = std::min(right, l - Gap);
+                if (r <= ml) left = std::max(left, r + Gap);
+            } else if (!apartInX && apartInY) {
+                const float room = b >= mt ? b - me.y : me.y - t;
+                most = std::min(most, 2 * (room - Gap) / tall);
+            }
+        }
+    // The label grows away from its anchor: a left-aligned one rightwards, a
+    // right-aligned one leftwards, a centred one both ways.
+    const float at = me.x;
+    const float room = shift > 0 ? right - at : shift < 0 ? at - left : 2 * std::min(at - left, right - at);
+    // Whole-pixel glyph advances make a grown text a little wider than in proportion.
+    constexpr float AdvanceSlack = 0.96f;
+    most = std::min(most, room * AdvanceSlack / wide);
+    return std::clamp(most, 1.0f, wanted);
 }
 
 void Renderer::drawLabel(const World& w, const GameObject& o) {
@@ -253,8 +339,16 @@ void Renderer::drawLabel(const World& w, const GameObject& o) {
 
 // ---- text
 
-const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
-    TextKey key{label.text, px, label.bold, label.align};
+void Renderer::followLanguage(const World& w) {
+    if (w.translations() == translations_) return;
+    translations_ = w.translations();
+    texts_.clear();
+    if (scene_ >= 0) startText(w);
+}
+
+const Renderer::TextBlock* Renderer::text(const Label& label, int px, bool translate) {
+    std::string shown = translate && !label.verbatim && translations_ ? translations_->shown(label.text) : label.text;
+    TextKey key{std::move(shown), px, label.bold, label.align};
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -264,11 +358,11 @@ const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
         return nullptr;
     }
     // Laid out once per text: each later frame draws the same quads.
-    px = textSize(label, px);
+    px = textSize(key.text, label.bold, px);
     TextBlock& block = texts_[key];
     block.lastUsed = frame_;
     block.px = px;
-    TextLayout layout = layoutText(fonts_, label.text, px, label.bold, label.align);
+    TextLayout layout = layoutText(fonts_, key.text, px, label.bold, label.align);
     block.w = layout.w;
     block.h = layout.h;
     if (layout.w == 0) return &block;
@@ -281,10 +375,9 @@ const Renderer::TextBlock* Renderer::text(const Label& label, int px) {
     return &block;
 }
 
-int Renderer::textSize(const Label& label, int px) {
-    const bool bold = label.bold;
+int Renderer::textSize(const std::string& shown, bool bold, int px) {
     if (textSizes_.empty()) return px;
-    const std::vector<std::uint32_t> chars = decodeUtf8(label.text);
+    const std::vector<std::uint32_t> chars = decodeUtf8(shown);
     // In the scene's first second the readied sizes may still be filling.
     auto hasAll = [&](int size) {
         if (sceneFrames_ <= SceneSettleFrames) return true;

@@ -42,7 +42,7 @@ const char* fillName(FillMethod f) {
 
 std::string writeScreenItems(const World& w, const std::vector<Renderer::ScreenItem>& items, const fs::path& file) {
     nlohmann::json list = nlohmann::json::array();
-    for (const Renderer::ScreenItem& i : items)
+    for (const Renderer::ScreenItem& i : items) {
         list.push_back({{"kind", kindName(i.kind)},
                         {"name", i.name},
                         {"what", i.what},
@@ -53,6 +53,8 @@ std::string writeScreenItems(const World& w, const std::vector<Renderer::ScreenI
                         {"flipY", i.flipY},
                         {"fill", fillName(i.fill)},
                         {"fillAmount", i.fillAmount}});
+        if (i.kind == Renderer::ScreenItem::Kind::Text) list.back()["english"] = i.source;
+    }
     nlohmann::json j = {{"width", w.screenWidth()}, {"height", w.screenHeight()}, {"items", std::move(list)}};
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     f << j.dump(1) << "\n";

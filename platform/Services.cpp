@@ -133,3 +133,13 @@ std::string percentEncode(const std::string& text) {
     }
     return out;
 }
+
+std::vector<std::string> preferredLocales() {
+    std::vector<std::string> out;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    if (!list) return out;
+    for (const SDL_Locale* l = list; l->language; ++l)
+        out.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+    SDL_free(list);
+    return out;
+}

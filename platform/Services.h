@@ -164,3 +164,7 @@ public:
 private:
     bool due_ = false;
 };
+
+// The languages the system's user prefers, most wanted first ("de-DE", "en"):
+// the desktop's locale settings, the browser's navigator.languages.
+std::vector<std::string> preferredLocales();

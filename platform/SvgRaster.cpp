@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/DrawSizes.h"
 #include "platform/PictureCache.h"
+#include "platform/SvgRasterJob.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +43,12 @@ std::string stretchedSvg(const std::string& svg, int w, int h) {
 }
 
 SurfaceHandle rasteriseSvg(const std::string& svg, int w, int h, std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // The page carries one copy of SDL_image's rasteriser: the one it runs in slices.
+    SvgRasterJob job(svg, w, h);
+    job.step(std::numeric_limits<double>::infinity());
+    return job.take(why);
+#else
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SurfaceHandle s(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr);
     if (rw) SDL_RWclose(rw);
@@ -49,6 +57,7 @@ SurfaceHandle rasteriseSvg(const std::string& svg, int w, int h, std::string& wh
         return nullptr;
     }
     return s;
+#endif
 }
 
 bool oneColour(const SDL_Surface& s) {

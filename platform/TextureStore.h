@@ -7,12 +7,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "platform/SdlHandles.h"
+#include "platform/SvgRasterJob.h"
 
 class TextureStore {
 public:
@@ -22,7 +25,15 @@ public:
 
     // The picture's texture for a box of w x h output pixels (made when it has
     // none that serves the box); null when the picture cannot be made.
-    SDL_Texture* ensure(const std::string& name, float w, float h);
+    SDL_Texture* ensure(const std::string& name, float w, float h) {
+        return ensureWithin(name, w, h, std::numeric_limits<double>::infinity());
+    }
+    // The same, but a rasterisation that takes longer than `budget` seconds
+    // is left part-done (pending) and goes on at the next call for the picture
+    // at that size: null until then.
+    SDL_Texture* ensureWithin(const std::string& name, float w, float h, double budget);
+    // Whether the picture's rasterisation is part-done.
+    bool pending(const std::string& name) const { return jobs_.count(name) > 0; }
     // Lets go of the textures of every picture not in `wanted`.
     void keepOnly(const std::map<std::string, std::pair<int, int>>& wanted);
 
@@ -39,7 +50,8 @@ public:
     Work takeWork() { return std::exchange(work_, {}); }
 
 private:
-    bool make(const std::string& name, int w, int h);
+    enum class Made { Yes, Pending, Failed };
+    Made make(const std::string& name, int w, int h, double budget);
     void fail(const std::string& name, const std::string& message);
 
     SDL_Renderer* sdl_;
@@ -50,7 +62,8 @@ private:
         int w = 0, h = 0;                      // the texture's size
         bool flat = false, flatKnown = false;  // one colour all over: drawn from a tiny texture
     };
-    std::map<std::string, Picture> made_;  // picture name → its texture
-    std::set<std::string> failed_;         // pictures that could not be made
+    std::map<std::string, Picture> made_;                        // picture name → its texture
+    std::set<std::string> failed_;                               // pictures that could not be made
+    std::map<std::string, std::unique_ptr<SvgRasterJob>> jobs_;  // part-done rasterisations
     Work work_;
 };

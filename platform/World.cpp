@@ -49,6 +49,13 @@ void World::worldToScreen(Vec3 p, float& px, float& py) const {
     py = screenH_ * 0.5f - p.y * ppu;
 }
 
+ScreenRect World::screenRect(const Box& b) const {
+    float x0, y0, x1, y1;
+    worldToScreen(b.min(), x0, y1);
+    worldToScreen(b.max(), x1, y0);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // ---- data
 
 void World::addTemplate(std::unique_ptr<GameObject> proto) {
@@ -263,6 +270,7 @@ void World::clearScene() {
     touchCount_ = 0;
     touchPhase_ = TouchPhase::None;
     pressGuard_.clear();
+    keyFocus_.sceneCleared();
 }
 
 // ---- scenes
@@ -302,10 +310,11 @@ void World::loadSceneNow(int index) {
 // ---- frame
 
 void World::frame(double realSeconds) {
+    keyFocus_.beforeFrame(*this);
     realTicks_ += gameclock::fromSeconds(std::max(realSeconds, 0.0));
     double dt = std::min(std::max(realSeconds, 0.0), MaxFrameTime);
     realDeltaTicks_ = gameclock::fromSeconds(dt);
-    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_);
+    deltaTicks_ = std::llround(static_cast<double>(realDeltaTicks_) * timeScale_ * pace_);
     ticks_ += deltaTicks_;
     ++frameCount_;
     scheduler_.setNow(time());
@@ -330,6 +339,7 @@ void World::frame(double realSeconds) {
     if (pendingScene_) loadSceneNow(*pendingScene_);
     // What this frame leaves on the screen, as it is drawn.
     noteTouchAreas();
+    keyFocus_.afterFrame(*this);
     if (prefs_) prefs_->tick();
 }
 

@@ -15,11 +15,14 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/KeyFocus.h"
+#include "platform/PictureMarks.h"
 #include "platform/PressGuard.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 #include "platform/StaticFields.h"
+#include "platform/Translations.h"
 
 class Prefs;
 class Mixer;
@@ -75,6 +78,11 @@ public:
     RewardedVideoService& rewardedVideo() { return *video_; }
     void setClipboard(Clipboard* c) { clipboard_ = c; }
     Clipboard& clipboard() { return *clipboard_; }
+    // The language the labels are drawn in (none: as the data and code write them).
+    void setTranslations(const Translations* t) { translations_ = t; }
+    const Translations* translations() const { return translations_; }
+    std::string shownText(const std::string& text) const { return translations_ ? translations_->shown(text) : text; }
+    std::string shownText(const Label& l) const { return l.verbatim ? l.text : shownText(l.text); }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -100,6 +108,7 @@ public:
     float pixelsPerUnit() const { return static_cast<float>(screenH_) / (2 * halfHeight()); }
     Vec3 screenToWorld(float px, float py, float depth) const;  // py downwards from the top
     void worldToScreen(Vec3 p, float& px, float& py) const;
+    ScreenRect screenRect(const Box& b) const;  // where a world box lies on the screen
 
     // ---- data
     void addTemplate(std::unique_ptr<GameObject> proto);
@@ -129,6 +138,9 @@ public:
         auto it = shownByCode_.find(scene);
         return it == shownByCode_.end() ? nullptr : &it->second;
     }
+    // Marks the renderer draws over pictures of some kinds, when the game shows them.
+    void setPictureMarks(PictureMarks marks) { pictureMarks_ = std::move(marks); }
+    const PictureMarks& pictureMarks() const { return pictureMarks_; }
     int currentScene() const { return currentScene_; }
 
     // ---- objects
@@ -173,6 +185,14 @@ public:
     gameclock::Ticks realDeltaTicks() const { return realDeltaTicks_; }  // this frame, capped as game time is
     float timeScale() const { return timeScale_; }
     void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // A steady share of the game clock for a whole scene (a slower game for a
+    // player who asks for one): every frame's game time is the real time by
+    // the time scale by this. 1 leaves the clock as it is.
+    float pace() const { return pace_; }
+    void setPace(float p) { pace_ = p > 0 ? p : 1; }
+    // How much larger than their size labels are drawn (1: as the data says).
+    float textScale() const { return textScale_; }
+    void setTextScale(float s) { textScale_ = s > 0 ? s : 1; }
     void setTargetFrameRate(int fps) { targetFps_ = fps; }
     int targetFrameRate() const { return targetFps_; }
     long frameCount() const { return frameCount_; }
@@ -203,6 +223,9 @@ public:
     GameObject* pressedObject() const { return byId(pressedId_); }
     // Told first of every press that lands on an object (the game plays its control click there).
     void setPressHook(std::function<void(GameObject&)> hook) { pressHook_ = std::move(hook); }
+    // The controls' focus for keys and gamepads; its presses come in through the pointer.
+    KeyFocus& keyFocus() { return keyFocus_; }
+    const KeyFocus& keyFocus() const { return keyFocus_; }
 
     // ---- one frame of `realSeconds`
     void frame(double realSeconds);
@@ -256,6 +279,7 @@ private:
     std::map<int, SceneData> scenes_;
     std::map<std::string, std::vector<std::string>> spawnedByCode_;
     std::map<std::string, std::map<std::string, Vec3>> shownByCode_;
+    PictureMarks pictureMarks_;
     int currentScene_ = -1;
     std::function<void(int)> sceneLoadHook_;
     std::optional<int> pendingScene_;
@@ -272,6 +296,7 @@ private:
     UrlOpener* url_;
     RewardedVideoService* video_;
     Clipboard* clipboard_;
+    const Translations* translations_ = nullptr;
     std::unique_ptr<FixedClock> ownClock_;
     std::unique_ptr<RecordingUrlOpener> ownUrl_;
     std::unique_ptr<FakeRewardedVideo> ownVideo_;
@@ -284,6 +309,8 @@ private:
     gameclock::Ticks ticks_ = 0, deltaTicks_ = 0;
     gameclock::Ticks realTicks_ = 0, realDeltaTicks_ = 0;
     float timeScale_ = 1;
+    float pace_ = 1;
+    float textScale_ = 1;
     int targetFps_ = 60;
     long frameCount_ = 0;
 
@@ -297,6 +324,7 @@ private:
     TouchPhase touchPhase_ = TouchPhase::None;
     ObjectId pressedId_ = 0;
     PressGuard pressGuard_;
+    KeyFocus keyFocus_;
 
     // Pairs of objects whose triggers touch (lower id first), sorted.
     std::vector<std::pair<ObjectId, ObjectId>> touching_;

@@ -1,6 +1,7 @@
 #include "powerups/BuyLerp.h"
 
 #include "platform/World.h"
+#include "round/HandSide.h"
 
 namespace {
 constexpr float GlideSpeed = 30;  // units per second of game time
@@ -13,5 +14,5 @@ void glide(GameObject& obj, Vec3 target) {
 void BuyCoinLerp::onCreated() { shared().Cointo = {0, -1.19f, 0}; }
 void BuyCoinLerp::update() { glide(object(), shared().Cointo); }
 
-void BuyItemLerp::onCreated() { shared().Cointo = {-1.06f, 5.5f, -3.98f}; }
+void BuyItemLerp::onCreated() { shared().Cointo = {HandSide::x(-1.06f), 5.5f, -3.98f}; }
 void BuyItemLerp::update() { glide(object(), shared().Cointo); }

@@ -8,6 +8,7 @@
 #include "common/Store.h"
 #include "round/Appear.h"
 #include "round/EnvironmentChange.h"
+#include "round/HandSide.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -116,7 +117,7 @@ void Appear::showMissionSlots() {
     if (!roundController)
         if (Appear* round = roundControllerCopy()) return round->showMissionSlots();
     roundState().SetWaitsForContinue = 0;
-    const float x = ScreenSizeGame::isTall() ? -2.6f : -2.99f;
+    const float x = HandSide::x(ScreenSizeGame::isTall() ? -2.6f : -2.99f);
     for (const MissionSlot& s : missionSlots()) {
         if (GameObject* icon = (this->*s.icon).get()) {
             // The Tumbonaut icon is drawn a little smaller.

@@ -5,7 +5,9 @@
 
 #include "common/DataNames.h"
 #include "round/Appear.h"
+#include "round/AssistMark.h"
 #include "round/Astroid.h"
+#include "round/CalmGlow.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -15,6 +17,7 @@
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
 #include "round/ScreenSizeGame.h"
+#include "round/SoundCues.h"
 #include "round/StartPlanets.h"
 #include "round/Steel.h"
 #include "round/Timer.h"
@@ -92,8 +95,13 @@ TypeBuilder<Appear> registerRoundComponents() {
     r.add<HighScoreAnim>("HighScoreAnim")
         .field("BestTxt", &HighScoreAnim::BestTxt, "object")
         .op<&HighScoreAnim::GoldTrailExplode>("GoldTrailExplode");
+    r.add<AssistMark>("AssistMark").field("texts", &AssistMark::texts);
     r.add<Destroy>("Destroy").field("thisone", &Destroy::thisone, "object");
     r.add<DestroyFast>("DestroyFast").field("thisone", &DestroyFast::thisone, "object");
+    r.add<CalmGlow>("CalmGlow").field("alpha", &CalmGlow::alpha);
+    r.add<SoundCues>("SoundCues")
+        .field("cues", &SoundCues::cues, "template")
+        .field("lifeLostSeconds", &SoundCues::lifeLostSeconds);
     r.add<DestroyLong>("DestroyLong").field("thisone", &DestroyLong::thisone, "object");
     r.add<TumboPlanetCollision>("TumboPlanetCollision")
         .field("deathParticle", &TumboPlanetCollision::deathParticle, "template")

@@ -22,6 +22,8 @@ public:
 
     // Where along the pipe (at height PipeY) the orbs of a multiplier land.
     static constexpr float PipeLeft = -1.4f, StepWidth = 0.1725f, PipeY = 4.46f, PipeZ = -3.98f;
+    // The pipe's centre in the right-hand layout; the left-hand one mirrors it.
+    static constexpr float PipeCentreX = 0.2275f;
     static float targetX(int multiplier) { return PipeLeft + static_cast<float>(multiplier - 1) * StepWidth; }
 
     void onCreated() override;

@@ -10,6 +10,7 @@
 #include "scoring/DragCheck.h"
 #include "scoring/DragNew.h"
 #include "scoring/ExplodeTouch.h"
+#include "scoring/HandLayout.h"
 #include "scoring/MenuCloser.h"
 #include "scoring/Touch.h"
 
@@ -54,6 +55,7 @@ void registerScoringComponents(TypeBuilder<Appear>& appear) {
         .op<&Appear::RareAddScore>("RareAddScore");
     auto& r = ComponentRegistry::instance();
     r.add<Touch>("Touch");
+    r.add<HandLayout>("HandLayout").custom("places", &HandLayout::parsePlaces);
     r.add<CoinLerp>("CoinLerp");
     r.add<pitch>("pitch").field("hmm", &pitch::hmm, "object");
     r.add<MenuCloser>("MenuCloser")

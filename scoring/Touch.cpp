@@ -5,6 +5,7 @@
 #include "platform/SoundSource.h"
 #include "platform/World.h"
 #include "round/Appear.h"
+#include "round/HandSide.h"
 #include "round/ScreenSizeGame.h"
 
 void Touch::onCreated() { shared().to = object().position(); }
@@ -41,6 +42,15 @@ void Touch::onRelease() {
 }
 
 Vec3 Touch::edgeTarget(Vec3 p) {
+    // The left-hand layout is the mirror of the right-hand one, its rules too.
+    if (HandSide::left()) {
+        Vec3 t = rightHandEdgeTarget({-p.x, p.y, p.z});
+        return {-t.x, t.y, t.z};
+    }
+    return rightHandEdgeTarget(p);
+}
+
+Vec3 Touch::rightHandEdgeTarget(Vec3 p) {
     float x = p.x, y = p.y;
     auto band = [&](float edgeY) -> std::optional<Vec3> {
         if (x < -2) return Vec3{-2.8f, edgeY, p.z};
@@ -94,7 +104,7 @@ void Touch::openMenu() {
 }
 
 void CoinLerp::onCreated() {
-    shared().Cointo = ScreenSizeGame::isTall() ? Vec3{-1.14f, 6.06f, -3.98f} : Vec3{-1.28f, 6.06f, -3.98f};
+    shared().Cointo = {HandSide::x(ScreenSizeGame::isTall() ? -1.14f : -1.28f), 6.06f, -3.98f};
 }
 
 void CoinLerp::update() {

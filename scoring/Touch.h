@@ -32,6 +32,7 @@ public:
 
     // Where a button released at `p` settles.
     static Vec3 edgeTarget(Vec3 p);
+    static Vec3 rightHandEdgeTarget(Vec3 p);
     // The menu's height for a button at height y.
     static float menuHeight(float y);
 

@@ -29,8 +29,8 @@ std::string at(const ScriptCommand& c) {
 // Everything else (set, spawn, call, pref, queue, seed, tap by name...) would
 // let the file play the game instead of the player.
 std::string notAnInput(const ScriptCommand& c, int& scenes) {
-    static const std::set<std::string> inputs = {"recording", "end",     "size",  "daily", "clock",
-                                                 "frames",    "pointer", "focus", "answer"};
+    static const std::set<std::string> inputs = {"recording", "end",   "size",   "daily", "clock", "frames",
+                                                 "pointer",   "focus", "answer", "speed", "hand"};
     if (inputs.count(c.verb)) return "";
     if (c.verb == "scene") {
         if (c.args[0] != "game" || ++scenes > 1) return at(c) + ": a daily run is one round of the game scene";
@@ -64,6 +64,10 @@ Verdict verifyDailyRun(const std::string& recording, int today, const VerifyLimi
     for (const ScriptCommand& c : parsed.commands) {
         if (std::string e = notAnInput(c, scenes); !e.empty()) return refuse(e);
         if (c.verb == "daily") dailyLine = &c;
+        // The leaderboard compares rounds at the game's own speed only.
+        if (c.verb == "speed" && c.args[0] != "100")
+            return refuse("it was played at an assist speed (" + c.args[0] +
+                          " % of the game clock); assisted rounds do not enter the daily leaderboard");
         if (c.verb == "frames") frames += std::stoll(c.args[0]);
         if (c.verb == "expect" && c.args[0] == "state") claimed = c.args[3];
     }

@@ -3,6 +3,9 @@
 //
 //   screen_compare reduce SHOT.png OUT.png
 //       Writes the shot in the references' form: shrunk to 270 pixels wide.
+//   screen_compare tile SHEET.jpg COLUMNS SHOT.png...
+//       Writes the shots shrunk the same way side by side, COLUMNS to a row,
+//       as one JPEG to look at (tools/language-sheets.sh).
 //   screen_compare check SHOT.png REFERENCE.png SHEET.png
 //       The shot, shrunk the same way, must look like the reference. When it
 //       does not, SHEET.png shows reference | shot | differences side by side.
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,14 +260,66 @@ int checkCommand(const std::string& shotPath, const std::string& referencePath, 
     return 1;
 }
 
+int tileCommand(const std::string& sheetPath, const std::string& columnsText, const std::vector<std::string>& shots) {
+    constexpr int Gap = 6;
+    const int columns = std::atoi(columnsText.c_str());
+    if (columns < 1 || shots.empty()) {
+        std::fprintf(stderr, "tile needs a number of columns and at least one shot\n");
+        return 2;
+    }
+    std::vector<Picture> small;
+    for (const std::string& path : shots) {
+        std::string error;
+        Picture full, p;
+        if (!load(path, full, error) || !reduce(full, p, error)) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+            return 2;
+        }
+        if (!small.empty() && (p.w != small[0].w || p.h != small[0].h)) {
+            std::fprintf(stderr, "%s is not the shape of %s\n", path.c_str(), shots[0].c_str());
+            return 2;
+        }
+        small.push_back(std::move(p));
+    }
+    const int rows = (static_cast<int>(small.size()) + columns - 1) / columns;
+    const int across = std::min(columns, static_cast<int>(small.size()));
+    Picture sheet;
+    sheet.w = across * small[0].w + (across - 1) * Gap;
+    sheet.h = rows * small[0].h + (rows - 1) * Gap;
+    sheet.rgb.assign(static_cast<size_t>(sheet.w) * sheet.h * 3, 128);
+    for (size_t i = 0; i < small.size(); ++i) {
+        const int x0 = static_cast<int>(i) % columns * (small[0].w + Gap);
+        const int y0 = static_cast<int>(i) / columns * (small[0].h + Gap);
+        for (int y = 0; y < small[i].h; ++y)
+            for (int x = 0; x < small[i].w; ++x) std::copy_n(small[i].at(x, y), 3, sheet.at(x0 + x, y0 + y));
+    }
+    SurfaceHandle out(SDL_CreateRGBSurfaceWithFormat(0, sheet.w, sheet.h, 24, SDL_PIXELFORMAT_RGB24));
+    if (!out) {
+        std::fprintf(stderr, "%s\n", SDL_GetError());
+        return 2;
+    }
+    for (int y = 0; y < sheet.h; ++y)
+        for (int x = 0; x < sheet.w; ++x)
+            for (int c = 0; c < 3; ++c)
+                static_cast<Uint8*>(out->pixels)[y * out->pitch + x * 3 + c] = byte(sheet.at(x, y)[c]);
+    if (IMG_SaveJPG(out.get(), sheetPath.c_str(), 60) != 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", sheetPath.c_str(), IMG_GetError());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "reduce") return reduceCommand(args[1], args[2]);
     if (args.size() == 4 && args[0] == "check") return checkCommand(args[1], args[2], args[3]);
+    if (args.size() >= 4 && args[0] == "tile")
+        return tileCommand(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
     std::fprintf(stderr,
                  "usage: screen_compare reduce SHOT.png OUT.png\n"
-                 "       screen_compare check SHOT.png REFERENCE.png SHEET.png\n");
+                 "       screen_compare check SHOT.png REFERENCE.png SHEET.png\n"
+                 "       screen_compare tile SHEET.jpg COLUMNS SHOT.png...\n");
     return 2;
 }

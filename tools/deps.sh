@@ -7,6 +7,7 @@
 #   tools/deps.sh --browser  also Debian's chromium, for the page's tests
 #   tools/deps.sh --server   also what the score server builds on (cpp-httplib, SQLite, libpqxx)
 #                            and PostgreSQL, which its tests start
+#   tools/deps.sh --window   also Xvfb, xdotool and ImageMagick (tools/keyboard-window-check.sh)
 set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config
@@ -19,6 +20,7 @@ for a in "$@"; do
     --web) PACKAGES+=(emscripten brotli fonttools dpkg-dev nodejs npm) ;;
     --browser) PACKAGES+=(chromium) ;;
     --server) PACKAGES+=(libcpp-httplib-dev libsqlite3-dev libpqxx-dev postgresql) ;;
+    --window) PACKAGES+=(xvfb xdotool imagemagick) ;;
     *) echo "tools/deps.sh: unknown argument '$a'" >&2; exit 2 ;;
   esac
 done

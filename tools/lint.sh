@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 jobs="${TUMBO_JOBS:-$(nproc)}"
 
 sources() {
-  git ls-files '*.cpp' '*.h' | grep -E '^(platform|common|round|scoring|powerups|shop|menus|tutorial|app|server|tests|bench)/'
+  git ls-files '*.cpp' '*.h' | grep -E '^(platform|common|round|scoring|powerups|shop|menus|tutorial|sharing|app|server|tests|bench)/'
 }
 
 if [ "${1:-}" = "--fix" ]; then
@@ -38,7 +38,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 tidy_status=0
 run-clang-tidy-14 -p build/release -j "$jobs" -quiet \
-  "$(pwd)/(platform|common|round|scoring|powerups|shop|menus|tutorial|app|server)/" >"$log" 2>&1 || tidy_status=$?
+  "$(pwd)/(platform|common|round|scoring|powerups|shop|menus|tutorial|sharing|app|server)/" >"$log" 2>&1 || tidy_status=$?
 # run-clang-tidy prints each file's clang-tidy command line before its output.
 checked=$(grep -c '^clang-tidy-14 ' "$log" || true)
 if grep -q "warning:\|error:" "$log"; then

@@ -115,6 +115,14 @@ unpacked() {
 # ---- the libraries, built once into the prefix
 CMAKE_LIB=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Wno-dev)
 FLAGS_SDL2=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF)
+# The page draws through WebGL and reads neither gamepads nor sensors: SDL's
+# joystick, haptic, HID and sensor subsystems stay out, and so do the blitters
+# it keeps for surfaces the page never has (paletted, 16-bit, run-length and
+# YUV) and the generated ones for every blend and format pair (the generic
+# blitter, the same arithmetic, serves the software renderer that draws a page
+# without WebGL). A fifth of SDL's code.
+FLAGS_SDL2+=(-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
+            "-DCMAKE_C_FLAGS=-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0")
 FLAGS_FREETYPE=(-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON
                 -DFT_DISABLE_BROTLI=ON)
 # The page's FreeType reads two TrueType fonts cut down without hinting
@@ -151,6 +159,7 @@ stamp_text() {
   echo "freetype options off ${FREETYPE_OPTIONS_OFF[*]}"
   echo "image ${FLAGS_IMAGE[*]}"
   echo "ttf ${FLAGS_TTF[*]}"
+  echo "nanosvg headers"
   echo "json $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
 }
 
@@ -202,6 +211,9 @@ if [ "$(cat "$PREFIX/stamp" 2>/dev/null)" != "$STAMP" ]; then
   build_lib freetype "$PREFIX.build/freetype-source" "${FLAGS_FREETYPE[@]}"
   build_lib SDL2_image "$(unpacked libsdl2-image)" "${FLAGS_IMAGE[@]}"
   build_lib SDL2_ttf "$(unpacked libsdl2-ttf)" "${FLAGS_TTF[@]}"
+  # SDL_image's own SVG rasteriser, for the page's pictures drawn a slice a pass.
+  mkdir -p "$PREFIX/include/nanosvg"
+  cp "$(unpacked libsdl2-image)"/{nanosvg.h,nanosvgrast.h} "$PREFIX/include/nanosvg/"
   rm -rf "$PREFIX.build"
   echo "$STAMP" >"$PREFIX/stamp"
 else

@@ -29,14 +29,34 @@
     audio.node = node;
   }
 
+  function worklets() {
+    return typeof location !== 'undefined' && typeof AudioWorkletNode !== 'undefined' &&
+      new URLSearchParams(location.search).get('audio') !== 'sdl';
+  }
+  function makeContext() {
+    audio.context = new AudioContext({ sampleRate: Rate, latencyHint: 'interactive' });
+  }
+  // Making the context holds the main thread for about 0.1 s on a slow phone:
+  // it is made while the page waits for its wasm, once the loading card is on
+  // screen, not in the game's second frame. A context that cannot be made now
+  // is tried again (and said) then.
+  if (worklets() && typeof requestAnimationFrame === 'function') {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        try {
+          if (!audio.context) makeContext();
+        } catch (e) { /* said when the game opens its sound */ }
+      }, 0);
+    });
+  }
+
   // Returns -1 when the game is to use SDL's output instead, else how far to
   // mix ahead in milliseconds as ?audioahead=MS asks (0: the game's own).
   audio.open = function () {
-    if (typeof location === 'undefined' || typeof AudioWorkletNode === 'undefined') return -1;
+    if (!worklets()) return -1;
     var params = new URLSearchParams(location.search);
-    if (params.get('audio') === 'sdl') return -1;
     try {
-      audio.context = new AudioContext({ sampleRate: Rate, latencyHint: 'interactive' });
+      if (!audio.context) makeContext();
     } catch (e) {
       console.warn('tumbo: sound through SDL (no audio context at ' + Rate + ' Hz: ' + e + ')');
       return -1;

@@ -299,16 +299,32 @@ std::vector<float> renderEffect(const std::vector<Layer>& layers) {
 
 // A feedback echo on a looping buffer: it runs around the loop twice so the
 // echoes of the end carry on into the start, as they will when the clip loops.
-void applyLoopingEcho(std::vector<float>& track, const Echo& echo) {
-    const size_t n = track.size();
-    const size_t delay = std::min(n - 1, std::max<size_t>(1, static_cast<size_t>(echo.seconds * Rate)));
-    const std::vector<float> dry = track;
-    const float fb = static_cast<float>(echo.feedback);
-    for (int lap = 0; lap < 2; ++lap) {
-        for (size_t i = 0; i < delay; ++i) track[i] = dry[i] + fb * track[i + n - delay];
-        for (size_t i = delay; i < n; ++i) track[i] = dry[i] + fb * track[i - delay];
+// It runs some samples at a time, in the order a single pass takes them.
+class LoopingEcho {
+public:
+    LoopingEcho(std::vector<float>& track, const Echo& echo)
+        : track_(track),
+          dry_(track),
+          delay_(std::min(track.size() - 1, std::max<size_t>(1, static_cast<size_t>(echo.seconds * Rate)))),
+          fb_(static_cast<float>(echo.feedback)) {}
+
+    // Echoes up to `samples` more; true once both laps are done.
+    bool run(size_t samples) {
+        const size_t n = track_.size(), end = std::min(2 * n, at_ + samples);
+        for (; at_ < end; ++at_) {
+            const size_t i = at_ % n;
+            track_[i] = dry_[i] + fb_ * (i < delay_ ? track_[i + n - delay_] : track_[i - delay_]);
+        }
+        return at_ == 2 * n;
     }
-}
+
+private:
+    std::vector<float>& track_;
+    const std::vector<float> dry_;
+    size_t delay_;
+    float fb_;
+    size_t at_ = 0;  // laps times the length, then the sample
+};
 
 // A music loop synthesised a few thousand samples of a note at a time, so
 // that its synthesis can be spread over frames; done at once or in steps, the
@@ -347,7 +363,9 @@ public:
         }
         // The track's notes are all in: its echo, then the next track.
         if (t.echo) {
-            applyLoopingEcho(echoed_, *t.echo);
+            if (!echo_) echo_ = std::make_unique<LoopingEcho>(echoed_, *t.echo);
+            if (!echo_->run(EchoSamples)) return false;
+            echo_.reset();
             for (size_t i = 0; i < out_.size(); ++i) out_[i] += echoed_[i];
         }
         ++track_;
@@ -372,7 +390,8 @@ private:
     int repeat_ = 0;
     bool trackStarted_ = false;
     std::unique_ptr<NoteSynth> playing_;  // the note being added, some samples a step
-    static constexpr size_t StepSamples = 4096;
+    std::unique_ptr<LoopingEcho> echo_;   // the track's echo, some samples a step
+    static constexpr size_t StepSamples = 4096, EchoSamples = 32768;
     std::uint32_t seed_ = 1;
 };
 

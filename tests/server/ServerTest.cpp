@@ -13,13 +13,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/DailyRun.h"
+#include "app/ScoreLinks.h"
+#include "platform/Prefs.h"
+#include "sharing/DailySharing.h"
 #include "tests/unit/DailyRecordings.h"
+#include "tests/unit/TempFolder.h"
 
 extern char** environ;
 
@@ -77,6 +83,7 @@ public:
         ::waitpid(pid_, &status, 0);
         pid_ = 0;
     }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     httplib::Client client() const {
         httplib::Client c("127.0.0.1", port_);
         c.set_read_timeout(60, 0);
@@ -191,6 +198,55 @@ TEST(ScoresSqlite, RealRunsAreRankedByTheirReplayedScore) {
     EXPECT_TRUE(rows(db, "SELECT id FROM players WHERE token_hash = '" + ann.token + "'").empty());
 }
 
+// The game's own way to the server (a worker thread with cpp-httplib): with
+// no server there the run waits, untouched; with one, the first answer makes
+// the player and the run is ranked under the chosen name, once.
+TEST(ScoresSqlite, TheGameSendsAQueuedRunThroughItsOwnLink) {
+    TempFolder dir("game-link");
+    const std::string run = recordToday(20);
+    Prefs player;
+    SendQueue queue(dir.path() / "daily-runs.json");
+    DailySharing sharing(player, queue);
+    ASSERT_EQ(sharing.setName("Link Test"), "");
+    sharing.setOn(true);
+    // Played until the line goes silent: the run is not lost for want of an answer.
+    auto tickUntil = [&](DailySharing& s, const std::function<bool()>& done) {
+        for (double now = 0; now < 600 && !done(); now += 0.05) {
+            s.tick(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    {
+        ScoreServerProcess gone("sqlite:" + (dir.path() / "gone.db").string());
+        const std::string url = gone.url();
+        gone.stop(SIGTERM);
+        sharing.connect(url, openScoreLink(url));
+        sharing.runFinished(daily::todayUtc(), run, false);
+        sharing.tick(0);
+        ASSERT_TRUE(sharing.asking());
+        ASSERT_TRUE(tickUntil(sharing, [&] { return !sharing.asking(); }));
+        EXPECT_EQ(sharing.waiting(), 1u);
+        EXPECT_EQ(player.getText("SharePlayer"), "");
+    }
+    ScoreServerProcess s("sqlite:" + (dir.path() / "scores.db").string());
+    sharing.connect(s.url(), openScoreLink(s.url()));
+    ASSERT_TRUE(tickUntil(sharing, [&] { return sharing.waiting() == 0; })) << sharing.problem();
+    EXPECT_EQ(sharing.problem(), "");
+    EXPECT_EQ(player.getText("SharePlayer").size(), 16u);
+    auto top = s.client().Get("/v1/daily/" + daily::dateText(daily::todayUtc()) + "/top");
+    ASSERT_TRUE(top);
+    const json board = json::parse(top->body)["top"];
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board[0]["name"], "Link Test");
+    EXPECT_EQ(board[0]["score"], claimedScore(run));
+    // The day's board follows the ranked run.
+    ASSERT_TRUE(tickUntil(sharing, [&] { return sharing.rank().has_value(); }));
+    EXPECT_EQ(sharing.rank(), 1);
+    ASSERT_EQ(sharing.top().size(), 1u);
+    EXPECT_EQ(sharing.top()[0].name, "Link Test");
+}
+
 TEST(ScoresSqlite, RefusedRequestsStoreNothing) {
     TempFolder folder("scores");
     const fs::path db = folder.path() / "scores.db";
@@ -225,6 +281,9 @@ TEST(ScoresSqlite, RefusedRequestsStoreNothing) {
          "it is the daily run of 2020-01-01"},
         {"a changed data file", changedData, "another build's data files"},
         {"a field set", replaced(run, "scene game\n", "scene game\nset Score 90000\n"), "\"set\" is not an input"},
+        // what the game writes for a round at 80 % of the game clock
+        {"an assist speed", replaced(run, "\nclock ", "\nspeed 80\nclock "),
+         "played at an assist speed (80 % of the game clock); assisted rounds do not enter the daily leaderboard"},
     };
     for (const auto& f : forged) {
         Answer a = submit(server, ann, f.recording);

@@ -43,15 +43,34 @@ TEST(CommandLine, SecondsTakesAFiniteNumber) {
     EXPECT_DOUBLE_EQ(cl->seconds, 2.5);
 }
 
-TEST(CommandLine, RectsGoWithAScreenshot) {
+TEST(CommandLine, RectsGoWithAScreenshotOrAScript) {
     std::string error;
     auto cl = parse({"--screenshot", "out.png", "--rects", "out.json"}, error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->rects, "out.json");
+    cl = parse({"--headless", "--script", "pages.tumbo", "--rects", "reports"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->rects, "reports");
     EXPECT_FALSE(parse({"--headless", "--autoplay", "--rects", "out.json"}, error));
     EXPECT_NE(error.find("--rects goes with --screenshot"), std::string::npos) << error;
     EXPECT_FALSE(parse({"--screenshot", "out.png", "--rects"}, error));
     EXPECT_NE(error.find("--rects needs"), std::string::npos) << error;
+}
+
+// --language stands for the system's language in any mode.
+TEST(CommandLine, LanguageNamesTheSystemsLanguage) {
+    std::string error;
+    auto cl = parse({"--headless", "--script", "t.tumbo", "--language", "pt-BR"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->language, "pt-BR");
+    cl = parse({"--language", "de"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->language, "de");
+    EXPECT_EQ(parse({"--headless", "--autoplay"}, error)->language, "");
+    EXPECT_FALSE(parse({"--language"}, error));
+    EXPECT_NE(error.find("--language needs a language tag like de or pt-BR"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--language", ""}, error));
+    EXPECT_NE(error.find("--language needs a language tag"), std::string::npos) << error;
 }
 
 // --record writes play: in a window with or without the autoplay, and the headless autoplay.

@@ -47,8 +47,8 @@ TEST(DailyRun, DaysAreUtcDates) {
 }
 
 // Whatever the player's progress, the daily round starts from the same store;
-// only the looks and the sound switches come along.
-TEST(DailyRun, StartStateKeepsOnlyLooks) {
+// only the looks, the sound switches and the settings come along.
+TEST(DailyRun, StartStateKeepsOnlyLooksAndSettings) {
     Prefs player, store;
     player.setInt("TumboCoins", 3000);
     player.setInt("Bombs", 5);
@@ -57,12 +57,24 @@ TEST(DailyRun, StartStateKeepsOnlyLooks) {
     player.setInt("RainbowUse", 1);
     player.setInt("CurrentSkin", 3);
     player.setInt("Sound", 1);
+    player.setInt("ReducedMotion", 1);
+    player.setInt("SoundCuesSeen", 1);
     player.setInt("TutorialCheck", 0);
+    player.setInt("GameSpeed", 2);
+    player.setInt("LeftHand", 1);
+    player.setInt("TextSize", 1);
     store.setInt("TumboCoins", 40);
     daily::writeStartState(store, &player);
     EXPECT_EQ(store.getInt("TutorialCheck"), 1);
     EXPECT_EQ(store.getInt("CurrentSkin"), 3);
     EXPECT_EQ(store.getInt("Sound"), 1);
+    // The comfort settings change only how the round looks.
+    EXPECT_EQ(store.getInt("ReducedMotion"), 1);
+    EXPECT_EQ(store.getInt("SoundCuesSeen"), 1);
+    // The speed and the hand are written into the recording.
+    EXPECT_EQ(store.getInt("GameSpeed"), 2);
+    EXPECT_EQ(store.getInt("LeftHand"), 1);
+    EXPECT_EQ(store.getInt("TextSize"), 1);
     for (const char* key : {"TumboCoins", "Bombs", "SpaceShipEquipped", "ShieldUnlocked", "RainbowUse", "Music"})
         EXPECT_FALSE(store.hasKey(key)) << key;
     daily::writeStartState(store, nullptr);

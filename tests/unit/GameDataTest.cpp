@@ -176,6 +176,7 @@ const std::map<std::string, Vec3> ShownScales = {
     {"MusicOn", {0.16f, 0.16f, 1}},
     {"MusicOff", {0.16f, 0.16f, 1}},
     {"AboutUI", {0.483538f, 0.823608f, 1}},
+    {"SettingsUI", {1, 1, 1}},
     // mission-complete screen
     {"MissionBombBuyBtn", {0.165f, 0.192f, 0}},
     {"MissionSlowBuyBtn", {0.165f, 0.192f, 0}},
@@ -221,6 +222,8 @@ const std::map<std::string, Vec3> ShownScales = {
     {"SilverUse", {0.1830071f, 0.2216928f, 1}},
     {"GoldUseTrail", {0.1830071f, 0.2216928f, 1}},
     {"RainbowUse", {0.1830071f, 0.2216928f, 1}},
+    // the name keyboard page's key, which the page copies for every letter and digit
+    {"NameKey", {1, 1, 1}},
 };
 
 // A finger needs 9 mm: on a 68 mm-wide phone that is 9/68 (about 13 %) of the screen width.
@@ -311,7 +314,16 @@ TEST_F(ControlAreas, NeighboursDoNotOverlap) {
           {"game", "PauseMenu"},
           {"game", "SoundOff"},
           {"game", "MusicOff"},
-          {"game", "PauseAboutBtn"}}},
+          {"game", "PauseAboutBtn"},
+          {"game", "PauseSettingsBtn"}}},
+        {{{"title", "SettingReducedMotion"},
+          {"title", "SettingTextSize"},
+          {"title", "SettingLeftHand"},
+          {"title", "SettingGameSpeed"},
+          {"title", "SettingSoundCuesSeen"},
+          {"title", "SettingColourMarks"},
+          {"title", "SettingLanguage"},
+          {"title", "SettingsBackBtn"}}},
         {{{"game", "SoundOn"}, {"game", "MusicOn"}, {"game", "PauseMenu"}, {"game", "PauseAboutBtn"}}},
         {{{"game", "VelkoBtn"}, {"game", "MyBtn"}, {"game", "AboutCloseBtn"}}},
 

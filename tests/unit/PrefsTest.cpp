@@ -888,3 +888,47 @@ INSTANTIATE_TEST_SUITE_P(Ways, PrefsUnmovableTest, ::testing::Values(Unmovable::
                          });
 
 }  // namespace
+
+// The player's name and the score server's id and token are texts: they
+// round-trip, an older file without texts still loads whole, and a text that
+// is unusable costs only its own key, as a bad number does.
+TEST_F(PrefsFileTest, TextsRoundTripAndABadTextCostsOnlyItsKey) {
+    {
+        Prefs writer(file);
+        ASSERT_EQ(writer.load(), "");
+        writer.setInt("TumboCoins", 3000);
+        writer.setText("ShareName", "Ann \"Ace\" 2");
+        ASSERT_TRUE(writer.flush()) << writer.lastError();
+    }
+    Prefs reader(file);
+    ASSERT_EQ(reader.load(), "");
+    EXPECT_EQ(reader.getText("ShareName"), "Ann \"Ace\" 2");
+    EXPECT_EQ(reader.getInt("ShareName", 5), 5);
+    EXPECT_EQ(reader.getText("TumboCoins", "none"), "none");
+
+    writeBytes(file, R"({"format":"tumbo-prefs","version":1,"ints":{"TumboCoins":250},"reals":{}})");
+    Prefs old(file);
+    EXPECT_EQ(old.load(), "");
+    EXPECT_EQ(old.getInt("TumboCoins"), 250);
+    EXPECT_EQ(old.getText("ShareName"), "");
+
+    const struct {
+        std::string texts;
+        const char* reason;
+    } bad[] = {{R"("ShareName":7)", "text \"ShareName\" is not a string"},
+               {R"("ShareName":")" + std::string(300, 'a') + "\"", "longer than 256 bytes"},
+               {R"("TumboCoins":"x")", "key \"TumboCoins\" is both a text and a number"}};
+    for (const auto& c : bad) {
+        writeBytes(file, prefsWith(R"("ints":{"TumboCoins":250},"reals":{},"texts":{"SharePlayer":"0123abcd",)" +
+                                   c.texts + "}"));
+        Prefs damaged(file);
+        const std::string message = damaged.load();
+        EXPECT_NE(message.find("partly damaged"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(damaged.getText("SharePlayer"), "0123abcd") << c.reason;
+        EXPECT_FALSE(damaged.hasKey("ShareName")) << c.reason;
+    }
+    writeBytes(file, prefsWith(R"("ints":{"TumboCoins":250},"texts":["Ann"])"));
+    Prefs whole(file);
+    EXPECT_NE(whole.load().find("\"texts\" is not an object"), std::string::npos);
+}

@@ -11,38 +11,13 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "tests/unit/PressProbe.h"
 
 namespace {
 
-std::vector<std::string> log_;
-
-class PressProbe : public ComponentOf<PressProbe> {
-public:
-    int drags = 0;
-    void onPress() override { log_.push_back("press:" + object().name); }
-    void onDrag() override { ++drags; }
-    void onRelease() override { log_.push_back("release:" + object().name); }
-    void click() { log_.push_back("click:" + object().name); }
-    void hideSelf() { object().hide(); }
-};
-
-void registerProbe() {
-    auto& r = ComponentRegistry::instance();
-    if (r.find("PressProbe")) return;
-    r.add<PressProbe>("PressProbe").op<&PressProbe::click>("Click").op<&PressProbe::hideSelf>("HideSelf");
-}
-
-// A touch area of `size` x `size` at `pos`; a control when `clickOps` is not empty.
-std::unique_ptr<GameObject> area(const std::string& name, Vec3 pos, float size, std::vector<std::string> clickOps) {
-    auto o = std::make_unique<GameObject>();
-    o->name = name;
-    o->localPosition = pos;
-    o->trigger = Trigger{};
-    o->trigger->width = o->trigger->height = size;
-    o->addComponent(ComponentRegistry::instance().create("PressProbe"));
-    for (auto& op : clickOps) o->onClick.push_back(Binding{"", "", op});
-    return o;
-}
+// The probes' log under this file's short name.
+std::vector<std::string>& log_ = pressLog;
+const auto area = probeArea;
 
 const std::vector<std::string> Taken{"press:Button", "release:Button", "click:Button"};
 const std::vector<std::string> Nothing{};
@@ -50,7 +25,7 @@ const std::vector<std::string> Nothing{};
 class PressGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registerProbe();
+        registerPressProbe();
         w.makeCurrent();
         log_.clear();
         w.setPressHook([this](GameObject& o) { hooked.push_back(o.name); });

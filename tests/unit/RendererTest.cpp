@@ -236,12 +236,79 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererTint,
                                            TintCase{"HalfAlphaOverRed", "Red", {1, 1, 1, 0.5f}, {255, 128, 128}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- fill, rotation and mirroring
+// ---- marks over pictures
 
 struct Probe {
     Vec3 at;
     Rgb colour;
 };
+
+// A red square 2 units wide marked by a white square half its size, changed
+// the way objects change in play; probes are offsets from the square's centre.
+struct MarkCase {
+    const char* name;
+    bool shown;
+    Vec3 at;
+    void (*change)(GameObject& o);
+    std::vector<Probe> probes;
+};
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererMark : public RendererTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(RendererMark, FollowsItsPicture) {
+    const MarkCase& c = GetParam();
+    PictureMarks marks;
+    marks.byPicture["Red"] = PictureMark{"White", 0.5f};
+    const bool shown = c.shown;
+    marks.shown = [shown](const World&) { return shown; };
+    world.setPictureMarks(std::move(marks));
+    GameObject* o = addSprite("Red", c.at);
+    c.change(*o);
+    ASSERT_EQ(shoot(), "");
+    for (const Probe& p : c.probes) {
+        Vec3 where{c.at.x + p.at.x, c.at.y + p.at.y};
+        EXPECT_TRUE(near(at(where), p.colour, 6)) << "at (" << p.at.x << ", " << p.at.y << "): " << show(at(where));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererMark,
+    ::testing::Values(MarkCase{"Off", false, {0, 0}, [](GameObject&) {}, {{{0, 0}, Red}, {{0.8f, 0}, Red}}},
+                      MarkCase{"Moved",
+                               true,
+                               {1, 2},
+                               [](GameObject&) {},
+                               {{{0, 0}, White}, {{0.4f, -0.4f}, White}, {{0.7f, 0}, Red}, {{-1.3f, 0}, Black}}},
+                      MarkCase{"Scaled",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) {
+                                   o.localScale = {2, 2, 1};
+                               },
+                               {{{0.9f, 0.9f}, White}, {{1.2f, 0}, Red}}},
+                      MarkCase{"Turned",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) { o.localRotation = 45; },
+                               {{{0.58f, 0}, White}, {{0.42f, 0.42f}, Red}}},
+                      MarkCase{"FadedWithIt",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) { o.sprite->color.a = 0.5f; },
+                               {{{0, 0}, {191, 128, 128}}, {{0.8f, 0}, {128, 0, 0}}}},
+                      MarkCase{"HiddenWithIt", true, {0, 0}, [](GameObject& o) { o.hide(); }, {{{0, 0}, Black}}},
+                      MarkCase{"NotOnAPartFilledGauge",
+                               true,
+                               {0, 0},
+                               [](GameObject& o) {
+                                   o.sprite->fillMethod = FillMethod::Vertical;
+                                   o.sprite->fillAmount = 0.9f;
+                               },
+                               {{{0, 0}, Red}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- fill, rotation and mirroring
 
 struct FillCase {
     const char* name;

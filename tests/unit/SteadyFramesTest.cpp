@@ -115,6 +115,26 @@ TEST_P(SteadyFramesOnScreens, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
     EXPECT_EQ(score->label->text, std::to_string(roundState().Score));
 }
 
+// With the colour marks on, their pictures are readied with the scene's.
+TEST(SteadyFrames, AGameRoundWithColourMarksDrawsOnlyPicturesItsSceneReadied) {
+    GameHost host(onScreen(Small));
+    ASSERT_TRUE(host.load().empty());
+    host.prefs().setInt("TutorialCheck", 1);
+    host.prefs().setInt("ColourMarks", 1);
+    ASSERT_TRUE(host.loadScene("game"));
+    Autoplay player;
+    expectSteadyFrames(
+        host,
+        [&](long f) {
+            if (f > 0) player.afterFrame(host, 0);
+            if (f >= 60 * 35 || player.gameSeconds() >= 30) return false;
+            player.beforeFrame(host);
+            host.frame();
+            return true;
+        },
+        Small);
+}
+
 // The title's pages, panels and purchases, each press a second apart: what
 // they show and spawn was readied with the title. On a small screen only: on
 // larger ones a page's pictures are made as it opens (a hidden object's

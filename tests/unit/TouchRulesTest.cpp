@@ -1,6 +1,8 @@
 // Where the floating power button settles, and where its menu opens.
 #include <gtest/gtest.h>
 
+#include "platform/World.h"
+#include "round/HandSide.h"
 #include "scoring/Touch.h"
 
 namespace {
@@ -10,6 +12,8 @@ struct EdgeCase {
 };
 
 TEST(TouchRules, ReleasedButtonSettlesAgainstTheNearestEdge) {
+    World w;  // the round's hand side lives in it
+    w.makeCurrent();
     const EdgeCase cases[] = {
         {{-1.9f, 4.6f, -5}, {-1.9f, 5.58f, -5}},    // top band, between -2 and 2: straight up
         {{-2.5f, 4.6f, -5}, {-2.8f, 5.58f, -5}},    // top band, left of -2: top left corner
@@ -27,6 +31,27 @@ TEST(TouchRules, ReleasedButtonSettlesAgainstTheNearestEdge) {
         EXPECT_FLOAT_EQ(got.x, c.settles.x) << "released at " << c.release.x << ", " << c.release.y;
         EXPECT_FLOAT_EQ(got.y, c.settles.y) << "released at " << c.release.x << ", " << c.release.y;
         EXPECT_FLOAT_EQ(got.z, c.settles.z) << "keeps its depth";
+    }
+}
+
+// The left-hand layout mirrors every rule, the middle's too.
+TEST(TouchRules, LeftHandedButtonSettlesByTheMirroredRules) {
+    const EdgeCase cases[] = {
+        {{1.9f, 4.6f, -5}, {1.9f, 5.58f, -5}},    // top band, between -2 and 2: straight up
+        {{2.5f, 4.6f, -5}, {2.8f, 5.58f, -5}},    // top band, right of 2: top right corner
+        {{2.0f, 4.6f, -5}, {2.8f, 4.6f, -5}},     // exactly 2 in the band: the side rule
+        {{-2.0f, 4.6f, -5}, {-2.8f, 4.6f, -5}},   // exactly -2 likewise
+        {{0, 0, -5}, {2.8f, 0, -5}},              // the middle: x 0 goes right, away from the rest
+        {{-0.01f, 0.2f, -5}, {-2.8f, 0.2f, -5}},  // just left of the middle goes left
+        {{3.0f, -5.0f, -5}, {2.8f, -5.58f, -5}},  // bottom right corner
+    };
+    World w;
+    w.makeCurrent();
+    HandSide::start(true);
+    for (const auto& c : cases) {
+        Vec3 got = Touch::edgeTarget(c.release);
+        EXPECT_FLOAT_EQ(got.x, c.settles.x) << "released at " << c.release.x << ", " << c.release.y;
+        EXPECT_FLOAT_EQ(got.y, c.settles.y) << "released at " << c.release.x << ", " << c.release.y;
     }
 }
 

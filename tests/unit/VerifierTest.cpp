@@ -3,6 +3,13 @@
 // its reason.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "app/DailyRun.h"
+#include "app/GameHost.h"
+#include "app/Recorder.h"
+#include "app/ScriptParser.h"
+#include "app/ScriptRunner.h"
 #include "server/Verifier.h"
 #include "tests/unit/DailyRecordings.h"
 
@@ -111,4 +118,47 @@ TEST(Verifier, VerdictsTravelAsJson) {
     EXPECT_TRUE(back.finished);
     EXPECT_FALSE(parseVerdict("{\"accepted\": 1}", back));
     EXPECT_FALSE(parseVerdict("not json", back));
+}
+
+// A daily round played with the player's assist speed and left hand: its
+// recording names both, its replay obeys them (the clock runs at 80 % and the
+// pause button sits on the left), and the server refuses it for the speed.
+TEST(Verifier, AnAssistedDailyRunNamesItsSpeedAndIsRefused) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tumbo-assisted-" + std::to_string(::getpid()) + ".tumbo");
+    {
+        GameHost host(HostOptions{});
+        ASSERT_TRUE(host.load().empty());
+        Prefs player;
+        player.setInt("GameSpeed", 1);
+        player.setInt("LeftHand", 1);
+        daily::begin(host, host.prefs(), Day, &player);
+        Recorder recorder;
+        ASSERT_EQ(recorder.open(path.string()), "");
+        recorder.setDaily(Day, dataHash(host.roots()));
+        recorder.begin(host, daily::seedFor(Day), "game");
+        ASSERT_TRUE(host.loadScene("game"));
+        for (int i = 0; i < 600; ++i) {
+            host.frame();
+            recorder.stepped();
+        }
+        ASSERT_EQ(recorder.finish(host), "");
+    }
+    const std::string run = test_files::readBytes(path);
+    std::filesystem::remove(path);
+    EXPECT_NE(run.find("\nspeed 80\nhand left\n"), std::string::npos) << run.substr(0, 400);
+    EXPECT_NE(run.find("expect clock == 8\n"), std::string::npos) << "600 frames at 80 % are 8 s";
+
+    std::ostringstream out;
+    ScriptOptions o;
+    o.checkPictures = false;
+    std::string withPause = replaced(run, "# the state the run ended in\n",
+                                     "expect localpos Pausebtn -2.75 6 -5\nexpect text AssistTxt == \"Speed 80 %\"\n");
+    EXPECT_EQ(runParsedScript(parseScript(withPause), "assisted", o, out), 0) << out.str();
+
+    const Verdict v = check(run);
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.reason,
+              "it was played at an assist speed (80 % of the game clock); assisted rounds do not enter the daily "
+              "leaderboard");
 }

@@ -6,8 +6,10 @@
 # counts its texture uploads in steady frames (tests/web/uploads.js) and looks
 # for cache files in its memory (tests/web/cache-files.js); a phone with a
 # notch and a home bar gets a game that fills the canvas (tests/web/notch.js);
+# reduced motion starts from the system's choice (tests/web/reduced-motion.js);
 # copies of the site with a damaged scene and a damaged picture say so on the
-# page, and keep saying it (tests/web/start-failures.js).
+# page, and keep saying it (tests/web/start-failures.js); the daily run is
+# shared with a local tumbo-scores (tests/web/daily_share.js).
 #   tests/web/run.sh [SITE_DIR]
 # Installs chromium (Debian) and puppeteer-core (npm, into build/web/smoke/)
 # when missing. Needs the site built first (tools/web.sh --build-only) and the
@@ -55,5 +57,11 @@ NODE_PATH=$NODE_DIR/node_modules node tests/web/uploads.js "http://127.0.0.1:$PO
 NODE_PATH=$NODE_DIR/node_modules node tests/web/cache-files.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/page-start.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 NODE_PATH=$NODE_DIR/node_modules node tests/web/notch.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+# The daily run shared from the page with a local score server on SQLite
+# (the release build's tumbo-scores).
+NODE_PATH=$NODE_DIR/node_modules node tests/web/daily_share.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)" \
+  --scores "${TUMBO_SCORES:-$ROOT/build/release/server/tumbo-scores}"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/reduced-motion.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
+NODE_PATH=$NODE_DIR/node_modules node tests/web/page-texts.js "http://127.0.0.1:$PORT/" --chromium "$(command -v chromium)"
 # Copies of the site with one file damaged, each served on a port of its own.
 NODE_PATH=$NODE_DIR/node_modules node tests/web/start-failures.js "$SITE" --chromium "$(command -v chromium)"

@@ -237,7 +237,24 @@ async function desktop(browser, problems) {
   const cov = await coverage(page);
   check(coversAll(cov), 'the title draws over the whole letterboxed game area', cov);
   await mouseTap(page, await startControl(page));
-  check(await gameReady(page, 'game'), 'a click on the start control starts a round');
+  if (!check(await gameReady(page, 'game'), 'a click on the start control starts a round')) return;
+
+  // The keys work the page's controls as the desktop window's do: Escape
+  // presses the pause button, the arrows take the ring to Resume, Enter presses it.
+  if (!check(await waitFor(page, () => {
+    const o = window.tumbo.object('Pausebtn');
+    return o.found && o.shown;
+  }, null, 'pause button', 15000), 'the round shows its pause control')) return;
+  await settled(page, 'Pausebtn');
+  await page.keyboard.press('Escape');
+  if (!check(await waitFor(page, () => window.tumbo.state().timeScale === 0, null, 'the pause', 5000),
+             'Escape pauses the round', await state(page))) return;
+  await settled(page, 'PausePlay');
+  for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowUp');
+  await frames(page, 3);
+  await page.keyboard.press('Enter');
+  check(await waitFor(page, () => window.tumbo.state().timeScale === 1, null, 'the round again', 5000),
+        'the arrows and Enter press Resume', await state(page));
   await context.close();
 }
 

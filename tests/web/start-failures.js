@@ -43,7 +43,8 @@ function check(cond, what, detail) {
 function damagedSite(dir, c) {
   fs.cpSync(site, dir, { recursive: true });
   const js = fs.readFileSync(path.join(dir, 'index.js'), 'utf8');
-  const entry = js.match(new RegExp(`\\{"filename":"${c.file.replace(/[.]/g, '\\.')}","start":(\\d+),"end":(\\d+)`));
+  // The minified package list may write a round offset as 63e3.
+  const entry = js.match(new RegExp(`\\{"filename":"${c.file.replace(/[.]/g, '\\.')}","start":([\\de]+),"end":([\\de]+)`));
   if (!entry) throw new Error(`${c.file} is not in the site's data package`);
   const [start, end] = [Number(entry[1]), Number(entry[2])];
   const data = path.join(dir, 'index.data');

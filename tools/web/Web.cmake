@@ -15,6 +15,9 @@ endif()
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
+# SDL_image's SVG rasteriser, which the page runs a slice at a time
+# (platform/SvgRasterJob.cpp).
+find_path(TUMBO_NANOSVG_INCLUDE nanosvg/nanosvgrast.h REQUIRED)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static
                       SDL2::SDL2-static)

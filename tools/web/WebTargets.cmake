@@ -42,6 +42,7 @@ target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
   --shell-file ${TUMBO_WEB_SHELL}
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/progress-owner.js" "SHELL:--pre-js ${TUMBO_WEB_DIR}/prefs-sync.js"
   "SHELL:--pre-js ${TUMBO_WEB_DIR}/page-feel.js" "SHELL:--pre-js ${TUMBO_WEB_DIR}/audio-output.js"
+  "SHELL:--pre-js ${TUMBO_WEB_DIR}/score-fetch.js"
   "SHELL:--preload-file ${TUMBO_WEB_DATA}@/data"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets/pictures@/assets/pictures"
   "SHELL:--preload-file ${TUMBO_WEB_FONTS}/DejaVuSans.ttf@${TUMBO_FONT_DIR}/DejaVuSans.ttf"
@@ -50,19 +51,21 @@ target_link_options(tumbo PRIVATE ${TUMBO_WEB_COMMON_LINK}
 file(GLOB_RECURSE TUMBO_WEB_PAYLOAD CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/* ${PROJECT_SOURCE_DIR}/assets/pictures/*)
 set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_PAYLOAD} ${TUMBO_WEB_SHELL}
              ${TUMBO_WEB_DIR}/progress-owner.js ${TUMBO_WEB_DIR}/prefs-sync.js ${TUMBO_WEB_DIR}/page-feel.js
-             ${TUMBO_WEB_DIR}/audio-output.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
+             ${TUMBO_WEB_DIR}/audio-output.js ${TUMBO_WEB_DIR}/score-fetch.js ${TUMBO_WEB_FONTS}/DejaVuSans.ttf ${TUMBO_WEB_FONTS}/DejaVuSans-Bold.ttf)
 
 # The page's folder completed after each link: icons, manifest and the
 # service worker with this build's version (web/pwa/Site.cmake).
 find_program(TUMBO_RSVG_CONVERT rsvg-convert REQUIRED)
+file(GLOB TUMBO_WEB_LANG_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/lang/*.json)
 add_custom_command(TARGET tumbo POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_CURRENT_BINARY_DIR}/site -DWEB=${TUMBO_WEB_DIR}
           -DICON=${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg -DRSVG=${TUMBO_RSVG_CONVERT}
+          -DLANG_DIR=${PROJECT_SOURCE_DIR}/data/lang
           -P ${TUMBO_WEB_DIR}/pwa/Site.cmake
   VERBATIM)
 set_property(TARGET tumbo APPEND PROPERTY LINK_DEPENDS ${TUMBO_WEB_DIR}/pwa/sw.js.in ${TUMBO_WEB_DIR}/pwa/Site.cmake
              ${TUMBO_WEB_DIR}/pwa/manifest.webmanifest ${TUMBO_WEB_DIR}/audio-worklet.js
-             ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg)
+             ${PROJECT_SOURCE_DIR}/assets/icon/tumbo.svg ${TUMBO_WEB_LANG_FILES})
 
 # ---- Node: the real file system, synchronous start, exit code kept
 add_executable(tumbo-node main.cpp ${TUMBO_WEB_DIR}/hooks/PageHooks.cpp)

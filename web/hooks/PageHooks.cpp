@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/SystemSettings.h"
 #include "app/WindowLoop.h"
 #include "platform/Buzz.h"
 
@@ -25,6 +26,11 @@ const char* answer(const nlohmann::json& j) {
 
 void attachPageHooks(WindowLoop* loop) {
     attached = loop;
+    // Reduced motion starts as the browser's system asks for it.
+    startReducedMotion(loop->host().prefs(), EM_ASM_INT({
+                                                 return window.matchMedia &&
+                                                        window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+                                             }) != 0);
     // A buzz is the page's to give (Module.tumboBuzz: navigator.vibrate where
     // the browser has it): 0 a control's press, 1 a lost life.
     setBuzzHandler([](Buzz kind) {
@@ -88,7 +94,10 @@ EMSCRIPTEN_KEEPALIVE const char* tumbo_page_object(const char* name) {
     float x = 0, y = 0;
     w.worldToScreen(p, x, y);
     nlohmann::json j = {{"found", true}, {"shown", o->shown()}, {"x", x}, {"y", y}};
-    if (o->label) j["text"] = o->label->text;
+    if (o->label) {
+        j["text"] = o->label->text;
+        j["drawn"] = w.shownText(*o->label);  // in the language shown
+    }
     return answer(j);
 }
 

@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Completes the page's folder after the link (cmake -P, from the web targets):
 #   -DSITE=folder with index.html, index.js, index.wasm, index.data
 #   -DWEB=web/ (the templates in web/pwa/)  -DICON=assets/icon/tumbo.svg  -DRSVG=rsvg-convert
+#   -DLANG_DIR=data/lang (the game's language tables)
 # It adds the icons (the SVG and PNGs at 192 and 512 pixels), the web app
 # manifest, the sound's audio worklet and the service worker, whose version is
 # a hash of every other file.
@@ -21,6 +22,42 @@ file(SIZE ${SITE}/index.wasm wasm_bytes)
 file(READ ${SITE}/index.html page)
 string(REPLACE "@TUMBO_DATA_BYTES@" "${data_bytes}" page "${page}")
 string(REPLACE "@TUMBO_WASM_BYTES@" "${wasm_bytes}" page "${page}")
+# The page's own texts in every language: the entries of the game's tables
+# whose English the page shows (an element's data-text, a pageText('...') call),
+# by language code.
+file(READ ${LANG_DIR}/en.json english)
+string(JSON key_count LENGTH "${english}")
+math(EXPR last_key "${key_count} - 1")
+set(page_keys "")
+foreach(i RANGE ${last_key})
+  string(JSON key GET "${english}" ${i})
+  string(FIND "${page}" "data-text>${key}<" in_element)
+  string(FIND "${page}" "pageText('${key}'" in_script)
+  if(NOT in_element EQUAL -1 OR NOT in_script EQUAL -1)
+    list(APPEND page_keys "${key}")
+  endif()
+endforeach()
+set(page_texts "{}")
+file(GLOB tables ${LANG_DIR}/*.json)
+foreach(table ${tables})
+  get_filename_component(code ${table} NAME_WE)
+  if(code STREQUAL "en")
+    continue()
+  endif()
+  file(READ ${table} texts)
+  set(entries "{}")
+  foreach(key IN LISTS page_keys)
+    string(JSON text GET "${texts}" "${key}")
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(JSON entries SET "${entries}" "${key}" "\"${text}\"")
+  endforeach()
+  string(JSON page_texts SET "${page_texts}" "${code}" "${entries}")
+endforeach()
+# CMake writes JSON indented; the page's texts hold no line break, so the
+# breaks and indents go.
+string(REGEX REPLACE "\n *" "" page_texts "${page_texts}")
+string(REPLACE "@TUMBO_PAGE_TEXTS@" "${page_texts}" page "${page}")
 file(WRITE ${SITE}/index.html "${page}")
 
 # What plays offline is kept; the PNG icons are not: a phone takes them when

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the components of the sharing folder.
+void registerSharingComponents();
