@@ -216,7 +216,7 @@ bool Autoplay::usePowerUp(GameHost& host) {
         if (menu) return false;  // the menu is still opening
         wantedPowerUp_.clear();
     }
-    if (powerUpCooldown_ > 0 || Appear::StopPlanets == 1) return false;
+    if (powerUpCooldown_ > 0 || roundState().StopPlanets == 1) return false;
     GameObject* touch = w.find(obj::Touch);
     if (!live(touch)) return false;
     // The guided round's bomb step: open the menu and press the bomb.
@@ -232,11 +232,11 @@ bool Autoplay::usePowerUp(GameHost& host) {
     auto affordable = [&](const SavedKey& stock, int price) {
         return store::getInt(stock) > 0 || coins >= price + 200;
     };
-    if ((planets >= 15 || Appear::AstroidActive == 1) && affordable(keys::Bombs, prices::Bomb.coins))
+    if ((planets >= 15 || roundState().AstroidActive == 1) && affordable(keys::Bombs, prices::Bomb.coins))
         wantedPowerUp_ = obj::Outer_Bomb;
-    else if (planets >= 12 && Appear::SlowTimeActive == 0 && affordable(keys::Slows, prices::Slow.coins))
+    else if (planets >= 12 && roundState().SlowTimeActive == 0 && affordable(keys::Slows, prices::Slow.coins))
         wantedPowerUp_ = obj::Outer_HourGlass;
-    else if (live(w.find(tmpl::Alien.clone())) && Appear::AlienRepel == 0 && store::getInt(keys::Repels) > 0)
+    else if (live(w.find(tmpl::Alien.clone())) && roundState().AlienRepel == 0 && store::getInt(keys::Repels) > 0)
         wantedPowerUp_ = obj::Outer_Alien;
     if (wantedPowerUp_.empty()) return false;
     tap(host, *touch);
@@ -312,7 +312,7 @@ void Autoplay::beforeFrame(GameHost& host) {
     }
     // While a screen waits for its button, the board is not played.
     if (!waitingFor_.empty()) return;
-    if (Appear::isPaused) return;
+    if (roundState().isPaused) return;
     // A frozen storm waits for a touch on the steel planet.
     if (GameObject* steel = w.find(tmpl::SteelPlanet.clone()); live(steel) && w.timeScale() == 0) {
         tap(host, *steel);
@@ -348,31 +348,32 @@ void Autoplay::afterFrame(GameHost& host, double logicSeconds) {
         longestStall_ = std::max(longestStall_, seconds_ - lastProgress_);
         return;
     }
-    if (Appear::MissionCount > lastMissionCount_) sets_ += Appear::MissionCount - lastMissionCount_;
-    lastMissionCount_ = Appear::MissionCount;
-    if (Appear::TumboSaved > lastSaved_) saved_ += Appear::TumboSaved - lastSaved_;
-    lastSaved_ = Appear::TumboSaved;
+    if (roundState().MissionCount > lastMissionCount_) sets_ += roundState().MissionCount - lastMissionCount_;
+    lastMissionCount_ = roundState().MissionCount;
+    if (roundState().TumboSaved > lastSaved_) saved_ += roundState().TumboSaved - lastSaved_;
+    lastSaved_ = roundState().TumboSaved;
     float heart = store::getReal(keys::Heart);
     if (heart < lastHeart_) livesLost_ += lastHeart_ - heart;
     lastHeart_ = heart;
-    if (Appear::GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
-    if (Appear::timerend == 1 && lastTimerend_ == 0) ++gameOvers_;
-    lastTimerend_ = Appear::timerend;
-    lastGameOverCheck_ = Appear::GameOverCheck;
-    envReached_ = std::max(envReached_, Appear::Environment.get());
-    if (Appear::AstroidActive == 1 && lastStorm_ == 0 && Appear::PausedAstroids == 0) ++storms_;
-    lastStorm_ = Appear::AstroidActive == 1 || Appear::PausedAstroids == 1;
-    bestScore_ = std::max(bestScore_, Appear::Score.get());
-    if (Appear::TutorialScore > lastTutorialScore_) {
-        guidedTaps_ += Appear::TutorialScore - lastTutorialScore_;
+    if (roundState().GameOverCheck == 1 && lastGameOverCheck_ == 0) ++roundsLost_;
+    if (roundState().timerend == 1 && lastTimerend_ == 0) ++gameOvers_;
+    lastTimerend_ = roundState().timerend;
+    lastGameOverCheck_ = roundState().GameOverCheck;
+    envReached_ = std::max(envReached_, roundState().Environment);
+    if (roundState().AstroidActive == 1 && lastStorm_ == 0 && roundState().PausedAstroids == 0) ++storms_;
+    lastStorm_ = roundState().AstroidActive == 1 || roundState().PausedAstroids == 1;
+    bestScore_ = std::max(bestScore_, roundState().Score);
+    if (roundState().TutorialScore > lastTutorialScore_) {
+        guidedTaps_ += roundState().TutorialScore - lastTutorialScore_;
         lastProgress_ = seconds_;
     }
-    lastTutorialScore_ = Appear::TutorialScore;
-    if (guidedTaps_ > 0 && Appear::TutorialCheck == 1) guidedFinished_ = true;
-    if (Appear::Score != lastScore_ || Appear::LevelCount != lastLevel_ || Appear::TumboSaved != lastSaved_) {
+    lastTutorialScore_ = roundState().TutorialScore;
+    if (guidedTaps_ > 0 && roundState().TutorialCheck == 1) guidedFinished_ = true;
+    if (roundState().Score != lastScore_ || roundState().LevelCount != lastLevel_ ||
+        roundState().TumboSaved != lastSaved_) {
         lastProgress_ = seconds_;
-        lastScore_ = Appear::Score;
-        lastLevel_ = Appear::LevelCount;
+        lastScore_ = roundState().Score;
+        lastLevel_ = roundState().LevelCount;
     }
     longestStall_ = std::max(longestStall_, seconds_ - lastProgress_);
     if (seconds_ >= nextSample_) {
@@ -386,9 +387,9 @@ AutoplayReport Autoplay::report(GameHost& host) const {
     AutoplayReport r;
     r.seconds = seconds_;
     r.frames = frames_;
-    r.score = Appear::Score;
+    r.score = roundState().Score;
     r.bestScore = bestScore_;
-    r.level = Appear::LevelCount;
+    r.level = roundState().LevelCount;
     r.setsCompleted = sets_;
     r.environmentReached = envReached_;
     r.tumbonautsSaved = saved_;

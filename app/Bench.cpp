@@ -150,9 +150,9 @@ void keepBoardBusy(GameHost& host, long frame) {
                 break;
             }
     store::setReal(keys::PlanetCount, 20);
-    Appear::StopLerp = 0;
+    roundState().StopLerp = 0;
     // The score counts up every frame, so its label shows a new text each frame.
-    Appear::Score = Appear::Score + 3;
+    roundState().Score = roundState().Score + 3;
 }
 
 namespace {

@@ -55,15 +55,15 @@ void writeStartState(Prefs& store, const Prefs* player) {
 void begin(GameHost& host, Prefs& store, int day, const Prefs* player) {
     writeStartState(store, player);
     host.world().random().seed(seedFor(day));
-    Appear::DailyRun = 1;
+    roundState().DailyRun = 1;
     host.setDailyDay(day);
     host.fixedClock()->setDay(day);
     host.video().readyAnswer = false;
 }
 
-bool active() { return Appear::DailyRun == 1; }
-bool roundOver() { return active() && Appear::timerend == 1; }
-int score() { return Appear::Score; }
+bool active() { return roundState().DailyRun == 1; }
+bool roundOver() { return active() && roundState().timerend == 1; }
+int score() { return roundState().Score; }
 
 }  // namespace daily
 

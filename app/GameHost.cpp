@@ -27,19 +27,21 @@
 #include "shop/RegisterShop.h"
 #include "tutorial/GuidedRound.h"
 
-// Each folder registers its own components; this runs them all once.
+// Each folder registers its own components; this runs them all once, whichever
+// thread's host comes first.
 void registerAllComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerPlatformComponents();
-    TypeBuilder<Appear> appear = registerRoundComponents();
-    registerScoringComponents(appear);
-    registerPowerUpComponents(appear);
-    registerShopComponents();
-    registerMenuComponents();
-    registerTutorialComponents(appear);
-    registerSharingComponents();
+    static const bool done = [] {
+        registerPlatformComponents();
+        TypeBuilder<Appear> appear = registerRoundComponents();
+        registerScoringComponents(appear);
+        registerPowerUpComponents(appear);
+        registerShopComponents();
+        registerMenuComponents();
+        registerTutorialComponents(appear);
+        registerSharingComponents();
+        return true;
+    }();
+    (void)done;
 }
 
 GameHost::GameHost(HostOptions opts) : opts_(std::move(opts)) {
@@ -290,7 +292,7 @@ void GameHost::endDaily() {
         dailyRecorder_.finish(*this);
         dailyRecorder_.take();
     }
-    Appear::DailyRun = 0;
+    roundState().DailyRun = 0;
     dailyLoaded_ = false;
     if (dailyStore_) {
         world_->setPrefs(prefs_.get());

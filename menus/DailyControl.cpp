@@ -10,13 +10,13 @@ void DailyControl::onSceneStart() {
 }
 
 void DailyControl::StartDaily() {
-    DailyRequested = 1;
+    shared().DailyRequested = 1;
     world().setTimeScale(1);
     world().loadScene(1);
 }
 
 bool DailyControl::takeRequest() {
-    const bool was = DailyRequested == 1;
-    DailyRequested = 0;
+    const bool was = shared().DailyRequested == 1;
+    shared().DailyRequested = 0;
     return was;
 }

@@ -2,8 +2,8 @@
 // The title page's "Daily" control: shown once the guided round is done; a
 // press asks for the day's round. The game host answers the request when the
 // game scene loads (it owns the store the daily round plays on).
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class DailyControl : public ComponentOf<DailyControl> {
 public:
@@ -13,5 +13,13 @@ public:
     static bool takeRequest();
 
 private:
-    static inline ClassWide<int> DailyRequested{"DailyRequested", 0};
+    // Shared by every DailyControl of the world, held by the world (World::state).
+    struct Shared {
+        int DailyRequested = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("DailyRequested", &Shared::DailyRequested);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 };

@@ -19,7 +19,7 @@ void DeletePrefs::onCreated() { world().setTargetFrameRate(60); }
 // with the default ship flying in as at a first start.
 void DeletePrefs::Deletestuff() {
     world().prefs().eraseAllNow();
-    TitleVisit::onlyonce = 0;
+    TitleVisit::shared().onlyonce = 0;
     world().loadScene(world().currentScene());
 }
 

@@ -1,5 +1,5 @@
 // Registers the menus folder's components with their operations. Their
-// class-wide fields register themselves (ClassWide).
+// shared state registers its script names itself (World::state).
 #include "menus/RegisterMenus.h"
 
 #include "menus/DailyControl.h"

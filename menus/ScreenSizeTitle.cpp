@@ -5,7 +5,7 @@
 #include "platform/World.h"
 
 void ScreenSizeTitle::onSceneStart() {
-    aspect = screen::aspect();
+    shared().aspect = screen::aspect();
     if (!isTall()) return;
 
     using title::place;

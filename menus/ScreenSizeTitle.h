@@ -4,14 +4,22 @@
 // pages that move on and off the screen take their tall places from the title
 // menu when they are opened.
 #include "common/ScreenShape.h"
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class ScreenSizeTitle : public ComponentOf<ScreenSizeTitle> {
 public:
     // Height ÷ width measured at the last start of the title scene; 0 before the first.
-    static inline ClassWide<float> aspect{"ScreenSizeTitle.aspect", 0};
-    static bool isTall() { return screen::isTall(aspect); }
-    static bool isMoreThanTall() { return screen::isMoreThanTall(aspect); }
+    // Shared by every ScreenSizeTitle of the world, held by the world (World::state).
+    struct Shared {
+        float aspect = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("ScreenSizeTitle.aspect", &Shared::aspect);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
+    static bool isTall() { return screen::isTall(shared().aspect); }
+    static bool isMoreThanTall() { return screen::isMoreThanTall(shared().aspect); }
     void onSceneStart() override;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Numbered temporaries get a per-process counter so two writes never share a name.
-unsigned tempCounter = 0;
+// Numbered temporaries get a per-process counter so two writes never share a
+// name, whichever threads they run on.
+std::atomic<unsigned> tempCounter = 0;
 
 std::string errnoText(int err) { return std::strerror(err); }
 

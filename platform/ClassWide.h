@@ -23,32 +23,6 @@
 
 namespace classwide_detail {
 template <class T>
-inline constexpr bool scriptable =
-    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, Vec3>;
-
-template <class T>
-void expose(const std::string& name, T* p, StaticFieldTable& table) {
-    table[name] = p;
-    if constexpr (std::is_same_v<T, Vec3>) {
-        table[name + ".x"] = &p->x;
-        table[name + ".y"] = &p->y;
-        table[name + ".z"] = &p->z;
-    }
-}
-
-template <class T>
-class Slot : public ClassWideSlot {
-public:
-    explicit Slot(const T& start) : start_(start), value_(start) {}
-    void* value() override { return &value_; }
-    void resetToProgramStart() override { value_ = start_; }
-
-private:
-    const T start_;
-    T value_;
-};
-
-template <class T>
 std::size_t declare(std::string scriptName, T start) {
     ClassWideDeclarations::Declaration d;
     d.make = [start] { return std::make_unique<Slot<T>>(start); };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -141,13 +142,30 @@ std::string setField(ObjectRef& f, const nlohmann::json& v);
 std::string setField(TemplateRef& f, const nlohmann::json& v);
 std::string setField(std::vector<std::string>& f, const nlohmann::json& v);
 
+template <class Fn>
+struct MemberOf;
+template <class C>
+struct MemberOf<void (C::*)()> {
+    using Class = C;
+};
+
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& t) : t_(t) {}
-    template <void (T::*Fn)()>
+    // An operation of T, or of a part of T's work kept in a class of its own
+    // (a subsystem): the part is made on the component for the call, Part(T&),
+    // so the operation still runs on the object it was called on.
+    template <auto Fn>
     TypeBuilder& op(const std::string& name) {
-        t_.ops[name] = [](Component& c) { (static_cast<T&>(c).*Fn)(); };
+        using Part = typename MemberOf<decltype(Fn)>::Class;
+        if constexpr (std::is_base_of_v<Part, T>)
+            t_.ops[name] = [](Component& c) { (static_cast<T&>(c).*Fn)(); };
+        else
+            t_.ops[name] = [](Component& c) {
+                Part part(static_cast<T&>(c));
+                (part.*Fn)();
+            };
         operationSlot<Fn>() = {t_.name, name};
         return *this;
     }

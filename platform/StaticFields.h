@@ -1,16 +1,18 @@
 #pragma once
-// The components' class-wide state, as one world holds it.
+// The components' shared state, as one world holds it.
 //
-// Every ClassWide field (platform/ClassWide.h) is declared once for the program:
-// its index, its program-start value and its script name. The values live here,
-// one set per world, so two worlds in one process play two games apart. Scripts
-// and reports reach them by name: "multiplyer" (the round state) or
-// "ScreenSizeGame.aspect".
+// A typed state object (World::state<T>(), as the round's RoundState) and
+// every ClassWide field (platform/ClassWide.h) are declared once for the
+// program: an index, the program-start value and the script names. The values
+// live here, one set per world, so two worlds in one process play two games
+// apart. Scripts and reports reach them by name: "multiplyer" (the round
+// state) or "ScreenSizeGame.aspect".
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,35 @@ public:
     virtual void* value() = 0;
     virtual void resetToProgramStart() = 0;
 };
+
+namespace classwide_detail {
+template <class T>
+inline constexpr bool scriptable =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, Vec3>;
+
+template <class T>
+void expose(const std::string& name, T* p, StaticFieldTable& table) {
+    table[name] = p;
+    if constexpr (std::is_same_v<T, Vec3>) {
+        table[name + ".x"] = &p->x;
+        table[name + ".y"] = &p->y;
+        table[name + ".z"] = &p->z;
+    }
+}
+
+template <class T>
+class Slot : public ClassWideSlot {
+public:
+    explicit Slot(const T& start) : start_(start), value_(start) {}
+    void* value() override { return &value_; }
+    void resetToProgramStart() override { value_ = start_; }
+
+private:
+    const T start_;
+    T value_;
+};
+
+}  // namespace classwide_detail
 
 // The program's list of class-wide fields, filled as the program starts (each
 // ClassWide declares itself) and read by every world.
@@ -90,3 +121,24 @@ private:
     std::vector<void*> values_;  // each slot's value, for a lookup without a virtual call
     StaticFieldTable named_;
 };
+
+// A typed state object: T's default value is its program-start value, and
+//     template <class Name> static void scriptNames(Name name) { name("Score", &T::Score); ... }
+// lists the members scripts reach (int, float, bool and Vec3).
+template <class T>
+std::size_t declareWorldState() {
+    ClassWideDeclarations::Declaration d;
+    d.make = [] { return std::make_unique<classwide_detail::Slot<T>>(T{}); };
+    d.expose = [](void* v, StaticFieldTable& table) {
+        T& state = *static_cast<T*>(v);
+        // A member of T or of a part T is made of.
+        T::scriptNames([&](const std::string& name, auto member) {
+            static_assert(classwide_detail::scriptable<std::remove_reference_t<decltype(state.*member)>>,
+                          "scripts reach only int, float, bool and Vec3 members");
+            classwide_detail::expose(name, &(state.*member), table);
+        });
+    };
+    return ClassWideDeclarations::declare(std::move(d));
+}
+template <class T>
+inline const std::size_t worldStateIndex = declareWorldState<T>();

@@ -42,7 +42,8 @@ public:
     ~World();
 
     // The world the components talk to: the one running a frame, a scene load
-    // or an app event (each host makes its own current first).
+    // or an app event on this thread (each host makes its own current first), so
+    // worlds on two threads run at once.
     static World& current() {
         if (!current_) noWorld();
         return *current_;
@@ -50,7 +51,13 @@ public:
     static World* currentOrNull() { return current_; }
     void makeCurrent() { current_ = this; }
 
-    // The components' class-wide state in this world (platform/ClassWide.h).
+    // The components' shared state in this world: a typed state object, made at
+    // its program-start value with the world (platform/StaticFields.h), and the
+    // class-wide fields (platform/ClassWide.h).
+    template <class T>
+    T& state() {
+        return staticFields_.template at<T>(worldStateIndex<T>);
+    }
     StaticFields& staticFields() { return staticFields_; }
 
     // ---- services the app wires in (all optional; defaults are harmless doubles)
@@ -248,7 +255,7 @@ public:
 
 private:
     [[noreturn]] static void noWorld();
-    static inline World* current_ = nullptr;
+    static inline thread_local World* current_ = nullptr;
 
     void addToWorld(GameObject* obj);
     void registerTree(GameObject* obj);

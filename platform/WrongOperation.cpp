@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -51,7 +52,9 @@ void report(const char* action, const GameObject* target, const std::string& com
         std::fflush(stderr);
         std::abort();
     }
-    // Once per name: the same typo runs every frame in a long session.
+    // Once per name: the same typo runs every frame in a long session (of any thread's world).
+    static std::mutex m;
+    std::lock_guard<std::mutex> lock(m);
     if (seen().insert(componentType + "/" + op).second)
         std::fprintf(stderr, "tumbo: wrong operation name: %s (reported once)\n", message.c_str());
 }

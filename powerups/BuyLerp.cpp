@@ -11,8 +11,8 @@ void glide(GameObject& obj, Vec3 target) {
 }
 }  // namespace
 
-void BuyCoinLerp::onCreated() { Cointo = {0, -1.19f, 0}; }
-void BuyCoinLerp::update() { glide(object(), Cointo); }
+void BuyCoinLerp::onCreated() { shared().Cointo = {0, -1.19f, 0}; }
+void BuyCoinLerp::update() { glide(object(), shared().Cointo); }
 
-void BuyItemLerp::onCreated() { Cointo = {HandSide::x(-1.06f), 5.5f, -3.98f}; }
-void BuyItemLerp::update() { glide(object(), Cointo); }
+void BuyItemLerp::onCreated() { shared().Cointo = {HandSide::x(-1.06f), 5.5f, -3.98f}; }
+void BuyItemLerp::update() { glide(object(), shared().Cointo); }

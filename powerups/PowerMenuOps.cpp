@@ -29,12 +29,12 @@ void colourButtons(const PowerUpButtons& p, int alpha) {
 }
 
 void resumeFromMenu() {
-    Appear::StopPlanets = 0;
-    Appear::StopLerp = 0;
+    roundState().StopPlanets = 0;
+    roundState().StopLerp = 0;
     scene::hide(obj::PowerUpBackground);
-    if (Appear::PausedAstroids == 1) {
-        Appear::AstroidActive = 1;
-        Appear::PausedAstroids = 0;
+    if (roundState().PausedAstroids == 1) {
+        roundState().AstroidActive = 1;
+        roundState().PausedAstroids = 0;
     }
 }
 
@@ -43,13 +43,13 @@ void resumeFromMenu() {
 void Appear::PowerBackgroundTouch() {
     scene::show(obj::Touch, {0.7f, 0.7f, 1});
     scene::destroy(tmpl::PowerUI.clone());
-    StopPlanets = 0;
-    StopLerp = 0;
+    roundState().StopPlanets = 0;
+    roundState().StopLerp = 0;
     scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
     scene::hide(obj::PowerUpBackground);
-    if (PausedAstroids == 1) {
-        AstroidActive = 1;
-        PausedAstroids = 0;
+    if (roundState().PausedAstroids == 1) {
+        roundState().AstroidActive = 1;
+        roundState().PausedAstroids = 0;
     }
     for (const std::string& n : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(n);
     schedule<&Appear::fade>(3);
@@ -67,19 +67,19 @@ void Appear::PowerUpTouch() {
 void Appear::TouchAppear() { scene::show(obj::Touch, {0.7f, 0.7f, 1}); }
 
 void Appear::ItemsCheck() {
-    TumboCoins = store::getInt(keys::TumboCoins);
+    roundState().TumboCoins = store::getInt(keys::TumboCoins);
     // The guided round's menu offers its bomb whatever the stock and coins.
     const bool lessonMenu = scene::exists(tmpl::TutPowerUI.clone());
     for (const auto& p : powerUps) {
-        bool available =
-            store::getInt(p.stock) > 0 || TumboCoins >= p.price || (lessonMenu && &p.stock == &keys::Bombs);
+        bool available = store::getInt(p.stock) > 0 || roundState().TumboCoins >= p.price ||
+                         (lessonMenu && &p.stock == &keys::Bombs);
         colourButtons(p, available ? 255 : 75);
     }
 }
 
 void Appear::CoinsCheck() {
-    TumboCoins = store::getInt(keys::TumboCoins);
-    Bombs = store::getInt(keys::Bombs);
+    roundState().TumboCoins = store::getInt(keys::TumboCoins);
+    roundState().Bombs = store::getInt(keys::Bombs);
     for (const auto& p : powerUps)
-        if (TumboCoins >= p.price) colourButtons(p, 255);
+        if (roundState().TumboCoins >= p.price) colourButtons(p, 255);
 }

@@ -2,8 +2,8 @@
 // The power-up operations: stock, the three ways to buy, and using them. In the
 // game scene it sits on the power-up menu ("PowerUI" template), beside a copy
 // of the round controller component; on the title scene it serves the items page.
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class Appear;
 
@@ -12,11 +12,23 @@ public:
     // ==== purchases (powerups/PowerUpPurchases.cpp)
     // Working copies of the saved stocks and coins; every operation reloads
     // them from the store before it decides.
-    static inline ClassWide<int> Bombs{"PowerUI.Bombs", 0};
-    static inline ClassWide<int> Slows{"PowerUI.Slows", 0};
-    static inline ClassWide<int> Repels{"PowerUI.Repels", 0};
-    static inline ClassWide<int> Skips{"PowerUI.Skips", 0};
-    static inline ClassWide<int> TumboCoins{"PowerUI.TumboCoins", 0};
+    // Shared by every PowerUI of the world, held by the world (World::state).
+    struct Shared {
+        int Bombs = 0;
+        int Slows = 0;
+        int Repels = 0;
+        int Skips = 0;
+        int TumboCoins = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("PowerUI.Bombs", &Shared::Bombs);
+            name("PowerUI.Slows", &Shared::Slows);
+            name("PowerUI.Repels", &Shared::Repels);
+            name("PowerUI.Skips", &Shared::Skips);
+            name("PowerUI.TumboCoins", &Shared::TumboCoins);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     ObjectRef BombAmountTxt, SlowAmountTxt, RepelAmountTxt, SkipAmountTxt;  // the menu's stock labels
     ObjectRef TumbocoinsTxt;                                                // the items page's coin counter

@@ -18,7 +18,7 @@ namespace {
 
 // One column of the power-up table.
 struct PowerUpGoods {
-    ClassWide<int>* stock;
+    int PowerUI::Shared::*stock;  // PowerUI's working copy of the saved stock
     const SavedKey& key;
     int price;
     const ObjectName& panel;          // in-round buy panel
@@ -30,26 +30,26 @@ struct PowerUpGoods {
     const OperationName& useOp;
 };
 
-const PowerUpGoods bomb{&PowerUI::Bombs,        keys::Bombs,
-                        prices::Bomb.coins,     obj::BombUI,
-                        obj::BombAmount,        obj::BombBuyBtn,
-                        obj::MissionBombBuyBtn, {-1.7f, -4.705f, -2},
-                        obj::BombValue,         operation<&PowerUI::BombUse>()};
-const PowerUpGoods slow{&PowerUI::Slows,        keys::Slows,
-                        prices::Slow.coins,     obj::SlowUI,
-                        obj::SlowAmount,        obj::SlowBuyBtn,
-                        obj::MissionSlowBuyBtn, {0.2f, -4.705f, -2},
-                        obj::HourGlassValue,    operation<&PowerUI::SlowUse>()};
-const PowerUpGoods repel{&PowerUI::Repels,        keys::Repels,
-                         prices::Repel.coins,     obj::RepelUI,
-                         obj::RepelAmount,        obj::RepelBuyBtn,
-                         obj::MissionRepelBuyBtn, {2.01f, -4.705f, -2},
-                         obj::RepelValue,         operation<&PowerUI::RepelUse>()};
-const PowerUpGoods skip{&PowerUI::Skips,        keys::Skips,
-                        prices::Skip.coins,     obj::SkipUI,
-                        obj::SkipAmount,        obj::SkipBuyBtn,
-                        obj::MissionSkipBuyBtn, {1.6f, -4.705f, -2},
-                        obj::SkipValue,         operation<&PowerUI::SkipUse>()};
+const PowerUpGoods bomb{&PowerUI::Shared::Bombs, keys::Bombs,
+                        prices::Bomb.coins,      obj::BombUI,
+                        obj::BombAmount,         obj::BombBuyBtn,
+                        obj::MissionBombBuyBtn,  {-1.7f, -4.705f, -2},
+                        obj::BombValue,          operation<&PowerUI::BombUse>()};
+const PowerUpGoods slow{&PowerUI::Shared::Slows, keys::Slows,
+                        prices::Slow.coins,      obj::SlowUI,
+                        obj::SlowAmount,         obj::SlowBuyBtn,
+                        obj::MissionSlowBuyBtn,  {0.2f, -4.705f, -2},
+                        obj::HourGlassValue,     operation<&PowerUI::SlowUse>()};
+const PowerUpGoods repel{&PowerUI::Shared::Repels, keys::Repels,
+                         prices::Repel.coins,      obj::RepelUI,
+                         obj::RepelAmount,         obj::RepelBuyBtn,
+                         obj::MissionRepelBuyBtn,  {2.01f, -4.705f, -2},
+                         obj::RepelValue,          operation<&PowerUI::RepelUse>()};
+const PowerUpGoods skip{&PowerUI::Shared::Skips, keys::Skips,
+                        prices::Skip.coins,      obj::SkipUI,
+                        obj::SkipAmount,         obj::SkipBuyBtn,
+                        obj::MissionSkipBuyBtn,  {1.6f, -4.705f, -2},
+                        obj::SkipValue,          operation<&PowerUI::SkipUse>()};
 
 constexpr Vec3 AmountScale{1.86667f, 1.866667f, 0};
 constexpr Vec3 PriceTextScale{0.01f, 0.01f, 1};
@@ -58,8 +58,8 @@ constexpr Vec3 BackdropScale{0.8f, 0.8f, 1};
 
 // Power-ups sell with the purchase sound "SoundGold"; both screens keep the
 // balance's working copy in PowerUI.
-Wallet wallet() { return Wallet{PowerUI::TumboCoins, tmpl::SoundGold}; }
-Wallet::Item unitOf(const PowerUpGoods& g) { return {g.price, g.key, g.stock->ptr()}; }
+Wallet wallet() { return Wallet{PowerUI::shared().TumboCoins, tmpl::SoundGold}; }
+Wallet::Item unitOf(const PowerUpGoods& g) { return {g.price, g.key, &(PowerUI::shared().*g.stock)}; }
 
 // The status text after a purchase says what it took.
 std::string spentText(const PowerUpGoods& g) { return "- " + std::to_string(g.price); }
@@ -103,7 +103,7 @@ void PowerUI::StockDisplay() {
     };
     for (Display d : {Display{bomb, BombAmountTxt}, Display{slow, SlowAmountTxt}, Display{repel, RepelAmountTxt},
                       Display{skip, SkipAmountTxt}}) {
-        int& stock = *d.goods.stock;
+        int& stock = PowerUI::shared().*d.goods.stock;
         stock = store::getInt(d.goods.key);
         GameObject* label = scene::find(d.goods.amountLabel);
         GameObject* badge = scene::find(d.goods.buyBadge);
@@ -118,7 +118,7 @@ void PowerUI::StockDisplay() {
         }
     }
     // A menu opened while slow time runs has no slow-time button to press again.
-    if (Appear::SlowTimeActive == 1)
+    if (roundState().SlowTimeActive == 1)
         for (const std::string& n : NameList{obj::Outer_HourGlass, obj::Outer_HourGlass_BTN})
             if (GameObject* o = object().findInTree(n)) o->hide();
     // The buttons show at once what the balance pays for.
@@ -132,8 +132,8 @@ void PowerUI::Pausegame() {
     scene::hide(obj::Pausebtn);
     if (!missionCompleteShowing()) {
         scene::show(obj::PowerUpBackground, BackdropScale);
-        Appear::StopLerp = 1;
-        if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+        roundState().StopLerp = 1;
+        if (roundState().AstroidActive == 1) roundState().PausedAstroids = 1;
     } else {
         scene::show(obj::DisableBackground, BackdropScale);
     }
@@ -141,11 +141,11 @@ void PowerUI::Pausegame() {
 
 void PowerUI::unPausegame() {
     if (missionCompleteShowing()) return;
-    Appear::StopPlanets = 0;
+    roundState().StopPlanets = 0;
     scene::show(obj::Pausebtn, PausebtnScale);
     scene::hide(obj::PowerUpBackground);
-    Appear::StopLerp = 0;
-    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 0;
+    roundState().StopLerp = 0;
+    if (roundState().AstroidActive == 1) roundState().PausedAstroids = 0;
 }
 
 // ---- in-round panel and mission-complete screen
@@ -157,7 +157,7 @@ void buyInRound(PowerUI& ui, const PowerUpGoods& g) {
     // cover the price.
     wallet().buyOffered(unitOf(g));
     scene::hide(g.buyBadge);
-    scene::setText(g.amountLabel, std::to_string(g.stock->get()));
+    scene::setText(g.amountLabel, std::to_string(PowerUI::shared().*g.stock));
     scene::show(g.amountLabel, AmountScale);
     if (!missionCompleteShowing()) {
         // The unit just bought is used at once, then the round resumes.
@@ -177,7 +177,7 @@ void missionFeedback(PowerUI& ui, const PowerUpGoods& g) {
     }
     if (GameObject* o = playClip(obj::GoldStatusTxt, "notenoughgold")) ui.animator = ObjectRef{o->name, o->id()};
     if (GameObject* o = playClip(g.amountLabel, "ItemAnim")) ui.animator = ObjectRef{o->name, o->id()};
-    if (PowerUI::TumboCoins < g.price) scene::hide(g.missionButton);
+    if (PowerUI::shared().TumboCoins < g.price) scene::hide(g.missionButton);
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void PowerUI::SkipBuy() { buyInRound(*this, skip); }
 void PowerUI::BombBuyMission() {
     // Only the bomb reloads the balance; the others judge it from the working
     // copy the purchase just before has set.
-    TumboCoins = store::getInt(keys::TumboCoins);
+    shared().TumboCoins = store::getInt(keys::TumboCoins);
     missionFeedback(*this, bomb);
 }
 void PowerUI::SlowBuyMission() { missionFeedback(*this, slow); }

@@ -13,6 +13,7 @@
 #include "powerups/NotEnoughGold.h"
 #include "powerups/PowerUI.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 // What differs between the four power-ups when one is pressed.
 struct PowerUpKind {
     const SavedKey& stockKey;
-    ClassWide<int>& stock;          // PowerUI's working copy of the saved stock
+    int PowerUI::Shared::*stock;    // PowerUI's working copy of the saved stock
     int price;                      // the balance that buys one more
     const ObjectName& buyPanel;     // offered at stock 0
     const ObjectName& buyBadge;     // the menu's badge shown once the last unit is gone
@@ -29,14 +30,17 @@ struct PowerUpKind {
     const OperationName* effect;    // the round-controller operation the use schedules; null for the bomb
 };
 
-const PowerUpKind Bomb{keys::Bombs,     PowerUI::Bombs,  prices::Bomb.coins,     obj::BombUI,
-                       obj::BombBuyBtn, obj::BombAmount, obj::MissionBombBuyBtn, nullptr};
-const PowerUpKind Slow{keys::Slows,     PowerUI::Slows,  prices::Slow.coins,     obj::SlowUI,
-                       obj::SlowBuyBtn, obj::SlowAmount, obj::MissionSlowBuyBtn, &operation<&Appear::SlowTimePress>()};
-const PowerUpKind Repel{keys::Repels,     PowerUI::Repels,  prices::Repel.coins,     obj::RepelUI,
-                        obj::RepelBuyBtn, obj::RepelAmount, obj::MissionRepelBuyBtn, &operation<&Appear::RepelOn>()};
-const PowerUpKind Skip{keys::Skips,     PowerUI::Skips,  prices::Skip.coins,     obj::SkipUI,
-                       obj::SkipBuyBtn, obj::SkipAmount, obj::MissionSkipBuyBtn, &operation<&Appear::SkipMission>()};
+const PowerUpKind Bomb{keys::Bombs,     &PowerUI::Shared::Bombs, prices::Bomb.coins,     obj::BombUI,
+                       obj::BombBuyBtn, obj::BombAmount,         obj::MissionBombBuyBtn, nullptr};
+const PowerUpKind Slow{
+    keys::Slows,     &PowerUI::Shared::Slows, prices::Slow.coins,     obj::SlowUI,
+    obj::SlowBuyBtn, obj::SlowAmount,         obj::MissionSlowBuyBtn, &operation<&Appear::SlowTimePress>()};
+const PowerUpKind Repel{
+    keys::Repels,     &PowerUI::Shared::Repels, prices::Repel.coins,     obj::RepelUI,
+    obj::RepelBuyBtn, obj::RepelAmount,         obj::MissionRepelBuyBtn, &operation<&Appear::RepelOn>()};
+const PowerUpKind Skip{
+    keys::Skips,     &PowerUI::Shared::Skips, prices::Skip.coins,     obj::SkipUI,
+    obj::SkipBuyBtn, obj::SkipAmount,         obj::MissionSkipBuyBtn, &operation<&Appear::SkipMission>()};
 
 const ObjectName* const MissionButtons[] = {&obj::MissionBombBuyBtn, &obj::MissionSlowBuyBtn, &obj::MissionRepelBuyBtn,
                                             &obj::MissionSkipBuyBtn};
@@ -62,7 +66,7 @@ void scheduleOnAppear(PowerUI& ui, const OperationName& op) {
 
 // The bomb: a blast over the whole field breaks every planet, and a running storm's asteroids burst.
 void explodeBomb(PowerUI& ui) {
-    if (Appear::AstroidActive == 1) {
+    if (roundState().AstroidActive == 1) {
         // One pass bursts one asteroid of each kind: run as many passes as the most numerous kind needs.
         size_t passes = 0;
         for (const std::string& n :
@@ -70,7 +74,7 @@ void explodeBomb(PowerUI& ui) {
                       tmpl::Astroid5.clone(), tmpl::Astroid6.clone(), tmpl::Astroid7.clone()})
             passes = std::max(passes, world().findAll(n).size());
         for (size_t i = 0; i < std::max<size_t>(passes, 1); ++i)
-            scheduleOnAppear(ui, operation<&Appear::AstroidDestroy>());
+            scheduleOnAppear(ui, operation<&AsteroidStorm::AstroidDestroy>());
     }
     world().instantiate(tmpl::BombParticle);
     world().instantiate(tmpl::ExplodeCircleBig);
@@ -95,46 +99,47 @@ void guidedBomb(PowerUI& ui) {
 
 // Spends a unit, or offers the buy panel, or refuses. Runs only when the round allows a use.
 void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
-    k.stock = store::getInt(k.stockKey);
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
-    const int coins = PowerUI::TumboCoins;
+    int& stock = PowerUI::shared().*k.stock;
+    stock = store::getInt(k.stockKey);
+    PowerUI::shared().TumboCoins = store::getInt(keys::TumboCoins);
+    const int coins = PowerUI::shared().TumboCoins;
     if (guided) {
         guidedBomb(ui);
         return;
     }
     if (&k == &Repel) {
-        if (coins < k.price && k.stock <= 0) {
+        if (coins < k.price && stock <= 0) {
             showNotEnoughGoldText();
             return;
         }
-        if (Appear::AlienRepel == 1) return;  // a repel is already in force
+        if (roundState().AlienRepel == 1) return;  // a repel is already in force
     }
-    if (coins >= k.price && k.stock == 0 && Appear::StopPlanets == 0) {
+    if (coins >= k.price && stock == 0 && roundState().StopPlanets == 0) {
         scene::show(k.buyPanel, BuyPanelScale);
         ui.schedule<&PowerUI::Pausegame>(0);
     }
-    if (&k != &Repel && coins < k.price && k.stock <= 0) {
+    if (&k != &Repel && coins < k.price && stock <= 0) {
         showNotEnoughGoldText();
         return;
     }
 
-    if (k.stock == 1) {
+    if (stock == 1) {
         store::setInt(k.stockKey, 0);
         scene::show(k.buyBadge, BuyBadgeScale);
-        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scene::setText(k.amountLabel, std::to_string(stock));
         scene::hide(k.amountLabel);
         scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
-    if (k.stock >= 1) {
-        k.stock -= 1;
-        store::setInt(k.stockKey, k.stock);
+    if (stock >= 1) {
+        stock -= 1;
+        store::setInt(k.stockKey, stock);
         // Opening the menu hid the pause button: every use gives it back.
         scene::show(obj::Pausebtn, PauseButtonScale);
         if (k.effect)
             scheduleOnAppear(ui, *k.effect);
         else
             explodeBomb(ui);
-        scene::setText(k.amountLabel, std::to_string(k.stock));
+        scene::setText(k.amountLabel, std::to_string(stock));
         scheduleOnAppear(ui, operation<&Appear::ItemsCheck>());
     }
 }
@@ -142,7 +147,7 @@ void useOrOffer(PowerUI& ui, const PowerUpKind& k, bool guided) {
 // The press on the mission-complete screen offers the power-up's own buy button, or says it cannot be paid.
 // The skip's refusal is judged on the stock the press found, so the last skip, just used, is not refused.
 void closingChecks(const PowerUpKind& k, int stockBefore) {
-    const int coins = PowerUI::TumboCoins;
+    const int coins = PowerUI::shared().TumboCoins;
     if (&k == &Skip && coins < k.price && stockBefore <= 0) showNotEnoughGoldText();
     if (!missionCompleteShowing()) return;
     if (coins >= k.price) {
@@ -158,12 +163,13 @@ void closingChecks(const PowerUpKind& k, int stockBefore) {
 // completes in this frame's update anyway). Between a completion and the next
 // draw there is none, and a skip then has nothing to finish.
 bool setOnBoard() {
-    const bool finished = Appear::FirstMissionGoal < 1 && Appear::SecondMissionGoal < 1 && Appear::ThirdMissionGoal < 1;
-    return Appear::MissionsUpdate == 1 && !finished;
+    const bool finished =
+        roundState().FirstMissionGoal < 1 && roundState().SecondMissionGoal < 1 && roundState().ThirdMissionGoal < 1;
+    return roundState().MissionsUpdate == 1 && !finished;
 }
 
 void press(PowerUI& ui, const PowerUpKind& k) {
-    PowerUI::TumboCoins = store::getInt(keys::TumboCoins);
+    PowerUI::shared().TumboCoins = store::getInt(keys::TumboCoins);
     const int stockBefore = store::getInt(k.stockKey);
     // Opening the lesson's menu takes "TutPower(Clone)" away, so a press on that menu's bomb
     // is the lesson's bomb as well, until the lesson has moved on to its last control.
@@ -185,7 +191,7 @@ void PowerUI::SkipUse() { press(*this, Skip); }
 
 void Appear::SlowTimePress() {
     World& w = world();
-    SlowTimeActive = 1;
+    roundState().SlowTimeActive = 1;
     w.setTimeScale(0.7f);
     const bool tall = ScreenSizeGame::isTall();
     GameObject* tint = w.instantiate(tmpl::SlowTimeBlue);
@@ -202,7 +208,7 @@ void Appear::SlowTimeOff() {
     scene::show(obj::Outer_HourGlass_BTN, {0.18f, 0.18f, 1});
     scene::show(obj::Outer_HourGlass, {0.18f, 0.18f, 1});
     world().setTimeScale(1);
-    SlowTimeActive = 0;
+    roundState().SlowTimeActive = 0;
 }
 
 void registerPowerUpUseOps(TypeBuilder<PowerUI>& t) {

@@ -4,133 +4,31 @@
 // One object of the game scene (the round controller, marked roundController
 // in the scene data) runs the scene start and the frame update. Many templates
 // and scene objects carry their own copy as a host for operations (planet
-// taps, buttons); since the operations work on the class-wide round state
-// below, they act on the round wherever they run. That state is declared here
-// and held by the running world (platform/ClassWide.h), one round per world.
+// taps, buttons); since the operations work on the round's shared state
+// (round/RoundState.h), held by the running world, they act on the round
+// wherever they run.
 #include <array>
 #include <string>
 
 #include "common/DataNames.h"
 #include "common/SavedKeys.h"
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Services.h"
+#include "round/RoundState.h"
 
 class Appear : public ComponentOf<Appear>, public RewardedVideoListener {
 public:
-    // ---- shared round state: class-wide, each with its script name and program-start value,
-    //      its value the running world's
-    static inline ClassWide<ObjectRef> AnyP;        // the coin object made at scene start
-    static inline ClassWide<ObjectRef> textectile;  // the newest floating score label
-    static inline ClassWide<int> Spaceship{"Spaceship", 0};
-    static inline ClassWide<int> PausedAstroids{"PausedAstroids", 0};
-    static inline ClassWide<int> Score{"Score", 0};
-    static inline ClassWide<int> HiScore{"HiScore", 0};
-    static inline ClassWide<int> TumboCoins{"TumboCoins", 0};
-    static inline ClassWide<int> ThisRoundCoins{"ThisRoundCoins", 0};
-    static inline ClassWide<int> ThisRoundCoinsEnd{"ThisRoundCoinsEnd", 0};
-    static inline ClassWide<int> multiplyer{"multiplyer", 1};
-    static inline ClassWide<int> HighestCombo{"HighestCombo", 1};
-    static inline ClassWide<int> StopPlanets{"StopPlanets", 0};
-    // 1 while the stop in force is the one a lost ship set: only then may the
-    // ship's burst release it (round/StartPlanets).
-    static inline ClassWide<int> StopPlanetsByLoss{"StopPlanetsByLoss", 0};
-    static inline ClassWide<int> SlowTimeActive{"SlowTimeActive", 0};
-    static inline ClassWide<int> masgoof{"masgoof", 0};
-    static inline ClassWide<int> onetime{"onetime", 0};
-    static inline ClassWide<int> masgoof1{"masgoof1", 0};
-    static inline ClassWide<int> onetime1{"onetime1", 0};
-    static inline ClassWide<int> trailflag{"trailflag", 0};
-    static inline ClassWide<int> trailPlanetCollisionFlag{"trailPlanetCollisionFlag", 0};
-    static inline ClassWide<float> Heart{"Heart", 3};
-    static inline ClassWide<int> HeartCheck{"HeartCheck", 0};
-    static inline ClassWide<int> TumboCount{"TumboCount", 0};
-    static inline ClassWide<float> PlanetCount{"PlanetCount", 0};
-    static inline ClassWide<int> AstroidCount{"AstroidCount", 0};
-    static inline ClassWide<int> PlanetsDestroyed{"PlanetsDestroyed", 0};
-    static inline ClassWide<int> TumboSaved{"TumboSaved", 0};
-    static inline ClassWide<float> TimePassed{"TimePassed", 0};
-    static inline ClassWide<int> AdsWatched{"AdsWatched", 0};
-    static inline ClassWide<int> LevelCount{"LevelCount", 0};
-    static inline ClassWide<int> TumboRemaining{"TumboRemaining", 0};
-    static inline ClassWide<float> Tumbowarning{"Tumbowarning", 1};
-    static inline ClassWide<float> TrailSpawnDelay{"TrailSpawnDelay", 5};
-    static inline ClassWide<float> TumboSpeed{"TumboSpeed", 6};
-    static inline ClassWide<float> SpawnSpeed{"SpawnSpeed", 0.5f};
-    static inline ClassWide<float> SpawnSpeedNoTrails{"SpawnSpeedNoTrails", 0.3f};
-    static inline ClassWide<Vec3> from{"from"};
-    static inline ClassWide<Vec3> to{"to"};
-    static inline ClassWide<Vec3> Coinfrom{"Coinfrom"};
-    static inline ClassWide<int> oncemultiplier{"oncemultiplier", 0};
-    static inline ClassWide<int> DoOnce{"DoOnce", 0};
-    static inline ClassWide<float> nullQ{"", 0};  // the all-zero rotation given to the first floating label
-    static inline ClassWide<Vec3> Astronautflight;
-    static inline ClassWide<int> randplanet{"randplanet", 0};
-    static inline ClassWide<int> randplanet1{"randplanet1", 0};
-    static inline ClassWide<bool> forcefieldCheck{"forcefieldCheck", false};
-    static inline ClassWide<bool> isPaused{"isPaused", false};
-    static inline ClassWide<int> OnlyOnce{"OnlyOnce", 0};
-    static inline ClassWide<int> ExtraLifeTrigger{"ExtraLifeTrigger", 0};
-    static inline ClassWide<int> DoubleCoinsCounter{"DoubleCoinsCounter", 0};
-    // What the double-coins video paid on this game-over screen; 0 until it pays.
-    static inline ClassWide<int> DoubleCoinsPaid{"DoubleCoinsPaid", 0};
-    // A continue video is playing: what the game-time scale and the pause button were
-    // before it, given back when it is skipped or fails.
-    static inline ClassWide<int> VideoHoldsRound{"VideoHoldsRound", 0};
-    static inline ClassWide<float> VideoHeldScale{"VideoHeldScale", 1};
-    static inline ClassWide<int> VideoHidPause{"VideoHidPause", 0};
-    static inline ClassWide<int> GameOverCheck{"GameOverCheck", 0};
-    static inline ClassWide<int> AstroidActive{"AstroidActive", 0};
-    static inline ClassWide<int> AstroidOnce{"AstroidOnce", 0};
-    static inline ClassWide<int> StopAstroidSpawn{"StopAstroidSpawn", 0};
-    static inline ClassWide<int> StopAlien{"StopAlien", 0};
-    static inline ClassWide<float> Pipefill{"Pipefill", 0};
-    static inline ClassWide<int> timerend{"timerend", 0};
-    // 1 while the day's round is played (app/DailyRun.h): it offers no video.
-    static inline ClassWide<int> DailyRun{"DailyRun", 0};
-    static inline ClassWide<int> Sound{"Sound", 0};
-    static inline ClassWide<int> Music{"Music", 0};
-    static inline ClassWide<int> AlienRepel{"AlienRepel", 0};
-    static inline ClassWide<int> RareCount{"RareCount", 0};
-    static inline ClassWide<int> MissionsCompleted{"MissionsCompleted", 0};
-    static inline ClassWide<int> MissionsUpdate{"MissionsUpdate", 0};
-    // 1 while a set drawn behind the open mission-complete screen waits for the
-    // screen's continue press to show its icons, goals and level.
-    static inline ClassWide<int> SetWaitsForContinue{"SetWaitsForContinue", 0};
-    static inline ClassWide<int> FirstMissionPlanet{"FirstMissionPlanet", 0};
-    static inline ClassWide<int> SecondMissionPlanet{"SecondMissionPlanet", 0};
-    static inline ClassWide<int> ThirdMissionPlanet{"ThirdMissionPlanet", 0};
-    static inline ClassWide<int> FirstMissionGoal{"FirstMissionGoal", 0};
-    static inline ClassWide<int> SecondMissionGoal{"SecondMissionGoal", 0};
-    static inline ClassWide<int> ThirdMissionGoal{"ThirdMissionGoal", 0};
-    static inline ClassWide<int> StopLerp{"StopLerp", 0};
-    static inline ClassWide<int> HeatCheck{"HeatCheck", 0};
-    static inline ClassWide<int> FirstMissionGoalBotRange{"FirstMissionGoalBotRange", 2};
-    static inline ClassWide<int> FirstMissionGoalTopRange{"FirstMissionGoalTopRange", 4};
-    static inline ClassWide<int> MissionCount{"MissionCount", 0};
-    static inline ClassWide<int> FirstOnceCheck{"FirstOnceCheck", 1};
-    static inline ClassWide<int> SecondOnceCheck{"SecondOnceCheck", 1};
-    static inline ClassWide<int> ThirdOnceCheck{"ThirdOnceCheck", 1};
-    static inline ClassWide<int> Environment{"Environment", 0};
-    static inline ClassWide<int> PlanetsTappedAfterAlien{"PlanetsTappedAfterAlien", 0};
-    static inline ClassWide<int> PlanetsTappedAfterAst{"PlanetsTappedAfterAst", 0};
-    static inline ClassWide<int> GoldTappedAfter{"GoldTappedAfter", 0};
-    static inline ClassWide<int> TutorialCheck{"TutorialCheck", 0};
-    static inline ClassWide<int> TutorialScore{"TutorialScore", 0};
-    static inline ClassWide<int> RandomTopRange{"RandomTopRange", 0};
-    static inline ClassWide<int> ExplodeShipEquipped{"ExplodeShipEquipped", 0};
-    static inline ClassWide<int> ShieldActive{"ShieldActive", 0};
-    static inline ClassWide<int> Bombs{"Bombs", 0};
+    // The round's shared state is the world's: roundState() (round/RoundState.h).
 
     // Stops planets and runs for a screen or menu; a lost ship's pending release no longer applies.
     static void holdPlanets() {
-        StopPlanets = 1;
-        StopPlanetsByLoss = 0;
+        roundState().StopPlanets = 1;
+        roundState().StopPlanetsByLoss = 0;
     }
     // A lost ship stops planets and runs; the stop is the loss's own unless another one is in force.
     static void holdPlanetsForLoss() {
-        if (StopPlanets == 0) StopPlanetsByLoss = 1;
-        StopPlanets = 1;
+        if (roundState().StopPlanets == 0) roundState().StopPlanetsByLoss = 1;
+        roundState().StopPlanets = 1;
     }
 
     // One mission slot, as every walk over the three slots sees it: its shared
@@ -239,12 +137,6 @@ public:
     void Missions();
     void MissionCompleteInterface();
     void SkipMission();
-    void MasgoofChange();
-    void NewEnv();
-    void CosmicScreen();
-    void ExplorePress();
-    void EnableBackground();
-    void Startbtnpress();
     // Shows the drawn set's icons and goals and the level in the top bar.
     void showMissionSlots();
     // The spawners' repeat periods: SpawnSpeed and Tumbowarning + 2 kept above a playable floor.
@@ -260,8 +152,6 @@ private:
     void arrivalScreens();
     void keepMissionSlotsInStep();
     void restartAfterExtraLife();
-    void stormFrameSteps();  // the asteroid storm's start, second wave and end
-    void cancelAsteroidStreams();
     void endStormCutShort();
     void completeMissionSet();
     void changeEnvironment();
@@ -270,45 +160,14 @@ private:
 public:
     // ==== end missions
 
-    // ==== rescue runs and lives
+    // ==== rescue runs and lives (their operations: round/RescueRuns.h)
     int trailspawn = 0;            // direction of the newest run: 0 rightward, 1 leftward
     float traily = 0;              // local height of the newest run
     ObjectRef TumboAstronautflip;  // the ship of a leftward run, turned over
     ObjectRef rend;                // the part of the newest run that draws its picture
-    void TrailSpawn();
-    void TumboSpawn();
-    void TrailHarder();
-    void TrailSpeed();
-    void TrailFlag();
-    void DestroyTrail();
-    // The run template of an equipped ship ("Trail", "TrailShield", ...); null outside 0 to 3.
-    static const TemplateName* runTemplateName(int ship);
-    // The run instance of an equipped ship on screen, or null.
-    static GameObject* runOnScreen(int ship);
-    // The part of a run that draws its path picture and plays its "fade" clip.
-    static GameObject* runPicture(GameObject& run);
     // ==== end rescue runs
 
     // ==== round end, board clear, pause, continue, scene changes
-    void PlanetDestroy();
-    void GameOver();
-    void DisableButtons();
-    void EndTimerDone();
-    void ExtraLifePress();
-    void PlayRewardedVideo();
-    void InitilizeAdvertisement();
-    void ExtraLifePressAds();
-    void DoubleCoinsAdPress();
-    void PausePress();
-    void ContinueBtn();
-    void ContinuePress();
-    void ChangeSceneTitle();
-    void ChangeSceneToTitle();
-    void ChangeSceneTutorial();
-    void AboutBtn();
-    void VelkoWeb();
-    void MyWeb();
-    void Blast();
     std::string velkoUrl, myUrl;  // the about panel's two profile pages (set in the scene data)
     // ==== end round end
 
@@ -349,18 +208,7 @@ public:
     void ComboTutTap();  // the lesson's combo planet: the meter climbs
     // ==== end guided first round
 
-    // ==== asteroid storm
-    void AstroidSpawn1();
-    void AstroidSpawn2();
-    void AstroidSpawn3();
-    void AstroidSpawn4();
-    void AstroidSpawn5();
-    void AstroidSpawn6();
-    void AstroidSpawn7();
-    void AstroidPause();    // the freeze two seconds into a storm, until the steel planet is touched
-    void AstroidEnd();      // the combo outline's trigger back on after the freeze
-    void AstroidDestroy();  // bursts at most one asteroid of each kind
-    // ==== end asteroid storm
+    // ==== asteroid storm: round/AsteroidStorm.h
 
     // ==== slow time (powerups/PowerUpUses.cpp)
     void SlowTimePress();  // game time at 0.7, the blue tint and the hourglass countdown
@@ -368,7 +216,6 @@ public:
     // ==== end slow time
 
 private:
-    void grantExtraLife();  // the extra life both continue buttons buy
     void countGoldMission();
     void countMission(int code, bool saveGoal);
     void frameUpdate();

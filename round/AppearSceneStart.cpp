@@ -8,14 +8,12 @@
 #include "platform/SoundSource.h"
 #include "platform/audio/Mixer.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
+#include "round/VideoOffers.h"
 
 namespace {
 
-// The Tumbonaut picture the "Trail" template was made with, kept so that a skin
-// taken off in the same run of the app gives the default picture back.
-ClassWide<std::string> tumbonautPictureAtStart;
-
-std::string& defaultTumbonautPicture() { return tumbonautPictureAtStart.value(); }
+std::string& defaultTumbonautPicture() { return roundState().tumbonautPictureAtStart; }
 
 void setMasterVolume(float v) {
     if (Mixer* m = world().mixer()) m->setMasterVolume(v);
@@ -33,63 +31,66 @@ void Appear::onSceneStart() {
     World& w = world();
     w.setTargetFrameRate(60);
     w.rewardedVideo().setListener(this);
-    InitilizeAdvertisement();
-    VideoHoldsRound = 0;
-    DoubleCoinsPaid = 0;
+    VideoOffers(*this).InitilizeAdvertisement();
+    roundState().VideoHoldsRound = 0;
+    roundState().DoubleCoinsPaid = 0;
 
     if (GameObject* run = Trail.get()) TumboAstronaut = ObjectRef{"", run->child(0) ? run->child(0)->id() : 0};
     store::setInt(keys::TrailFlag, 0);
-    TutorialCheck = store::getInt(keys::TutorialCheck);
+    roundState().TutorialCheck = store::getInt(keys::TutorialCheck);
     // Only 1 means the guided round was played: a store with anything else in the key
     // (an older version's, a damaged one) plays it rather than starting an empty board.
-    const bool guidedRound = TutorialCheck != 1;
-    if (guidedRound) TutorialScore = 0;
-    TumboCoins = store::getInt(keys::TumboCoins, 0);
+    const bool guidedRound = roundState().TutorialCheck != 1;
+    if (guidedRound) roundState().TutorialScore = 0;
+    roundState().TumboCoins = store::getInt(keys::TumboCoins, 0);
 
-    ThisRoundCoins = 0;
-    OnlyOnce = 0;
-    multiplyer = 1;
+    roundState().ThisRoundCoins = 0;
+    roundState().OnlyOnce = 0;
+    roundState().multiplyer = 1;
     // The maximum-combo announcement belongs to a round: a round left at x20 must not
     // keep the next round's first climb from showing it.
-    oncemultiplier = 0;
-    Heart = 6;
+    roundState().oncemultiplier = 0;
+    roundState().Heart = 6;
     store::setReal(keys::Heart, 6);
-    PlanetCount = 0;
-    LevelCount = 0;
-    Tumbowarning = 1;
-    TrailSpawnDelay = 5;
-    TumboSpeed = 6;
-    SpawnSpeed = 0.5f;
-    SpawnSpeedNoTrails = 0.3f;
-    FirstMissionGoalTopRange = 4;
-    FirstMissionGoalBotRange = 2;
-    RandomTopRange = 3;
-    MissionCount = 0;
-    FirstOnceCheck = SecondOnceCheck = ThirdOnceCheck = 1;
-    Environment = 1;
-    Score = 0;
-    GameOverCheck = 0;
-    AstroidCount = 0;
-    AstroidActive = 0;
-    AstroidOnce = 0;
-    PlanetsTappedAfterAlien = 0;
-    PlanetsTappedAfterAst = 0;
+    roundState().PlanetCount = 0;
+    roundState().LevelCount = 0;
+    roundState().Tumbowarning = 1;
+    roundState().TrailSpawnDelay = 5;
+    roundState().TumboSpeed = 6;
+    roundState().SpawnSpeed = 0.5f;
+    roundState().SpawnSpeedNoTrails = 0.3f;
+    roundState().FirstMissionGoalTopRange = 4;
+    roundState().FirstMissionGoalBotRange = 2;
+    roundState().RandomTopRange = 3;
+    roundState().MissionCount = 0;
+    roundState().FirstOnceCheck = roundState().SecondOnceCheck = roundState().ThirdOnceCheck = 1;
+    roundState().Environment = 1;
+    roundState().Score = 0;
+    roundState().GameOverCheck = 0;
+    roundState().AstroidCount = 0;
+    roundState().AstroidActive = 0;
+    roundState().AstroidOnce = 0;
+    roundState().PlanetsTappedAfterAlien = 0;
+    roundState().PlanetsTappedAfterAst = 0;
 
-    HiScore = store::getInt(keys::HiScore, 0);
-    scene::setText(HiScoreTxt.get(), "Best: " + std::to_string(HiScore));
+    roundState().HiScore = store::getInt(keys::HiScore, 0);
+    scene::setText(HiScoreTxt.get(), "Best: " + std::to_string(roundState().HiScore));
 
-    HeatCheck = DoOnce = PlanetsDestroyed = TumboSaved = SlowTimeActive = StopLerp = 0;
-    StopPlanets = StopPlanetsByLoss = 0;
-    PausedAstroids = AlienRepel = timerend = AdsWatched = masgoof = onetime = masgoof1 = 0;
-    ThisRoundCoinsEnd = ThisRoundCoins = onetime1 = GoldTappedAfter = 0;
+    roundState().HeatCheck = roundState().DoOnce = roundState().PlanetsDestroyed = roundState().TumboSaved =
+        roundState().SlowTimeActive = roundState().StopLerp = 0;
+    roundState().StopPlanets = roundState().StopPlanetsByLoss = 0;
+    roundState().PausedAstroids = roundState().AlienRepel = roundState().timerend = roundState().AdsWatched =
+        roundState().masgoof = roundState().onetime = roundState().masgoof1 = 0;
+    roundState().ThisRoundCoinsEnd = roundState().ThisRoundCoins = roundState().onetime1 =
+        roundState().GoldTappedAfter = 0;
 
     store::setInt(keys::HighestCombo, 1);
     schedule<&Appear::fade>(3);
 
-    Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
+    roundState().Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
     schedule<&Appear::ItemsCheck>(0);
 
-    if (Spaceship == 0) {
+    if (roundState().Spaceship == 0) {
         store::setInt(keys::ExplodeShipEquipped, 0);
         store::setInt(keys::ShieldActive, 0);
         // The skin goes on the template, so every run made from it wears it.
@@ -112,17 +113,17 @@ void Appear::onSceneStart() {
     }
     if (store::getInt(keys::ExplodeDisabled) == 1) store::setInt(keys::ExplodeShipEquipped, 0);
 
-    Sound = store::getInt(keys::Sound);
-    setMasterVolume(Sound == 1 ? 0.0f : 1.0f);
-    Music = store::getInt(keys::Music);
-    setMusicVolume(BackgroundMusic, Music == 1 ? 0.0f : 1.0f);
+    roundState().Sound = store::getInt(keys::Sound);
+    setMasterVolume(roundState().Sound == 1 ? 0.0f : 1.0f);
+    roundState().Music = store::getInt(keys::Music);
+    setMusicVolume(BackgroundMusic, roundState().Music == 1 ? 0.0f : 1.0f);
 
     for (const std::string& n : NameList{obj::PauseTxt, obj::PausePlay, obj::PauseRestart, obj::PauseMenu,
                                          obj::SoundOff, obj::SoundOn, obj::MusicOff, obj::MusicOn})
         scene::hide(n);
 
-    Pipefill = 0;
-    scene::setText(ComboPipeText.get(), "x" + std::to_string(multiplyer));
+    roundState().Pipefill = 0;
+    scene::setText(ComboPipeText.get(), "x" + std::to_string(roundState().multiplyer));
 
     if (guidedRound) {
         schedule<&Appear::TutPlanet1>(0);
@@ -132,31 +133,31 @@ void Appear::onSceneStart() {
         schedule<&Appear::Missions>(0);
         scene::hide(obj::Touch);
     } else {
-        repeat<&Appear::RandomAppear>(0.1, SpawnSpeed);
-        repeat<&Appear::TrailSpawn>(2, Tumbowarning + 2);
+        repeat<&Appear::RandomAppear>(0.1, roundState().SpawnSpeed);
+        repeat<&RescueRuns::TrailSpawn>(2, roundState().Tumbowarning + 2);
         schedule<&Appear::Missions>(1);
         w.instantiate(tmpl::EnvironmentTxts);
         w.instantiate(tmpl::HeatTxt);
         schedule<&Appear::StartSpawn>(2);
     }
 
-    store::setReal(keys::Heart, Heart);
-    store::setReal(keys::PlanetCount, PlanetCount);
+    store::setReal(keys::Heart, roundState().Heart);
+    store::setReal(keys::PlanetCount, roundState().PlanetCount);
     store::setInt(keys::FunctionCalled, 0);
-    HeartCheck = 4;
+    roundState().HeartCheck = 4;
 
     const GameObject* label = w.findTemplate(ComboText.name);
-    GameObject* made = label ? w.instantiate(*label, from, nullQ) : nullptr;
-    textectile = ObjectRef{"", made ? made->id() : 0};
+    GameObject* made = label ? w.instantiate(*label, roundState().from, roundState().nullQ) : nullptr;
+    roundState().textectile = ObjectRef{"", made ? made->id() : 0};
     // Only a start for the glide: nothing was scored, so it shows nothing over the opening texts.
     scene::setText(made, "");
     GameObject* coin = w.instantiate(CoinAnim.name);
-    AnyP = ObjectRef{"", coin ? coin->id() : 0};
+    roundState().AnyP = ObjectRef{"", coin ? coin->id() : 0};
     // Nor is a coin collected: the coin stays out of sight instead of sliding beside the coin icon.
     if (coin) coin->hide();
 
-    MissionsCompleted = 0;
-    SetWaitsForContinue = 0;
+    roundState().MissionsCompleted = 0;
+    roundState().SetWaitsForContinue = 0;
     for (const std::string& n :
          NameList{obj::red_planet, obj::DisableBackground, obj::missioncompleteTxt, obj::redplanet2, obj::redplanet3,
                   obj::redplanet4, obj::redplanet5, obj::gold_planet, obj::Tumbonaut, obj::FirstMissionText,
@@ -169,18 +170,18 @@ void Appear::onSceneStart() {
 
 void Appear::onAppQuit() {
     if (!roundController) return;
-    if (store::getInt(keys::HiScore) < Score) store::setInt(keys::HiScore, Score);
-    store::setReal(keys::TimePassed, TimePassed);
+    if (store::getInt(keys::HiScore) < roundState().Score) store::setInt(keys::HiScore, roundState().Score);
+    store::setReal(keys::TimePassed, roundState().TimePassed);
 }
 
 void Appear::SoundOff() {
-    Sound = store::getInt(keys::Sound);
-    if (Sound == 0) {
+    roundState().Sound = store::getInt(keys::Sound);
+    if (roundState().Sound == 0) {
         setMasterVolume(0);
         store::setInt(keys::Sound, 1);
         scene::show(obj::SoundOn, {0.16f, 0.16f, 1});
         scene::hide(obj::SoundOff);
-    } else if (Sound == 1) {
+    } else if (roundState().Sound == 1) {
         setMasterVolume(1);
         store::setInt(keys::Sound, 0);
         scene::show(obj::SoundOff, {0.16f, 0.16f, 1});
@@ -189,19 +190,19 @@ void Appear::SoundOff() {
 }
 
 void Appear::MusicOff() {
-    Music = store::getInt(keys::Music);
+    roundState().Music = store::getInt(keys::Music);
     GameObject* round = nullptr;
     // The music source is wired to the round controller; a button's copy may not have it.
     for (GameObject* o : world().objects())
         if (auto* a = o->get<Appear>(); a && a->roundController) round = o;
     const ObjectRef& music =
         BackgroundMusic.name.empty() && round ? round->get<Appear>()->BackgroundMusic : BackgroundMusic;
-    if (Music == 0) {
+    if (roundState().Music == 0) {
         setMusicVolume(music, 0);
         store::setInt(keys::Music, 1);
         scene::show(obj::MusicOn, {0.16f, 0.16f, 1});
         scene::hide(obj::MusicOff);
-    } else if (Music == 1) {
+    } else if (roundState().Music == 1) {
         setMusicVolume(music, 1);
         store::setInt(keys::Music, 0);
         scene::show(obj::MusicOff, {0.16f, 0.16f, 1});

@@ -16,22 +16,22 @@ void AstroidOf<Kind>::onCreated() {
     if (side == 0) {
         // From above the top edge to below the bottom one.
         o.localPosition = {static_cast<float>(x), 8, -1};
-        GoTo = {column, -10, -3.98f};
+        shared().GoTo = {column, -10, -3.98f};
     } else {
         o.localPosition = {static_cast<float>(x), -8, -1};
-        GoTo = {column, 10, -3.98f};
+        shared().GoTo = {column, 10, -3.98f};
     }
     o.localScale += {growth, growth, 0};
 }
 
 template <int Kind>
 void AstroidOf<Kind>::update() {
-    if (Appear::StopLerp == 1) return;
+    if (roundState().StopLerp == 1) return;
     GameObject& o = this->object();
-    const Vec3 p = moveTowards(o.position(), GoTo, Speed * static_cast<float>(world().deltaTime()));
+    const Vec3 p = moveTowards(o.position(), shared().GoTo, Speed * static_cast<float>(world().deltaTime()));
     o.setPosition(p);
     // The target lies off screen: an asteroid that gets there is removed, so a long round keeps few objects.
-    if (p == GoTo) world().destroy(&o);
+    if (p == shared().GoTo) world().destroy(&o);
 }
 
 template class AstroidOf<1>;

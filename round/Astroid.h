@@ -5,8 +5,8 @@
 // asteroid re-aims the ones of its kind still in flight.
 #include <string>
 
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 template <int Kind>
 class AstroidOf : public ComponentOf<AstroidOf<Kind>> {
@@ -17,7 +17,15 @@ public:
 
     // The kind's name: its component, template and script prefix ("Astroid", "Astroid2" ...).
     static std::string kindName() { return Kind == 1 ? "Astroid" : "Astroid" + std::to_string(Kind); }
-    static inline ClassWide<Vec3> GoTo{kindName() + ".GoTo"};  // where every asteroid of this kind is heading
+    // Shared by every asteroid of this kind in the world, held by the world (World::state).
+    struct Shared {
+        Vec3 GoTo{};  // where every asteroid of this kind is heading
+        template <class Name>
+        static void scriptNames(Name name) {
+            name(kindName() + ".GoTo", &Shared::GoTo);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onCreated() override;
     void update() override;

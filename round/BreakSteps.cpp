@@ -20,16 +20,16 @@ void Appear::PlanetBreakEffects() {
     World& w = world();
     Vec3 p = object().position();
     float r = object().rotation();
-    if (store::getInt(keys::ExplodeShipEquipped) == 1 && AstroidActive == 0)
+    if (store::getInt(keys::ExplodeShipEquipped) == 1 && roundState().AstroidActive == 0)
         for (const std::string& t : NameList{tmpl::ExplodeRing, tmpl::ExplodeShipParticle, tmpl::ExplodeCircle})
             w.instantiate(t, p, r);
-    const TemplateName& ring = Environment == 2   ? tmpl::LifeRing
-                               : Environment == 3 ? tmpl::CosmicRing
-                                                  : tmpl::SmallRings;
-    const TemplateName& burst = Environment == 2   ? tmpl::ExplodeLife
-                                : Environment == 3 ? tmpl::ExplodeCosmic
-                                                   : tmpl::ExplodeParticle;
-    if (Environment >= 1 && Environment <= 3) {
+    const TemplateName& ring = roundState().Environment == 2   ? tmpl::LifeRing
+                               : roundState().Environment == 3 ? tmpl::CosmicRing
+                                                               : tmpl::SmallRings;
+    const TemplateName& burst = roundState().Environment == 2   ? tmpl::ExplodeLife
+                                : roundState().Environment == 3 ? tmpl::ExplodeCosmic
+                                                                : tmpl::ExplodeParticle;
+    if (roundState().Environment >= 1 && roundState().Environment <= 3) {
         w.instantiate(ring, p, r);
         w.instantiate(burst, p, r);
     }
@@ -38,16 +38,16 @@ void Appear::PlanetBreakEffects() {
 GameObject* Appear::makeScoreLabel(const std::string& text) {
     GameObject* label = world().instantiate(ComboText.name, object().position(), object().rotation());
     if (!label) return nullptr;
-    textectile = ObjectRef{"", label->id()};
+    roundState().textectile = ObjectRef{"", label->id()};
     scene::setText(label, text);
     return label;
 }
 
 void Appear::aimScoreLabel(const GameObject* label) {
     if (!label) return;
-    from = label->position();
+    roundState().from = label->position();
     // Up by 2, and 2 to the left or the right.
-    to = from.value() + (world().random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
+    roundState().to = roundState().from + (world().random().range(0, 2) == 1 ? Vec3{-2, 2, 0} : Vec3{2, 2, 0});
 }
 
 void Appear::SpawnScoreLabel(int points) { aimScoreLabel(makeScoreLabel("+" + std::to_string(points))); }
@@ -69,6 +69,6 @@ void Appear::MarkFinishedMissions() {
 }
 
 void Appear::PlanetCountDown() {
-    PlanetCount = store::getReal(keys::PlanetCount) - 1;
-    store::setReal(keys::PlanetCount, PlanetCount);
+    roundState().PlanetCount = store::getReal(keys::PlanetCount) - 1;
+    store::setReal(keys::PlanetCount, roundState().PlanetCount);
 }

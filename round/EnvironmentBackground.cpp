@@ -9,7 +9,7 @@ const std::string& EnvironmentBackground::pictureFor(int environment) const {
 }
 
 void EnvironmentBackground::update() {
-    if (Appear::Environment == shown_) return;
-    shown_ = Appear::Environment;
+    if (roundState().Environment == shown_) return;
+    shown_ = roundState().Environment;
     if (object().sprite) object().sprite->picture = pictureFor(shown_);
 }

@@ -1,19 +1,22 @@
 // The arrival in a new environment after the 5th and the 10th mission set, and
 // the button-started spawners.
+#include "round/EnvironmentChange.h"
+
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 const Vec3 blockBoxScale{5.7f, 1.976445f, 1};
 }
 
-void Appear::MasgoofChange() {
-    if (Environment == 2) masgoof = 1;
-    if (Environment == 3) masgoof1 = 1;
+void EnvironmentChange::MasgoofChange() {
+    if (roundState().Environment == 2) roundState().masgoof = 1;
+    if (roundState().Environment == 3) roundState().masgoof1 = 1;
 }
 
-void Appear::NewEnv() {
+void EnvironmentChange::NewEnv() {
     World& w = world();
     scene::hide(obj::TouchBackground);
     scene::show(obj::BottomBlockBox, blockBoxScale);
@@ -21,7 +24,7 @@ void Appear::NewEnv() {
         w.instantiate(t);
 }
 
-void Appear::CosmicScreen() {
+void EnvironmentChange::CosmicScreen() {
     World& w = world();
     for (const std::string& n : NameList{tmpl::NewEnvTxt.clone(), tmpl::NewEnvTut.clone(), tmpl::NewEnvParticle.clone(),
                                          tmpl::NewEnvParticle2.clone()})
@@ -32,22 +35,22 @@ void Appear::CosmicScreen() {
     w.instantiate(tmpl::ExploreBtn);
 }
 
-void Appear::ExplorePress() {
+void EnvironmentChange::ExplorePress() {
     scene::hide(obj::BottomBlockBox);
-    StopPlanets = 0;
+    roundState().StopPlanets = 0;
     scene::destroy(tmpl::LifeTxt.clone());
     scene::destroy(tmpl::CosmicTxt.clone());
     scene::destroy(tmpl::EnvironmentTxts.clone());
-    HeatCheck = 1;
+    roundState().HeatCheck = 1;
     scene::destroy(tmpl::ExploreBtn.clone());
     scene::show(obj::Touch, {0.7f, 0.7f, 1});
     scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
 }
 
-void Appear::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f, 1}); }
+void EnvironmentChange::EnableBackground() { scene::show(obj::TouchBackground, {0.8f, 0.8f, 1}); }
 
-void Appear::Startbtnpress() {
-    repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-    repeat<&Appear::TrailSpawn>(2, runPeriod());
-    schedule<&Appear::Missions>(1);
+void EnvironmentChange::Startbtnpress() {
+    host_.repeat<&Appear::RandomAppear>(0.1, Appear::spawnPeriod());
+    host_.repeat<&RescueRuns::TrailSpawn>(2, Appear::runPeriod());
+    host_.schedule<&Appear::Missions>(1);
 }

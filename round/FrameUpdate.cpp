@@ -8,6 +8,10 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
+#include "round/EnvironmentChange.h"
+#include "round/RescueRuns.h"
+#include "round/RoundEnd.h"
 #include "round/ScreenSizeGame.h"
 
 namespace {
@@ -24,8 +28,8 @@ ObjectRef refTo(const GameObject* o) { return ObjectRef{"", o ? o->id() : 0}; }
 // negative; as repeat periods they are held at a pace a player can still meet
 // (a planet at most every 0.1 s, a run at most every second). The stored values
 // themselves keep following the steps, since an extra life eases them from there.
-double Appear::spawnPeriod() { return std::max(static_cast<double>(SpawnSpeed), 0.1); }
-double Appear::runPeriod() { return std::max(static_cast<double>(Tumbowarning) + 2.0, 1.0); }
+double Appear::spawnPeriod() { return std::max(static_cast<double>(roundState().SpawnSpeed), 0.1); }
+double Appear::runPeriod() { return std::max(static_cast<double>(roundState().Tumbowarning) + 2.0, 1.0); }
 
 void Appear::update() {
     if (roundController) frameUpdate();
@@ -34,45 +38,46 @@ void Appear::update() {
 void Appear::frameUpdate() {
     World& w = world();
     arrivalScreens();
-    PlanetCount = store::getReal(keys::PlanetCount);
+    roundState().PlanetCount = store::getReal(keys::PlanetCount);
 
-    scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
-    scene::setText(ScoreText.get(), std::to_string(Score));
+    scene::setText(TumboCoinsTxt.get(), std::to_string(roundState().ThisRoundCoins));
+    scene::setText(ScoreText.get(), std::to_string(roundState().Score));
     if (GameObject* model = w.templateForEdit(ComboText.name); model && model->label)
-        model->label->text = "+" + std::to_string(multiplyer);
+        model->label->text = "+" + std::to_string(roundState().multiplyer);
     // A set drawn behind the mission-complete screen is the player's level once it shows.
-    scene::setText(LvlTxt.get(), std::to_string(LevelCount - SetWaitsForContinue));
+    scene::setText(LvlTxt.get(), std::to_string(roundState().LevelCount - roundState().SetWaitsForContinue));
 
-    if (Heart <= 4 && GameOverCheck == 0) {
-        schedule<&Appear::GameOver>(0);
-        GameOverCheck = 1;
+    if (roundState().Heart <= 4 && roundState().GameOverCheck == 0) {
+        schedule<&RoundEnd::GameOver>(0);
+        roundState().GameOverCheck = 1;
     }
 
     keepMissionSlotsInStep();
-    if (ExtraLifeTrigger == 1) restartAfterExtraLife();
-    stormFrameSteps();
-    if (FirstMissionGoal < 1 && SecondMissionGoal < 1 && ThirdMissionGoal < 1 && MissionsUpdate == 1)
+    if (roundState().ExtraLifeTrigger == 1) restartAfterExtraLife();
+    AsteroidStorm(*this).stormFrameSteps();
+    if (roundState().FirstMissionGoal < 1 && roundState().SecondMissionGoal < 1 && roundState().ThirdMissionGoal < 1 &&
+        roundState().MissionsUpdate == 1)
         completeMissionSet();
 
     // The newest floating score label drifts toward its target, slowing as it nears it.
-    if (GameObject* label = textectile.value().get()) {
+    if (GameObject* label = roundState().textectile.get()) {
         Vec3 p = label->position();
-        label->setPosition(lerp(p, to, static_cast<float>(w.deltaTime())));
+        label->setPosition(lerp(p, roundState().to, static_cast<float>(w.deltaTime())));
     }
     flyShip();
 }
 
 // After the 5th and the 10th set the continue button asks for the arrival screens.
 void Appear::arrivalScreens() {
-    if (masgoof == 1 && onetime == 0) {
-        schedule<&Appear::NewEnv>(0);
+    if (roundState().masgoof == 1 && roundState().onetime == 0) {
+        schedule<&EnvironmentChange::NewEnv>(0);
         schedule<&Appear::DragTutorial>(3);
-        onetime = 1;
+        roundState().onetime = 1;
     }
-    if (masgoof1 == 1 && onetime1 == 0) {
-        schedule<&Appear::NewEnv>(0);
-        schedule<&Appear::CosmicScreen>(3);
-        onetime1 = 1;
+    if (roundState().masgoof1 == 1 && roundState().onetime1 == 0) {
+        schedule<&EnvironmentChange::NewEnv>(0);
+        schedule<&EnvironmentChange::CosmicScreen>(3);
+        roundState().onetime1 = 1;
     }
 }
 
@@ -83,7 +88,7 @@ void Appear::keepMissionSlotsInStep() {
         if (isDragBlockMission(s.code)) s.goal = store::getInt(s.goalKey);
         scene::setText((this->*s.label).get(), std::to_string(s.goal));
         // Before the round's first draw the goals still hold the last round's values: nothing to mark.
-        if (LevelCount > 0 && s.goal == 0 && s.once == 1) {
+        if (roundState().LevelCount > 0 && s.goal == 0 && s.once == 1) {
             scene::show(s.checkName, {0.5f, 0.5f, 1});
             scene::hide(s.labelName);
             s.once = 0;
@@ -95,28 +100,28 @@ void Appear::keepMissionSlotsInStep() {
 void Appear::restartAfterExtraLife() {
     World& w = world();
     cancel<&Appear::RandomAppear>();
-    cancel<&Appear::TrailSpawn>();
+    cancel<&RescueRuns::TrailSpawn>();
     repeat<&Appear::RandomAppear>(1.6, spawnPeriod());
-    repeat<&Appear::TrailSpawn>(3.5, runPeriod());
+    repeat<&RescueRuns::TrailSpawn>(3.5, runPeriod());
     w.destroy(Trail.get());
     w.destroy(TumboAstronaut.get());
-    trailflag = 0;
+    roundState().trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
-    repeat<&Appear::PlanetDestroy>(0, 0.2);
+    repeat<&RoundEnd::PlanetDestroy>(0, 0.2);
     scene::hide(obj::DisableBackground);
-    ExtraLifeTrigger = 0;
+    roundState().ExtraLifeTrigger = 0;
 }
 
 // A storm cut short by a completed set: its spawners stop, its asteroids go.
 void Appear::endStormCutShort() {
-    cancelAsteroidStreams();
-    schedule<&Appear::AstroidDestroy>(0);
-    AstroidActive = AstroidOnce = AstroidCount = 0;
-    DoOnce = 0;
+    AsteroidStorm(*this).cancelAsteroidStreams();
+    schedule<&AsteroidStorm::AstroidDestroy>(0);
+    roundState().AstroidActive = roundState().AstroidOnce = roundState().AstroidCount = 0;
+    roundState().DoOnce = 0;
     for (const std::string& n :
          NameList{tmpl::SteelPlanet.clone(), tmpl::AstroidTut.clone(), tmpl::AstroidArrow.clone()})
         scene::destroy(n);
-    AstroidEnd();
+    AsteroidStorm(*this).AstroidEnd();
 }
 
 // All three goals are used up: the mission-complete screen, a harder game and the next set.
@@ -125,29 +130,29 @@ void Appear::completeMissionSet() {
     const bool wide = wideScreen();
 
     schedule<&Appear::Missions>(2);
-    FirstOnceCheck = 0;
+    roundState().FirstOnceCheck = 0;
     store::setInt(keys::FirstOnceCheck, 0);
     cancel<&Appear::RandomAppear>();
-    cancel<&Appear::TrailSpawn>();
+    cancel<&RescueRuns::TrailSpawn>();
 
-    if (Environment < 2) {
-        SpawnSpeed -= 0.03f;
-        Tumbowarning -= 0.12f;
-        TumboSpeed += 0.52f;
-        TrailSpawnDelay -= 0.5f;
+    if (roundState().Environment < 2) {
+        roundState().SpawnSpeed -= 0.03f;
+        roundState().Tumbowarning -= 0.12f;
+        roundState().TumboSpeed += 0.52f;
+        roundState().TrailSpawnDelay -= 0.5f;
     } else {
-        SpawnSpeed -= 0.017f;
-        Tumbowarning -= 0.07f;
-        TumboSpeed += 0.3f;
-        TrailSpawnDelay -= 0.37f;
+        roundState().SpawnSpeed -= 0.017f;
+        roundState().Tumbowarning -= 0.07f;
+        roundState().TumboSpeed += 0.3f;
+        roundState().TrailSpawnDelay -= 0.37f;
     }
-    FirstMissionGoalBotRange += 1;
-    FirstMissionGoalTopRange += 1;
-    RandomTopRange += 1;
+    roundState().FirstMissionGoalBotRange += 1;
+    roundState().FirstMissionGoalTopRange += 1;
+    roundState().RandomTopRange += 1;
 
     w.destroy(Trail.get());
     w.destroy(TumboAstronaut.get());
-    trailflag = 0;
+    roundState().trailflag = 0;
     store::setInt(keys::TrailFlag, 0);
 
     scene::show(obj::missioncompleteTxt, wide ? Vec3{0.34f, 0.35f, 1} : Vec3{0.4f, 0.4f, 1});
@@ -163,8 +168,8 @@ void Appear::completeMissionSet() {
     if (saved && wide) saved->localScale = {0.032f, 0.029f, 1};
     PlanetsTappedTxt = refTo(scene::find(tmpl::PlanetsTappedTxt.clone()));
     TumboSavedTxt = refTo(scene::find(tmpl::TumboSavedTxt.clone()));
-    scene::setText(PlanetsTappedTxt.get(), "Planets Destroyed: " + std::to_string(PlanetsDestroyed));
-    scene::setText(TumboSavedTxt.get(), "Tumbonauts Saved: " + std::to_string(TumboSaved));
+    scene::setText(PlanetsTappedTxt.get(), "Planets Destroyed: " + std::to_string(roundState().PlanetsDestroyed));
+    scene::setText(TumboSavedTxt.get(), "Tumbonauts Saved: " + std::to_string(roundState().TumboSaved));
 
     GameObject* button = w.instantiate(tmpl::ContinueBtn);
     if (button && wide) button->localScale = {1.2f, 1.2f, 1};
@@ -175,45 +180,45 @@ void Appear::completeMissionSet() {
     scene::hide(obj::TouchBackground);
     scene::hide(obj::Touch);
 
-    PlanetCount += 5;
-    store::setReal(keys::PlanetCount, PlanetCount);
-    repeat<&Appear::PlanetDestroy>(0, 0.2);
+    roundState().PlanetCount += 5;
+    store::setReal(keys::PlanetCount, roundState().PlanetCount);
+    repeat<&RoundEnd::PlanetDestroy>(0, 0.2);
     if (shieldComesBack()) store::setInt(keys::ShieldActive, 1);
-    if (AstroidActive == 1) endStormCutShort();
-    if (AlienRepel == 1) schedule<&Appear::RepelOff>(0);
+    if (roundState().AstroidActive == 1) endStormCutShort();
+    if (roundState().AlienRepel == 1) schedule<&Appear::RepelOff>(0);
 
-    MissionCount += 1;
-    const bool fifth = MissionCount % 5 == 0;
+    roundState().MissionCount += 1;
+    const bool fifth = roundState().MissionCount % 5 == 0;
     if (!fifth) {
         repeat<&Appear::RandomAppear>(2.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(4, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(4, runPeriod());
     }
-    if (fifth && MissionCount <= 14) {
+    if (fifth && roundState().MissionCount <= 14) {
         // The periods are taken before the new environment's values are set.
         repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(2, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(2, runPeriod());
         changeEnvironment();
-    } else if (MissionCount >= 15) {
+    } else if (roundState().MissionCount >= 15) {
         // From the 16th set on, a count that is not a multiple of 5 also got the repetitions
         // above: both pairs run side by side until the next completed set cancels them.
         repeat<&Appear::RandomAppear>(0.1, spawnPeriod());
-        repeat<&Appear::TrailSpawn>(2, runPeriod());
+        repeat<&RescueRuns::TrailSpawn>(2, runPeriod());
     }
-    MissionsUpdate = 0;
+    roundState().MissionsUpdate = 0;
 }
 
 // Sets 5 and 10 lead into the next environment with its own starting pace.
 void Appear::changeEnvironment() {
-    if (Environment != 3) {
-        TrailSpawnDelay = 4;
-        TumboSpeed = 6.5f;
-        SpawnSpeed = 0.45f;
-        Tumbowarning = 0.8f;
+    if (roundState().Environment != 3) {
+        roundState().TrailSpawnDelay = 4;
+        roundState().TumboSpeed = 6.5f;
+        roundState().SpawnSpeed = 0.45f;
+        roundState().Tumbowarning = 0.8f;
     }
-    Environment += 1;
-    FirstMissionGoalBotRange = 7;
-    FirstMissionGoalTopRange = 10;
-    RandomTopRange = Environment == 3 ? 4 : 3;
+    roundState().Environment += 1;
+    roundState().FirstMissionGoalBotRange = 7;
+    roundState().FirstMissionGoalTopRange = 10;
+    roundState().RandomTopRange = roundState().Environment == 3 ? 4 : 3;
 }
 
 // The rescue ship flies at TumboSpeed toward its end mark, in the plane of the
@@ -221,8 +226,8 @@ void Appear::changeEnvironment() {
 void Appear::flyShip() {
     GameObject* mark = EndMark.get();
     GameObject* ship = TumboAstronaut.get();
-    if (!mark || !ship || StopLerp != 0) return;
+    if (!mark || !ship || roundState().StopLerp != 0) return;
     Vec3 p = ship->position();
     Vec3 target{mark->position().x, mark->position().y, p.z};
-    ship->setPosition(moveTowards(p, target, TumboSpeed * static_cast<float>(world().deltaTime())));
+    ship->setPosition(moveTowards(p, target, roundState().TumboSpeed * static_cast<float>(world().deltaTime())));
 }

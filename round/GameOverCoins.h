@@ -11,6 +11,6 @@ public:
 
     void onCreated() override {
         GameObject* label = GameOverCoinstxt ? GameOverCoinstxt.get() : &object();
-        scene::setText(label, std::to_string(Appear::ThisRoundCoins) + "  Coins");
+        scene::setText(label, std::to_string(roundState().ThisRoundCoins) + "  Coins");
     }
 };

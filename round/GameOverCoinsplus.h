@@ -10,6 +10,6 @@ public:
 
     void onCreated() override {
         GameObject* label = GameOverCoinstxt ? GameOverCoinstxt.get() : &object();
-        scene::setText(label, doubleCoinsOfferText(Appear::ThisRoundCoins));
+        scene::setText(label, doubleCoinsOfferText(roundState().ThisRoundCoins));
     }
 };

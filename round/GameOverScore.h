@@ -11,6 +11,6 @@ public:
 
     void onCreated() override {
         GameObject* label = GameOverScoretxt ? GameOverScoretxt.get() : &object();
-        scene::setText(label, std::to_string(Appear::Score));
+        scene::setText(label, std::to_string(roundState().Score));
     }
 };

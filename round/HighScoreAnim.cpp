@@ -8,15 +8,16 @@
 #include "common/Store.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
+#include "round/PauseAndScenes.h"
 
 void HighScoreAnim::onCreated() {
-    Score = Appear::Score;
+    Score = roundState().Score;
     if (store::getInt(keys::HiScore) < Score) {
         store::setInt(keys::HiScore, Score);
-        if (Appear* a = object().get<Appear>()) a->schedule<&Appear::Blast>(1);
+        if (Appear* a = object().get<Appear>()) a->schedule<&PauseAndScenes::Blast>(1);
     }
     scene::setText(BestTxt.get(), "Best: " + std::to_string(store::getInt(keys::HiScore)));
-    if (store::getInt(keys::GoldShipUnlocked) == 1 && Appear::ThisRoundCoins > 0)
+    if (store::getInt(keys::GoldShipUnlocked) == 1 && roundState().ThisRoundCoins > 0)
         schedule<&HighScoreAnim::GoldTrailExplode>(2.3);
 }
 
@@ -26,9 +27,9 @@ void HighScoreAnim::GoldTrailExplode() {
     const int saved = store::getInt(keys::ThisRoundCoins);
     const int doubled = counters::add(saved, saved);
     // A double-coins payment made before the bonus showed stays in the label.
-    scene::setText(obj::GameOverCoins, std::to_string(counters::add(doubled, Appear::DoubleCoinsPaid)) + " coins");
-    Appear::ThisRoundCoins = counters::add(Appear::ThisRoundCoins, Appear::ThisRoundCoins);
+    scene::setText(obj::GameOverCoins, std::to_string(counters::add(doubled, roundState().DoubleCoinsPaid)) + " coins");
+    roundState().ThisRoundCoins = counters::add(roundState().ThisRoundCoins, roundState().ThisRoundCoins);
     // The offer, while it is still open, pays for the doubled coins.
-    if (Appear::DoubleCoinsPaid == 0)
-        scene::setText(obj::GameOverCoinsDouble, doubleCoinsOfferText(Appear::ThisRoundCoins));
+    if (roundState().DoubleCoinsPaid == 0)
+        scene::setText(obj::GameOverCoinsDouble, doubleCoinsOfferText(roundState().ThisRoundCoins));
 }

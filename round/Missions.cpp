@@ -7,6 +7,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/EnvironmentChange.h"
 #include "round/HandSide.h"
 #include "round/ScreenSizeGame.h"
 
@@ -57,27 +58,28 @@ void Appear::Missions() {
                   obj::red_planet, obj::redplanet2, obj::redplanet3, obj::redplanet4, obj::redplanet5, obj::gold_planet,
                   obj::Tumbonaut})
         scene::hide(n);
-    PlanetCount = 0;
+    roundState().PlanetCount = 0;
     store::setReal(keys::PlanetCount, 0);
-    LevelCount += 1;
+    roundState().LevelCount += 1;
 
     // Three distinct codes from the environment's range, each redrawn until it differs.
-    const int env = std::clamp(Environment.get(), 1, 3);
+    const int env = std::clamp(roundState().Environment, 1, 3);
     const int lowest = 1 + 7 * (env - 1), pastHighest = lowest + 7;
     Random& r = w.random();
-    FirstMissionPlanet = r.range(lowest, pastHighest);
-    do SecondMissionPlanet = r.range(lowest, pastHighest);
-    while (SecondMissionPlanet == FirstMissionPlanet);
-    do ThirdMissionPlanet = r.range(lowest, pastHighest);
-    while (ThirdMissionPlanet == FirstMissionPlanet || ThirdMissionPlanet == SecondMissionPlanet);
+    roundState().FirstMissionPlanet = r.range(lowest, pastHighest);
+    do roundState().SecondMissionPlanet = r.range(lowest, pastHighest);
+    while (roundState().SecondMissionPlanet == roundState().FirstMissionPlanet);
+    do roundState().ThirdMissionPlanet = r.range(lowest, pastHighest);
+    while (roundState().ThirdMissionPlanet == roundState().FirstMissionPlanet ||
+           roundState().ThirdMissionPlanet == roundState().SecondMissionPlanet);
 
     const auto slots = missionSlots();
     for (const MissionSlot& s : slots) store::setInt(s.codeKey, s.code);
     for (const MissionSlot& s : slots) {
-        s.goal = r.range(FirstMissionGoalBotRange, FirstMissionGoalTopRange);
+        s.goal = r.range(roundState().FirstMissionGoalBotRange, roundState().FirstMissionGoalTopRange);
         store::setInt(s.goalKey, s.goal);
     }
-    MissionsUpdate = 1;
+    roundState().MissionsUpdate = 1;
     for (const MissionSlot& s : slots) {
         s.once = 1;
         store::setInt(s.onceKey, 1);
@@ -105,7 +107,7 @@ void Appear::Missions() {
     // Drawn 2 s after a completion, the set would show behind a mission-complete
     // screen the player has not closed yet: its continue press shows it.
     if (missionCompleteShowing()) {
-        SetWaitsForContinue = 1;
+        roundState().SetWaitsForContinue = 1;
         return;
     }
     showMissionSlots();
@@ -114,7 +116,7 @@ void Appear::Missions() {
 void Appear::showMissionSlots() {
     if (!roundController)
         if (Appear* round = roundControllerCopy()) return round->showMissionSlots();
-    SetWaitsForContinue = 0;
+    roundState().SetWaitsForContinue = 0;
     const float x = HandSide::x(ScreenSizeGame::isTall() ? -2.6f : -2.99f);
     for (const MissionSlot& s : missionSlots()) {
         if (GameObject* icon = (this->*s.icon).get()) {
@@ -132,17 +134,17 @@ void Appear::showMissionSlots() {
 
 void Appear::MissionCompleteInterface() {
     const int best = store::getInt(keys::HighestCombo);
-    if (multiplyer < best) world().instantiate(tmpl::ComboBack);
+    if (roundState().multiplyer < best) world().instantiate(tmpl::ComboBack);
     scene::setText(obj::ComboValue, "x" + std::to_string(best));
 }
 
 void Appear::SkipMission() {
-    if (MissionsUpdate != 1) return;  // no set on the board: nothing to finish
+    if (roundState().MissionsUpdate != 1) return;  // no set on the board: nothing to finish
     for (const MissionSlot& s : missionSlots()) {
         s.goal = 0;
         store::setInt(s.goalKey, 0);
     }
-    MissionsUpdate = 1;
+    roundState().MissionsUpdate = 1;
     if (world().timeScale() == 0) world().setTimeScale(1);
 }
 
@@ -150,12 +152,12 @@ void registerMissionOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::Missions>("Missions")
         .op<&Appear::MissionCompleteInterface>("MissionCompleteInterface")
         .op<&Appear::SkipMission>("SkipMission")
-        .op<&Appear::MasgoofChange>("MasgoofChange")
-        .op<&Appear::NewEnv>("NewEnv")
-        .op<&Appear::CosmicScreen>("CosmicScreen")
-        .op<&Appear::ExplorePress>("ExplorePress")
-        .op<&Appear::EnableBackground>("EnableBackground")
-        .op<&Appear::Startbtnpress>("Startbtnpress")
+        .op<&EnvironmentChange::MasgoofChange>("MasgoofChange")
+        .op<&EnvironmentChange::NewEnv>("NewEnv")
+        .op<&EnvironmentChange::CosmicScreen>("CosmicScreen")
+        .op<&EnvironmentChange::ExplorePress>("ExplorePress")
+        .op<&EnvironmentChange::EnableBackground>("EnableBackground")
+        .op<&EnvironmentChange::Startbtnpress>("Startbtnpress")
         .field("TumboLeftText", &Appear::TumboLeftText, "object");
     for (auto [name, member] : {std::pair{"LifePlanet1", &Appear::LifePlanet1},
                                 {"LifePlanet2", &Appear::LifePlanet2},

@@ -3,6 +3,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ bool kindHasTwoTemplates(int kind, int environment) {
 }  // namespace
 
 void Appear::placePlanet(const std::string& templateName, float x, float y, bool jitter, float j) {
-    PlanetCount += 1;
-    store::setReal(keys::PlanetCount, PlanetCount);
+    roundState().PlanetCount += 1;
+    store::setReal(keys::PlanetCount, roundState().PlanetCount);
     GameObject* p = world().instantiate(templateName);
     if (!p) return;
     p->localPosition = {x, y, -1};
@@ -100,31 +101,31 @@ void Appear::placePlanet(const std::string& templateName, float x, float y, bool
 
 void Appear::RandomAppear() {
     World& w = world();
-    Heart = store::getReal(keys::Heart);
-    if (Heart <= 4) {
+    roundState().Heart = store::getReal(keys::Heart);
+    if (roundState().Heart <= 4) {
         // The round is lost: this host's calls stop (this call still goes on). A
         // continue offer the frame update has just asked for is not one of them.
         const bool offerDue = world().scheduler().has(this, "GameOver");
         cancelAll();
-        if (offerDue) schedule<&Appear::GameOver>(0);
+        if (offerDue) schedule<&RoundEnd::GameOver>(0);
     }
 
     float x = w.random().range(-1.7f, 1.7f);
     float y = w.random().range(-3.75f, 2.8f);
     float j = w.random().range(-0.02f, 0.05f);
 
-    PlanetCount = store::getReal(keys::PlanetCount);
-    if (PlanetCount == 0) {
-        if (StopPlanets == 0) scene::destroy(tmpl::LifeTxt.clone());
-        if (StopPlanets == 0) scene::destroy(tmpl::CosmicTxt.clone());
+    roundState().PlanetCount = store::getReal(keys::PlanetCount);
+    if (roundState().PlanetCount == 0) {
+        if (roundState().StopPlanets == 0) scene::destroy(tmpl::LifeTxt.clone());
+        if (roundState().StopPlanets == 0) scene::destroy(tmpl::CosmicTxt.clone());
     }
     store::setInt(keys::FunctionCalled, 0);
 
-    trailflag = store::getInt(keys::TrailFlag);
-    if (trailflag == 0) passplanets = 1;
-    if (trailflag == 1) {
+    roundState().trailflag = store::getInt(keys::TrailFlag);
+    if (roundState().trailflag == 0) passplanets = 1;
+    if (roundState().trailflag == 1) {
         PlanetBounds = Box{{x, y, 0}, {1.6f, 1.6f, 0}};
-        if (GameObject* run = w.find(runInstanceName(Spaceship))) {
+        if (GameObject* run = w.find(runInstanceName(roundState().Spaceship))) {
             Trail = ObjectRef{"", run->id()};
             trailCollider = Trail;
             auto box = runBox(trailCollider);
@@ -137,47 +138,52 @@ void Appear::RandomAppear() {
         }
     }
 
-    if (!(passplanets == 1 && PlanetCount < 20 && AstroidActive == 0 && HeatCheck == 1 && StopPlanets == 0)) return;
+    if (!(passplanets == 1 && roundState().PlanetCount < 20 && roundState().AstroidActive == 0 &&
+          roundState().HeatCheck == 1 && roundState().StopPlanets == 0))
+        return;
 
     scene::destroy(tmpl::HeatTxt.clone());
 
-    randplanet = w.random().range(1, 100);
-    if (randplanet <= 4) placePlanet(tmpl::RarePlanet, x, y, true, j);
-    if (randplanet >= 91 && Environment == 3 && PlanetsTappedAfterAst > 120) {
-        AstroidActive = 1;
-        PlanetsTappedAfterAst = 0;
-        PlanetCount += 5;
-        store::setReal(keys::PlanetCount, PlanetCount);
+    roundState().randplanet = w.random().range(1, 100);
+    if (roundState().randplanet <= 4) placePlanet(tmpl::RarePlanet, x, y, true, j);
+    if (roundState().randplanet >= 91 && roundState().Environment == 3 && roundState().PlanetsTappedAfterAst > 120) {
+        roundState().AstroidActive = 1;
+        roundState().PlanetsTappedAfterAst = 0;
+        roundState().PlanetCount += 5;
+        store::setReal(keys::PlanetCount, roundState().PlanetCount);
         return;
     }
 
-    randplanet = w.random().range(1, 22);
-    if (randplanet == 14 || randplanet == 15) {
+    roundState().randplanet = w.random().range(1, 22);
+    if (roundState().randplanet == 14 || roundState().randplanet == 15) {
         placePlanet(tmpl::ComboPlanet, x, y, true, j);
         return;
     }
 
-    randplanet = w.random().range(1, 25);
-    if (Environment >= 2 && randplanet == 10 && !forcefieldCheck && PlanetsTappedAfterAlien >= 11 && AlienRepel == 0) {
+    roundState().randplanet = w.random().range(1, 25);
+    if (roundState().Environment >= 2 && roundState().randplanet == 10 && !roundState().forcefieldCheck &&
+        roundState().PlanetsTappedAfterAlien >= 11 && roundState().AlienRepel == 0) {
         // The force field is looked up as "Forcefield(Clone)" (the alien tap, the repel).
         if (GameObject* field = w.instantiate(tmpl::ForceField)) w.rename(field, obj::ForceFieldInstance);
-        forcefieldCheck = true;
+        roundState().forcefieldCheck = true;
         if (GameObject* alien = w.instantiate(tmpl::Alien)) alien->localPosition = {x, y, -1};
-        PlanetsTappedAfterAlien = 0;
+        roundState().PlanetsTappedAfterAlien = 0;
         return;
     }
 
-    randplanet1 = w.random().range(1, 7);
-    if (Environment == 3) randplanet1 = w.random().range(1, 8);
-    if (multiplyer == 20 && GoldTappedAfter <= 100 && randplanet1 != 3) randplanet1 = 2;
+    roundState().randplanet1 = w.random().range(1, 7);
+    if (roundState().Environment == 3) roundState().randplanet1 = w.random().range(1, 8);
+    if (roundState().multiplyer == 20 && roundState().GoldTappedAfter <= 100 && roundState().randplanet1 != 3)
+        roundState().randplanet1 = 2;
 
     bool second = false;
-    if (kindHasTwoTemplates(randplanet1, Environment)) second = w.random().range(1, RandomTopRange) != 1;
-    const TemplateName* kind = kindTemplate(randplanet1, Environment, second);
+    if (kindHasTwoTemplates(roundState().randplanet1, roundState().Environment))
+        second = w.random().range(1, roundState().RandomTopRange) != 1;
+    const TemplateName* kind = kindTemplate(roundState().randplanet1, roundState().Environment, second);
     if (!kind) return;
-    placePlanet(*kind, x, y, kindJitters(randplanet1, Environment), j);
+    placePlanet(*kind, x, y, kindJitters(roundState().randplanet1, roundState().Environment), j);
 
-    if (randplanet1 == 2 && Spaceship == 3 && w.random().range(1, 12) <= 3) {
+    if (roundState().randplanet1 == 2 && roundState().Spaceship == 3 && w.random().range(1, 12) <= 3) {
         float x2 = w.random().range(-1.7f, 1.7f);
         float y2 = w.random().range(-3.75f, 2.8f);
         PlanetBounds = Box{{x2, y2, 0}, {1.6f, 1.6f, 0}};
@@ -192,5 +198,5 @@ void Appear::RandomAppear() {
 
 void Appear::StartSpawn() {
     scene::destroy(tmpl::EnvironmentTxts.clone());
-    HeatCheck = 1;
+    roundState().HeatCheck = 1;
 }

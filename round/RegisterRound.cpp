@@ -1,6 +1,6 @@
 // Registers the round folder's components with their operations and data
 // fields; the subsystems above add their own operations to the round
-// controller's type. Class-wide fields register themselves (ClassWide).
+// controller's type. Shared state registers its script names itself (World::state).
 #include "round/RegisterRound.h"
 
 #include "common/DataNames.h"
@@ -26,15 +26,15 @@
 #include "round/TumboPlanetCollision.h"
 
 std::array<Appear::MissionSlot, 3> Appear::missionSlots() {
-    return {{{FirstMissionPlanet, FirstMissionGoal, FirstOnceCheck, keys::FirstMissionPlanet, keys::FirstMissionGoal,
-              keys::FirstOnceCheck, &Appear::FirstMissionText, &Appear::FirstMission, obj::FirstMissionText,
-              obj::CheckMark1, 5.91f, 1},
-             {SecondMissionPlanet, SecondMissionGoal, SecondOnceCheck, keys::SecondMissionPlanet,
-              keys::SecondMissionGoal, keys::SecondOnceCheck, &Appear::SecondMissionText, &Appear::SecondMission,
-              obj::SecondMissionText, obj::CheckMark2, 5.2f, 0},
-             {ThirdMissionPlanet, ThirdMissionGoal, ThirdOnceCheck, keys::ThirdMissionPlanet, keys::ThirdMissionGoal,
-              keys::ThirdOnceCheck, &Appear::ThirdMissionText, &Appear::ThirdMission, obj::ThirdMissionText,
-              obj::CheckMark3, 4.45f, 0}}};
+    return {{{roundState().FirstMissionPlanet, roundState().FirstMissionGoal, roundState().FirstOnceCheck,
+              keys::FirstMissionPlanet, keys::FirstMissionGoal, keys::FirstOnceCheck, &Appear::FirstMissionText,
+              &Appear::FirstMission, obj::FirstMissionText, obj::CheckMark1, 5.91f, 1},
+             {roundState().SecondMissionPlanet, roundState().SecondMissionGoal, roundState().SecondOnceCheck,
+              keys::SecondMissionPlanet, keys::SecondMissionGoal, keys::SecondOnceCheck, &Appear::SecondMissionText,
+              &Appear::SecondMission, obj::SecondMissionText, obj::CheckMark2, 5.2f, 0},
+             {roundState().ThirdMissionPlanet, roundState().ThirdMissionGoal, roundState().ThirdOnceCheck,
+              keys::ThirdMissionPlanet, keys::ThirdMissionGoal, keys::ThirdOnceCheck, &Appear::ThirdMissionText,
+              &Appear::ThirdMission, obj::ThirdMissionText, obj::CheckMark3, 4.45f, 0}}};
 }
 
 TypeBuilder<Appear> registerRoundComponents() {

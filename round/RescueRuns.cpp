@@ -1,5 +1,5 @@
-// Rescue runs: the run spawner, the ship's start, the steps that follow an
-// arrival, and the trail picture a run is drawn with.
+#include "round/RescueRuns.h"
+
 #include <map>
 
 #include "common/DataNames.h"
@@ -17,13 +17,8 @@ namespace {
 constexpr Vec3 FlippedShip{-0.18f, 5.68f, -1};
 constexpr Vec3 FlippedGoldShip{0, 5.68f, -2.18f};
 
-// The picture each run template was made with, kept so that a run gets it back
-// after another trail was put on the template when the round controller names
-// no picture for the trail in use.
-ClassWide<std::map<std::string, std::string>> runPicturesAtStart;
-
 std::string& ownPicture(const std::string& templateName, const std::string& current) {
-    return runPicturesAtStart.value().try_emplace(templateName, current).first->second;
+    return roundState().runPicturesAtStart.try_emplace(templateName, current).first->second;
 }
 
 bool isRescueMission(int code) { return code == 6 || code == 13 || code == 20; }
@@ -38,7 +33,7 @@ void keepWarningUpright(GameObject& run, bool shipTurnedOver) {
 
 }  // namespace
 
-const TemplateName* Appear::runTemplateName(int ship) {
+const TemplateName* RescueRuns::runTemplateName(int ship) {
     switch (ship) {
         case 0:
             return &tmpl::Trail;
@@ -53,32 +48,32 @@ const TemplateName* Appear::runTemplateName(int ship) {
     }
 }
 
-GameObject* Appear::runOnScreen(int ship) {
+GameObject* RescueRuns::runOnScreen(int ship) {
     const TemplateName* run = runTemplateName(ship);
     return run ? world().find(run->clone()) : nullptr;
 }
 
-GameObject* Appear::runPicture(GameObject& run) { return run.childNamed(obj::TrailPath); }
+GameObject* RescueRuns::runPicture(GameObject& run) { return run.childNamed(obj::TrailPath); }
 
-void Appear::TrailSpawn() {
+void RescueRuns::TrailSpawn() {
     World& w = world();
-    if (!runTemplateName(Spaceship) || runOnScreen(Spaceship)) return;
-    if (HeatCheck != 1 || StopPlanets != 0 || StopLerp != 0) return;
+    if (!runTemplateName(roundState().Spaceship) || runOnScreen(roundState().Spaceship)) return;
+    if (roundState().HeatCheck != 1 || roundState().StopPlanets != 0 || roundState().StopLerp != 0) return;
 
     store::setInt(keys::TrailFlag, 1);
-    trailspawn = w.random().range(0, 2);
-    TumboCount += 1;
-    traily = AstroidActive == 1 ? w.random().range(-2.78f, 1.0f) : w.random().range(-3.78f, 2.0f);
+    host_.trailspawn = w.random().range(0, 2);
+    roundState().TumboCount += 1;
+    host_.traily = roundState().AstroidActive == 1 ? w.random().range(-2.78f, 1.0f) : w.random().range(-3.78f, 2.0f);
 
-    cancel<&Appear::TrailSpawn>();
-    cancel<&Appear::RandomAppear>();
-    repeat<&Appear::RandomAppear>(0, spawnPeriod());
+    host_.cancel<&RescueRuns::TrailSpawn>();
+    host_.cancel<&Appear::RandomAppear>();
+    host_.repeat<&Appear::RandomAppear>(0, Appear::spawnPeriod());
 
-    Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
-    const TemplateName* templateName = runTemplateName(Spaceship);
+    roundState().Spaceship = store::getInt(keys::SpaceShipEquipped, 0);
+    const TemplateName* templateName = runTemplateName(roundState().Spaceship);
     GameObject* model = templateName ? w.templateForEdit(*templateName) : nullptr;
     if (!model) {
-        repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
+        host_.repeat<&RescueRuns::TrailSpawn>(roundState().TrailSpawnDelay, 0.5);  // nothing to make now; keep trying
         return;
     }
 
@@ -88,55 +83,55 @@ void Appear::TrailSpawn() {
         // No trail in use (a player who owns trails and chose the default one
         // finds "DefaultTrail" rewritten to 0 by the title screen): the default
         // trail, not whatever trail the template was last drawn with.
-        std::string chosen = DefaultTrail;
+        std::string chosen = host_.DefaultTrail;
         if (store::getInt(keys::DefaultTrail) != 0)
-            chosen = DefaultTrail;
+            chosen = host_.DefaultTrail;
         else if (store::getInt(keys::BronzeUse) == 1)
-            chosen = BronzeTrail;
+            chosen = host_.BronzeTrail;
         else if (store::getInt(keys::SilverUse) == 1)
-            chosen = SilverTrail;
+            chosen = host_.SilverTrail;
         else if (store::getInt(keys::GoldTrailUse) == 1)
-            chosen = GoldTrail;
+            chosen = host_.GoldTrail;
         else if (store::getInt(keys::RainbowUse) == 1)
-            chosen = RainbowTrail;
+            chosen = host_.RainbowTrail;
         path->sprite->picture = chosen.empty() ? own : chosen;
     }
 
     GameObject* run = w.instantiate(*model);
-    run->localPosition = {0.16f, traily, 0};
-    Trail = ObjectRef{"", run->id()};
+    run->localPosition = {0.16f, host_.traily, 0};
+    host_.Trail = ObjectRef{"", run->id()};
     GameObject* picture = runPicture(*run);
-    rend = ObjectRef{"", picture ? picture->id() : 0};
+    host_.rend = ObjectRef{"", picture ? picture->id() : 0};
 
-    schedule<&Appear::TumboSpawn>(Tumbowarning);
-    repeat<&Appear::TrailSpawn>(TrailSpawnDelay, 0.5);
+    host_.schedule<&RescueRuns::TumboSpawn>(roundState().Tumbowarning);
+    host_.repeat<&RescueRuns::TrailSpawn>(roundState().TrailSpawnDelay, 0.5);
 
     // Aim the run: low runs climb less steeply.
-    bool low = traily < -1;
-    if (trailspawn == 0) {
+    bool low = host_.traily < -1;
+    if (host_.trailspawn == 0) {
         run->localRotation += static_cast<float>(low ? w.random().range(1, 20) : w.random().range(0, 34));
     } else {
         run->localRotation += static_cast<float>(low ? w.random().range(-199, -179) : w.random().range(-179, -146));
         // Turned almost half round, the ship would fly upside down: turn it over about its
         // horizontal axis, which in the plane mirrors it top to bottom.
         if (GameObject* ship = run->child(0)) {
-            TumboAstronautflip = ObjectRef{"", ship->id()};
-            ship->localPosition = Spaceship == 3 ? FlippedGoldShip : FlippedShip;
+            host_.TumboAstronautflip = ObjectRef{"", ship->id()};
+            ship->localPosition = roundState().Spaceship == 3 ? FlippedGoldShip : FlippedShip;
             ship->localScale.y = -ship->localScale.y;
         }
     }
-    keepWarningUpright(*run, trailspawn == 1);
-    trailCollider = Trail;
+    keepWarningUpright(*run, host_.trailspawn == 1);
+    host_.trailCollider = host_.Trail;
 }
 
-void Appear::TumboSpawn() {
-    GameObject* run = runOnScreen(Spaceship);
+void RescueRuns::TumboSpawn() {
+    GameObject* run = runOnScreen(roundState().Spaceship);
     if (!run) return;
-    Trail = ObjectRef{"", run->id()};
+    host_.Trail = ObjectRef{"", run->id()};
     GameObject* ship = run->child(0);
     GameObject* mark = run->child(1);
-    TumboAstronaut = ObjectRef{"", ship ? ship->id() : 0};
-    EndMark = ObjectRef{"", mark ? mark->id() : 0};
+    host_.TumboAstronaut = ObjectRef{"", ship ? ship->id() : 0};
+    host_.EndMark = ObjectRef{"", mark ? mark->id() : 0};
     // The ship sets off: its blinking warning sign has done its job.
     if (GameObject* warning = ship ? ship->findInTree(obj::RunWarning) : nullptr) {
         if (auto* blink = warning->get<Animator>()) blink->stop();
@@ -144,28 +139,28 @@ void Appear::TumboSpawn() {
     }
 }
 
-void Appear::TrailHarder() {
-    trailflag = store::getInt(keys::TrailFlag);
-    repeat<&Appear::RandomAppear>(0, 0.2);
+void RescueRuns::TrailHarder() {
+    roundState().trailflag = store::getInt(keys::TrailFlag);
+    host_.repeat<&Appear::RandomAppear>(0, 0.2);
 }
 
-void Appear::TrailSpeed() {
-    for (MissionSlot& s : missionSlots())
+void RescueRuns::TrailSpeed() {
+    for (Appear::MissionSlot& s : Appear::missionSlots())
         if (isRescueMission(s.code)) s.goal = store::getInt(s.goalKey);
 }
 
-void Appear::TrailFlag() {
+void RescueRuns::TrailFlag() {
     store::setInt(keys::TrailFlag, 0);
-    trailPlanetCollisionFlag = 0;
+    roundState().trailPlanetCollisionFlag = 0;
 }
 
-void Appear::DestroyTrail() { world().destroy(runOnScreen(Spaceship)); }
+void RescueRuns::DestroyTrail() { world().destroy(runOnScreen(roundState().Spaceship)); }
 
 void registerRescueRunOps(TypeBuilder<Appear>& t) {
-    t.op<&Appear::TrailSpawn>("TrailSpawn")
-        .op<&Appear::TumboSpawn>("TumboSpawn")
-        .op<&Appear::TrailHarder>("TrailHarder")
-        .op<&Appear::TrailSpeed>("TrailSpeed")
-        .op<&Appear::TrailFlag>("TrailFlag")
-        .op<&Appear::DestroyTrail>("DestroyTrail");
+    t.op<&RescueRuns::TrailSpawn>("TrailSpawn")
+        .op<&RescueRuns::TumboSpawn>("TumboSpawn")
+        .op<&RescueRuns::TrailHarder>("TrailHarder")
+        .op<&RescueRuns::TrailSpeed>("TrailSpeed")
+        .op<&RescueRuns::TrailFlag>("TrailFlag")
+        .op<&RescueRuns::DestroyTrail>("DestroyTrail");
 }

@@ -9,6 +9,8 @@
 #include "platform/World.h"
 #include "round/Appear.h"
 #include "round/DoubleCoinsPayment.h"
+#include "round/RoundEnd.h"
+#include "round/VideoOffers.h"
 
 namespace {
 
@@ -24,8 +26,8 @@ const std::string& placementOf(const Appear& host) {
 
 }  // namespace
 
-void Appear::InitilizeAdvertisement() {
-    world().rewardedVideo().initialize(isTargetPlayStore ? playstoreID : appstoreID, isTestAd);
+void VideoOffers::InitilizeAdvertisement() {
+    world().rewardedVideo().initialize(host_.isTargetPlayStore ? host_.playstoreID : host_.appstoreID, host_.isTestAd);
 }
 
 void Appear::onRemoved() {
@@ -34,12 +36,12 @@ void Appear::onRemoved() {
     if (v.listener() == this) v.setListener(nullptr);
 }
 
-void Appear::PlayRewardedVideo() {
+void VideoOffers::PlayRewardedVideo() {
     // A recorded "finished" could be typed by anyone: the daily round plays no video.
-    if (DailyRun == 1) return;
+    if (roundState().DailyRun == 1) return;
     World& w = world();
     RewardedVideoService& v = w.rewardedVideo();
-    const std::string& placement = placementOf(*this);
+    const std::string& placement = placementOf(host_);
     if (!v.isReady(placement)) return;
     // A refused show (a video already showing) changes nothing: the video that
     // shows keeps what it held, and gives it back when it ends.
@@ -48,10 +50,10 @@ void Appear::PlayRewardedVideo() {
         // The continue offer: the round and its countdown wait while the video plays.
         // What they were is kept, so that a video that is not watched to the end
         // gives the offer back instead of leaving the round frozen.
-        VideoHoldsRound = 1;
-        VideoHeldScale = w.timeScale();
+        roundState().VideoHoldsRound = 1;
+        roundState().VideoHeldScale = w.timeScale();
         GameObject* pause = w.find(obj::Pausebtn);
-        VideoHidPause = pause && pause->shown() ? 1 : 0;
+        roundState().VideoHidPause = pause && pause->shown() ? 1 : 0;
         w.setTimeScale(0);
         scene::hide(obj::Pausebtn);
     }
@@ -59,13 +61,13 @@ void Appear::PlayRewardedVideo() {
 
 void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     if (placement != rewardedVideoAd) return;
-    const bool heldRound = VideoHoldsRound == 1;
-    VideoHoldsRound = 0;
+    const bool heldRound = roundState().VideoHoldsRound == 1;
+    roundState().VideoHoldsRound = 0;
     if (result == VideoResult::Finished) {
         if (onGameOverScreen()) {
-            DoubleCoinsAdPress();
+            VideoOffers(*this).DoubleCoinsAdPress();
         } else {
-            ExtraLifePressAds();
+            VideoOffers(*this).ExtraLifePressAds();
             // The score labels of the clear before the video stand frozen while play
             // waits: they go, so that the continue button shows on a clean board.
             World& w = world();
@@ -77,35 +79,35 @@ void Appear::onVideoFinished(const std::string& placement, VideoResult result) {
     }
     // Skipped or failed: nothing is granted, and the continue offer goes on where it was.
     if (heldRound && !onGameOverScreen()) {
-        world().setTimeScale(VideoHeldScale);
-        if (VideoHidPause == 1) scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
+        world().setTimeScale(roundState().VideoHeldScale);
+        if (roundState().VideoHidPause == 1) scene::show(obj::Pausebtn, {0.5186143f, 0.483871f, 1});
     }
 }
 
-void Appear::ExtraLifePressAds() {
-    AdsWatched += 1;
-    grantExtraLife();
+void VideoOffers::ExtraLifePressAds() {
+    roundState().AdsWatched += 1;
+    RoundEnd(host_).grantExtraLife();
 }
 
-void Appear::DoubleCoinsAdPress() {
+void VideoOffers::DoubleCoinsAdPress() {
     World& w = world();
     if (GameObject* outer = w.find(obj::DoubleCoinsOuterbtn); outer && outer->trigger)
         outer->trigger->touchable = false;
     // The round's coins are already in the total: adding them again doubles them,
     // with 50 more for a small round.
-    const int roundCoins = ThisRoundCoins;
+    const int roundCoins = roundState().ThisRoundCoins;
     const int paid = doubleCoinsPayment(roundCoins);
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
-    if (roundCoins <= 50) ThisRoundCoins = paid;
-    store::setInt(keys::TumboCoins, TumboCoins);
-    DoubleCoinsPaid = paid;
-    DoubleCoinsCounter = 0;
-    ThisRoundCoinsEnd = ThisRoundCoins.get();
+    roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), paid);
+    if (roundCoins <= 50) roundState().ThisRoundCoins = paid;
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
+    roundState().DoubleCoinsPaid = paid;
+    roundState().DoubleCoinsCounter = 0;
+    roundState().ThisRoundCoinsEnd = roundState().ThisRoundCoins;
     const int dx = w.random().range(-1, 1);
     if (const GameObject* t = w.findTemplate(tmpl::DoubleCoinAnims)) {
         Vec3 at = t->localPosition;
         at.x += static_cast<float>(dx);
-        from = at;
+        roundState().from = at;
         w.instantiate(tmpl::DoubleCoinAnims, at, t->localRotation);
     }
     // The screen confirms the payment: the box says what was added, and the
@@ -117,10 +119,10 @@ void Appear::DoubleCoinsAdPress() {
 }
 
 void registerVideoOps(TypeBuilder<Appear>& t) {
-    t.op<&Appear::InitilizeAdvertisement>("InitilizeAdvertisement")
-        .op<&Appear::PlayRewardedVideo>("PlayRewardedVideo")
-        .op<&Appear::ExtraLifePressAds>("ExtraLifePressAds")
-        .op<&Appear::DoubleCoinsAdPress>("DoubleCoinsAdPress")
+    t.op<&VideoOffers::InitilizeAdvertisement>("InitilizeAdvertisement")
+        .op<&VideoOffers::PlayRewardedVideo>("PlayRewardedVideo")
+        .op<&VideoOffers::ExtraLifePressAds>("ExtraLifePressAds")
+        .op<&VideoOffers::DoubleCoinsAdPress>("DoubleCoinsAdPress")
         .field("appstoreID", &Appear::appstoreID)
         .field("playstoreID", &Appear::playstoreID)
         .field("rewardedVideoAd", &Appear::rewardedVideoAd);

@@ -1,6 +1,8 @@
 // The round's end: the board clear, the continue offer, the extra life for
 // coins and the game-over screen; and the registration of these operations
 // and of the round end's components.
+#include "round/RoundEnd.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/AsteroidStorm.h"
 #include "round/Destroy.h"
 #include "round/DestroyFast.h"
 #include "round/DestroyLong.h"
@@ -17,6 +20,7 @@
 #include "round/GameOverCoinsplus.h"
 #include "round/GameOverScore.h"
 #include "round/HighScoreAnim.h"
+#include "round/PauseAndScenes.h"
 #include "round/ScreenSizeGame.h"
 #include "round/Timer.h"
 
@@ -70,21 +74,21 @@ std::string missionBurst(const Appear& host) {
 void floatingLabel(const Appear& host, Vec3 at, float rotation) {
     GameObject* label = world().instantiate(host.ComboText.name, at, rotation);
     if (!label) return;
-    Appear::textectile = ObjectRef{"", label->id()};
+    roundState().textectile = ObjectRef{"", label->id()};
     scene::setText(label, "+5");
     Appear::aimScoreLabel(label);
 }
 
 }  // namespace
 
-void Appear::PlanetDestroy() {
+void RoundEnd::PlanetDestroy() {
     World& w = world();
-    PlanetCount = store::getReal(keys::PlanetCount);
+    roundState().PlanetCount = store::getReal(keys::PlanetCount);
     // The last pass of a clear ends the repetition; the pass itself still runs.
-    if (!boardHasPlanets(Environment)) cancel<&Appear::PlanetDestroy>();
+    if (!boardHasPlanets(roundState().Environment)) host_.cancel<&RoundEnd::PlanetDestroy>();
 
-    const float rotation = object().rotation();
-    const std::string burst = missionBurst(*this);
+    const float rotation = host_.object().rotation();
+    const std::string burst = missionBurst(host_);
     auto burstAt = [&](const std::string& effect, Vec3 at) { w.instantiate(effect, at, rotation); };
     // Ordinary planets: a burst, the floating label, the count and the break sounds.
     auto ordinary = [&](const std::string& name, const std::string& effect) {
@@ -92,11 +96,11 @@ void Appear::PlanetDestroy() {
             Vec3 at = p->position();
             burstAt(effect, at);
             // The label stands upright: a clear run from a turned ship would show it upside down.
-            floatingLabel(*this, at, 0);
+            floatingLabel(host_, at, 0);
             w.destroy(p);
-            PlanetCountDown();
-            playSound(Thump);
-            PlanetBreakSound();
+            Appear::PlanetCountDown();
+            host_.playSound(host_.Thump);
+            host_.PlanetBreakSound();
         }
     };
     ordinary(tmpl::PurplePlanet.clone(), BurstOne);
@@ -109,83 +113,83 @@ void Appear::PlanetDestroy() {
             Vec3 at = p->position();
             burstAt(BurstOne, at);
             w.destroy(p);
-            PlanetCountDown();
+            Appear::PlanetCountDown();
             w.instantiate(tmpl::Thump, at);
-            schedule<&Appear::TapSound>(0);
+            host_.schedule<&Appear::TapSound>(0);
         }
     // The rest: a burst, the tap sound and the count.
     auto quietly = [&](const std::string& name, const std::string& effect) {
         if (GameObject* p = firstLive(name)) {
             burstAt(effect, p->position());
-            schedule<&Appear::TapSound>(0);
+            host_.schedule<&Appear::TapSound>(0);
             w.destroy(p);
-            PlanetCountDown();
+            Appear::PlanetCountDown();
         }
     };
     quietly(tmpl::RarePlanet.clone(), burst);
-    if (Environment >= 2) {
+    if (roundState().Environment >= 2) {
         for (const std::string& name : Life) quietly(name, burst);
         quietly(DragBlock, BurstOne);
     }
-    if (Environment == 3) {
+    if (roundState().Environment == 3) {
         for (const std::string& name : Big) quietly(name, burst);
         quietly(DragBlock, burst);
     }
 }
 
-void Appear::GameOver() {
+void RoundEnd::GameOver() {
     // The loss may be noticed more than once (the frame update, each contact that
     // took a life): one lost round gets one offer, and none over the game-over screen.
-    if (timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
+    if (roundState().timerend != 0 || scene::exists(tmpl::ShopHearts.clone())) return;
     world().instantiate(tmpl::ShopHearts);
     scene::show(obj::DisableBackground, {0.8f, 0.8f, 1});
-    GameOverCheck = 1;
-    store::setInt(keys::ThisRoundCoins, ThisRoundCoins);
-    schedule<&Appear::DisableButtons>(0);
+    roundState().GameOverCheck = 1;
+    store::setInt(keys::ThisRoundCoins, roundState().ThisRoundCoins);
+    host_.schedule<&RoundEnd::DisableButtons>(0);
 }
 
-void Appear::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
+void RoundEnd::DisableButtons() { scene::show(obj::DisableBackground, {0.8f, 0.8f, 1}); }
 
-void Appear::ExtraLifePress() {
-    TumboCoins = store::getInt(keys::TumboCoins);
-    if (TumboCoins < prices::ExtraLife.coins) return;
+void RoundEnd::ExtraLifePress() {
+    roundState().TumboCoins = store::getInt(keys::TumboCoins);
+    if (roundState().TumboCoins < prices::ExtraLife.coins) return;
     grantExtraLife();
-    TumboCoins = counters::add(TumboCoins, -prices::ExtraLife.coins);
-    store::setInt(keys::TumboCoins, TumboCoins);
+    roundState().TumboCoins = counters::add(roundState().TumboCoins, -prices::ExtraLife.coins);
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
 }
 
-void Appear::grantExtraLife() {
-    Heart = 5;
+void RoundEnd::grantExtraLife() {
+    roundState().Heart = 5;
     store::setReal(keys::Heart, 5);
     // A running storm is dropped; the next frame update restarts play. The storm hid
     // the background that takes misses: it comes back with the storm's end.
-    if (DoOnce == 1) {
+    if (roundState().DoOnce == 1) {
         scene::show(obj::TouchBackground, {0.8f, 0.8f, 1});
-        AstroidEnd();
+        AsteroidStorm(host_).AstroidEnd();
     }
-    AstroidActive = AstroidCount = DoOnce = 0;
-    ExtraLifeTrigger = 1;
-    GameOverCheck = 0;
+    roundState().AstroidActive = roundState().AstroidCount = roundState().DoOnce = 0;
+    roundState().ExtraLifeTrigger = 1;
+    roundState().GameOverCheck = 0;
     // A little easier than before.
-    if (SpawnSpeed < 0.35f) SpawnSpeed += 0.02f;
-    if (Tumbowarning < 0.45f) Tumbowarning += 0.07f;
-    if (TumboSpeed > 8) TumboSpeed -= 0.15f;
-    if (TrailSpawnDelay < 4.5f) TrailSpawnDelay += 0.2f;
+    if (roundState().SpawnSpeed < 0.35f) roundState().SpawnSpeed += 0.02f;
+    if (roundState().Tumbowarning < 0.45f) roundState().Tumbowarning += 0.07f;
+    if (roundState().TumboSpeed > 8) roundState().TumboSpeed -= 0.15f;
+    if (roundState().TrailSpawnDelay < 4.5f) roundState().TrailSpawnDelay += 0.2f;
     scene::show(obj::Heart1, {1.8f, 1.570968f, 1});
     scene::destroy(tmpl::ShopHearts.clone());
     scene::destroy(tmpl::SteelPlanet.clone());
 }
 
-void Appear::EndTimerDone() {
-    if (timerend != 0) return;
+void RoundEnd::EndTimerDone() {
+    if (roundState().timerend != 0) return;
     World& w = world();
     w.instantiate(tmpl::GameOverTxt);
     // The daily round's score is checked by replay: it offers no video to double the coins.
-    if (DailyRun != 1) w.instantiate(tmpl::DoubleCoinsBoxtest);
+    if (roundState().DailyRun != 1) w.instantiate(tmpl::DoubleCoinsBoxtest);
     // The gold ship counts the round's coins twice.
-    if (store::getInt(keys::GoldShipUnlocked) == 1 && ThisRoundCoins > 0) {
-        TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));
-        store::setInt(keys::TumboCoins, TumboCoins);
+    if (store::getInt(keys::GoldShipUnlocked) == 1 && roundState().ThisRoundCoins > 0) {
+        roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), store::getInt(keys::ThisRoundCoins));
+        store::setInt(keys::TumboCoins, roundState().TumboCoins);
         w.instantiate(tmpl::GoldTrailGameOver);
     }
     const bool tall = ScreenSizeGame::isTall();
@@ -193,26 +197,26 @@ void Appear::EndTimerDone() {
     if (again && tall) again->localScale = {1.1f, 1, 1};
     GameObject* menu = w.instantiate(tmpl::GameOverMenuBtn);
     if (menu && tall) menu->localPosition = {-2.3f, -4.93f, -4.1f};
-    timerend = 1;
+    roundState().timerend = 1;
     scene::destroy(tmpl::ShopHearts.clone());
 }
 
 void registerRoundEndOps(TypeBuilder<Appear>& t) {
-    t.op<&Appear::PlanetDestroy>("PlanetDestroy")
-        .op<&Appear::GameOver>("GameOver")
-        .op<&Appear::DisableButtons>("DisableButtons")
-        .op<&Appear::EndTimerDone>("EndTimerDone")
-        .op<&Appear::ExtraLifePress>("ExtraLifePress")
-        .op<&Appear::PausePress>("PausePress")
-        .op<&Appear::ContinueBtn>("ContinueBtn")
-        .op<&Appear::ContinuePress>("ContinuePress")
-        .op<&Appear::ChangeSceneTitle>("ChangeSceneTitle")
-        .op<&Appear::ChangeSceneToTitle>("ChangeSceneToTitle")
-        .op<&Appear::ChangeSceneTutorial>("ChangeSceneTutorial")
-        .op<&Appear::AboutBtn>("AboutBtn")
-        .op<&Appear::VelkoWeb>("VelkoWeb")
-        .op<&Appear::MyWeb>("MyWeb")
-        .op<&Appear::Blast>("Blast")
+    t.op<&RoundEnd::PlanetDestroy>("PlanetDestroy")
+        .op<&RoundEnd::GameOver>("GameOver")
+        .op<&RoundEnd::DisableButtons>("DisableButtons")
+        .op<&RoundEnd::EndTimerDone>("EndTimerDone")
+        .op<&RoundEnd::ExtraLifePress>("ExtraLifePress")
+        .op<&PauseAndScenes::PausePress>("PausePress")
+        .op<&PauseAndScenes::ContinueBtn>("ContinueBtn")
+        .op<&PauseAndScenes::ContinuePress>("ContinuePress")
+        .op<&PauseAndScenes::ChangeSceneTitle>("ChangeSceneTitle")
+        .op<&PauseAndScenes::ChangeSceneToTitle>("ChangeSceneToTitle")
+        .op<&PauseAndScenes::ChangeSceneTutorial>("ChangeSceneTutorial")
+        .op<&PauseAndScenes::AboutBtn>("AboutBtn")
+        .op<&PauseAndScenes::VelkoWeb>("VelkoWeb")
+        .op<&PauseAndScenes::MyWeb>("MyWeb")
+        .op<&PauseAndScenes::Blast>("Blast")
         .field("velkoUrl", &Appear::velkoUrl)
         .field("myUrl", &Appear::myUrl);
 }

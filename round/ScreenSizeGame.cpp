@@ -25,7 +25,7 @@ const TallPlace TallLayout[] = {
 
 void ScreenSizeGame::onSceneStart() {
     World& w = world();
-    aspect = screen::aspect();
+    shared().aspect = screen::aspect();
     if (!isTall()) return;
     for (const TallPlace& p : TallLayout) {
         GameObject* o = w.find(p.name);

@@ -3,12 +3,20 @@
 // out for tall screens (common/ScreenShape.h). The other game-scene
 // components read the stored ratio.
 #include "common/ScreenShape.h"
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class ScreenSizeGame : public ComponentOf<ScreenSizeGame> {
 public:
-    static inline ClassWide<float> aspect{"ScreenSizeGame.aspect", 0};
-    static bool isTall() { return screen::isTall(aspect); }
+    // Shared by every ScreenSizeGame of the world, held by the world (World::state).
+    struct Shared {
+        float aspect = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("ScreenSizeGame.aspect", &Shared::aspect);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
+    static bool isTall() { return screen::isTall(shared().aspect); }
     void onSceneStart() override;
 };

@@ -5,7 +5,7 @@
 // A screen or menu that stopped play in the meantime has taken the stop over;
 // it is then theirs to release.
 void StartPlanets::GoPlanets() {
-    if (Appear::StopPlanetsByLoss != 1) return;
-    Appear::StopPlanets = 0;
-    Appear::StopPlanetsByLoss = 0;
+    if (roundState().StopPlanetsByLoss != 1) return;
+    roundState().StopPlanets = 0;
+    roundState().StopPlanetsByLoss = 0;
 }

@@ -4,6 +4,7 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 namespace {
 // The pointer in the world at the depth of `o`, so a drag keeps the planet's depth.
@@ -32,7 +33,7 @@ void Steel::onPress() {
 void Steel::onDrag() {
     World& w = world();
     object().setPosition(pointerAtDepthOf(object()) + offset);
-    w.setTimeScale(Appear::SlowTimeActive == 1 ? 0.7f : 1.0f);
+    w.setTimeScale(roundState().SlowTimeActive == 1 ? 0.7f : 1.0f);
 }
 
 void Steel::onContact(GameObject& other) {
@@ -63,10 +64,10 @@ void Steel::hitShip(GameObject& ship) {
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart <= 4) {
         scene::hide(obj::Heart1);
-        if (appear) appear->schedule<&Appear::GameOver>(0);
+        if (appear) appear->schedule<&RoundEnd::GameOver>(0);
         scene::destroy(tmpl::SteelPlanet.clone());
     }
-    trailflag = 0;
+    shared().trailflag = 0;
     w.destroy(runOf(ship));
     w.destroy(&ship);
     if (!deathParticleTumbo.name.empty()) w.instantiate(deathParticleTumbo.name, object().position(), 0.0f);

@@ -1,8 +1,8 @@
 #pragma once
 // The steel planet of an asteroid storm: the player drags it around to smash
 // asteroids, and must keep it away from the rescue ships.
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class Appear;
 
@@ -14,7 +14,15 @@ public:
     Appear* appear = nullptr;        // the Appear copy on the same object
     float Heart = 0;                 // lives after the latest loss
 
-    static inline ClassWide<int> trailflag{"Steel.trailflag", 0};  // cleared when the planet costs a ship
+    // Shared by every Steel of the world, held by the world (World::state).
+    struct Shared {
+        int trailflag = 0;  // cleared when the planet costs a ship
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("Steel.trailflag", &Shared::trailflag);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onCreated() override;
     void onPress() override;

@@ -6,10 +6,11 @@
 #include "common/SceneHelpers.h"
 #include "common/Store.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 void Timer::onCreated() {
     // At most four video extra lives per round, and none in the daily round.
-    if (Appear::AdsWatched > 3 || Appear::DailyRun == 1) scene::hide(obj::ShopBtnAd);
+    if (roundState().AdsWatched > 3 || roundState().DailyRun == 1) scene::hide(obj::ShopBtnAd);
     GameObject& self = object();
     if (self.tag == "Untagged") {
         // The continue offer: waits 2 s, drains, and the game-over screen follows at 5 s.
@@ -42,7 +43,7 @@ void Timer::drain(bool clamp) {
 
 void Timer::StartTimer() { TimerCheck = 1; }
 
-void Timer::EndTimer() { scheduleOnAppear(operation<&Appear::EndTimerDone>()); }
+void Timer::EndTimer() { scheduleOnAppear(operation<&RoundEnd::EndTimerDone>()); }
 
 void Timer::scheduleOnAppear(const OperationName& op) {
     if (Appear* a = object().get<Appear>()) a->schedule(op, 0);

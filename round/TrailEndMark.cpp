@@ -4,6 +4,7 @@
 #include "common/Store.h"
 #include "platform/Animator.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void TrailEndMark::onContact(GameObject& other) {
 }
 
 void TrailEndMark::startFade() {
-    GameObject* run = Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0));
-    GameObject* picture = run ? Appear::runPicture(*run) : nullptr;
+    GameObject* run = RescueRuns::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0));
+    GameObject* picture = run ? RescueRuns::runPicture(*run) : nullptr;
     FadeAnim = picture ? picture->get<Animator>() : nullptr;
     if (FadeAnim) FadeAnim->start("fade");
 }
@@ -44,11 +45,11 @@ void TrailEndMark::arrive() {
     store::setInt(keys::TrailFlag, 0);
     // Two extra spawn attempts: the repetition belongs to this mark's copy and ends with the run.
     Appear* appear = object().get<Appear>();
-    if (appear) appear->schedule<&Appear::TrailHarder>(0);
-    Appear::TumboSaved += 1;
-    world().destroy(Appear::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
+    if (appear) appear->schedule<&RescueRuns::TrailHarder>(0);
+    roundState().TumboSaved += 1;
+    world().destroy(RescueRuns::runOnScreen(store::getInt(keys::SpaceShipEquipped, 0)), 0.3);
     const auto slots = Appear::missionSlots();
     for (size_t i = 0; i < slots.size(); ++i)
         countRescue(slots[i].codeKey, slots[i].goalKey, missionCodes[i], missionGoals[i]);
-    if (appear) appear->schedule<&Appear::TrailSpeed>(0);
+    if (appear) appear->schedule<&RescueRuns::TrailSpeed>(0);
 }

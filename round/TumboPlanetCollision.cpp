@@ -5,6 +5,7 @@
 #include "common/Store.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
+#include "round/RoundEnd.h"
 
 void TumboPlanetCollision::onCreated() {
     appear = object().get<Appear>();
@@ -35,11 +36,11 @@ void TumboPlanetCollision::planetContact(GameObject& planet) {
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
         appear->schedule<&Appear::backgroundTouch>(0);
-        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
+        appear->repeat<&RoundEnd::PlanetDestroy>(0, 0.001);
     }
     loseLives(1);
     Appear::holdPlanetsForLoss();
-    trailflag = 0;
+    shared().trailflag = 0;
     // The board clear belongs to the ship's copy: it ends when the run goes.
     w.destroy(run(), 0.02);
     burst(deathParticle, object().position());
@@ -59,12 +60,12 @@ void TumboPlanetCollision::dragBlockContact(GameObject& half) {
     }
     store::setInt(keys::TrailFlag, 0);
     if (appear) {
-        appear->repeat<&Appear::PlanetDestroy>(0, 0.001);
+        appear->repeat<&RoundEnd::PlanetDestroy>(0, 0.001);
         appear->schedule<&Appear::backgroundTouch>(0);
     }
     Appear::holdPlanetsForLoss();
     loseLives(0.5f);
-    trailflag = 0;
+    shared().trailflag = 0;
     Vec3 at = object().position();
     w.destroy(&object());
     w.destroy(run());
@@ -77,7 +78,7 @@ void TumboPlanetCollision::asteroidContact(GameObject& asteroid) {
     store::setInt(keys::TrailFlag, 0);
     if (appear) appear->schedule<&Appear::backgroundTouch>(0);
     if (loseLives(1)) scene::destroy(tmpl::SteelPlanet.clone());
-    trailflag = 0;
+    shared().trailflag = 0;
     Vec3 at = object().position();
     w.destroy(&asteroid);
     w.destroy(&object());
@@ -93,7 +94,7 @@ bool TumboPlanetCollision::loseLives(float loss) {
     if (Heart == 5) scene::hide(obj::Heart2);
     if (Heart > 4) return false;
     scene::hide(obj::Heart1);
-    if (appear) appear->schedule<&Appear::GameOver>(0);
+    if (appear) appear->schedule<&RoundEnd::GameOver>(0);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rescue ship's contact handler: planets, drag-block halves and asteroids
 // that touch the ship cost lives, unless the shield takes the hit.
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class Appear;
 
@@ -15,7 +15,15 @@ public:
     float Heart = 0;             // lives after the latest loss
     Appear* appear = nullptr;    // the Appear copy on the same object
 
-    static inline ClassWide<int> trailflag{"TumboPlanetCollision.trailflag", 0};  // cleared at every loss
+    // Shared by every TumboPlanetCollision of the world, held by the world (World::state).
+    struct Shared {
+        int trailflag = 0;  // cleared at every loss
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("TumboPlanetCollision.trailflag", &Shared::trailflag);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onCreated() override;
     void onContact(GameObject& other) override;

@@ -23,34 +23,34 @@ const TemplateName* const Bursts[] = {&tmpl::PipeExplode1, &tmpl::PipeExplode2, 
 
 void Appear::backgroundTouch() {
     for (int i = 0; i < 6; ++i)
-        if (multiplyer >= BurstFrom[i]) world().instantiate(*Bursts[i]);
-    multiplyer = 1;
-    GoldTappedAfter = 0;
-    oncemultiplier = 0;
-    Pipefill = 0;
+        if (roundState().multiplyer >= BurstFrom[i]) world().instantiate(*Bursts[i]);
+    roundState().multiplyer = 1;
+    roundState().GoldTappedAfter = 0;
+    roundState().oncemultiplier = 0;
+    roundState().Pipefill = 0;
     comboPipe::setFill(0);
-    comboPipe::setText("x" + std::to_string(multiplyer));
+    comboPipe::setText("x" + std::to_string(roundState().multiplyer));
     comboPipe::setSparks(0);
 }
 
 void Appear::ComboBackPress() {
-    TumboCoins = store::getInt(keys::TumboCoins);
-    if (TumboCoins < BuyBackPrice) {
+    roundState().TumboCoins = store::getInt(keys::TumboCoins);
+    if (roundState().TumboCoins < BuyBackPrice) {
         showNotEnoughGoldText();
         return;
     }
-    HighestCombo = store::getInt(keys::HighestCombo);
-    multiplyer = 0;
-    oncemultiplier = 0;
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
-    store::setInt(keys::TumboCoins, TumboCoins);
+    roundState().HighestCombo = store::getInt(keys::HighestCombo);
+    roundState().multiplyer = 0;
+    roundState().oncemultiplier = 0;
+    roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), -BuyBackPrice);
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
     schedule<&Appear::ItemsCheck>(0);
-    Pipefill = 0;
+    roundState().Pipefill = 0;
     comboPipe::setFill(0);
-    comboPipe::setText("x" + std::to_string(multiplyer));
+    comboPipe::setText("x" + std::to_string(roundState().multiplyer));
     scene::hide(tmpl::ComboBack.clone());
     // The multiplier climbs back from 0 in one burst of combo breaks on this button.
-    for (int i = 0; i < HighestCombo; ++i) schedule<&Appear::ComboPlanetTap>(0);
+    for (int i = 0; i < roundState().HighestCombo; ++i) schedule<&Appear::ComboPlanetTap>(0);
 }
 
 void registerComboOps(TypeBuilder<Appear>& t) {

@@ -13,24 +13,24 @@ std::string times(int multiplier) { return "x" + std::to_string(multiplier); }
 
 // The first climb to x20 shows the maximum state once: the pulsing gauge, its sparks and "(MAX)".
 void showMaximumOnce() {
-    if (Appear::multiplyer != MaxMultiplier || Appear::oncemultiplier != 0) return;
+    if (roundState().multiplyer != MaxMultiplier || roundState().oncemultiplier != 0) return;
     comboPipe::play("Maxanim");
-    comboPipe::setText(times(Appear::multiplyer) + " (MAX)");
+    comboPipe::setText(times(roundState().multiplyer) + " (MAX)");
     comboPipe::setSparks(30);
-    Appear::oncemultiplier = 1;
+    roundState().oncemultiplier = 1;
 }
 }  // namespace
 
 void Appear::ComboStep() {
-    if (multiplyer >= MaxMultiplier) return;
-    multiplyer += 1;
-    Pipefill += FillPerStep;
-    comboPipe::setFill(Pipefill);
+    if (roundState().multiplyer >= MaxMultiplier) return;
+    roundState().multiplyer += 1;
+    roundState().Pipefill += FillPerStep;
+    comboPipe::setFill(roundState().Pipefill);
     comboPipe::play("pipeanim");
-    comboPipe::setText(times(multiplyer));
+    comboPipe::setText(times(roundState().multiplyer));
     // The saved best rises with the multiplier; the field keeps the value read.
-    HighestCombo = store::getInt(keys::HighestCombo);
-    if (HighestCombo < multiplyer) store::setInt(keys::HighestCombo, multiplyer);
+    roundState().HighestCombo = store::getInt(keys::HighestCombo);
+    if (roundState().HighestCombo < roundState().multiplyer) store::setInt(keys::HighestCombo, roundState().multiplyer);
 }
 
 void Appear::ComboPlanetTap() {
@@ -39,11 +39,11 @@ void Appear::ComboPlanetTap() {
     float r = object().rotation();
     ComboStep();
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
-    if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) AnyP = ObjectRef{"", orb->id()};
+    if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) roundState().AnyP = ObjectRef{"", orb->id()};
     PlanetBreakEffects();
-    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
+    GameObject* label = makeScoreLabel("+" + std::to_string(roundState().multiplyer));
     showMaximumOnce();
-    if (multiplyer >= MaxMultiplier) w.instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= MaxMultiplier) w.instantiate(tmpl::Twenty);
     PlanetCountDown();
     aimScoreLabel(label);
     // The steel planet and the buy-back button run this too and must survive it.
@@ -54,9 +54,9 @@ void Appear::ComboPlanetTap() {
 // Runs on the blast, which has already made the burst and the orb at the planet.
 void Appear::ComboExplode() {
     ComboStep();
-    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
+    GameObject* label = makeScoreLabel("+" + std::to_string(roundState().multiplyer));
     showMaximumOnce();
-    if (multiplyer >= MaxMultiplier) world().instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= MaxMultiplier) world().instantiate(tmpl::Twenty);
     PlanetCountDown();
     aimScoreLabel(label);
     if (object().tag == "Planet") world().destroy(&object());

@@ -7,7 +7,7 @@
 void Drag::onPress() {
     if (removed()) return;
     World& w = world();
-    DraggedInstance = ObjectRef{"", object().id()};
+    shared().DraggedInstance = ObjectRef{"", object().id()};
     _startPosition = object().position();
     _zDistanceToCamera = std::fabs(_startPosition.z - World::CameraZ);
     _offsetToMouse = _startPosition - w.pointerWorld(_zDistanceToCamera);
@@ -21,6 +21,6 @@ void Drag::onDrag() {
 }
 
 void Drag::onRelease() {
-    DraggedInstance = {};
+    shared().DraggedInstance = {};
     _offsetToMouse = {};
 }

@@ -10,16 +10,15 @@ public:
     Vec3 _startPosition;
     Vec3 _offsetToMouse;
     float _zDistanceToCamera = 0;
-    static inline ClassWide<ObjectRef> DraggedInstance;  // the half being dragged
-
-    // Copies of the saved mission slots and planet count, read and written on each contact.
-    static inline ClassWide<int> FirstMissionPlanet{"Drag.FirstMissionPlanet", 0};
-    static inline ClassWide<int> SecondMissionPlanet{"Drag.SecondMissionPlanet", 0};
-    static inline ClassWide<int> ThirdMissionPlanet{"Drag.ThirdMissionPlanet", 0};
-    static inline ClassWide<int> FirstMissionGoal{"Drag.FirstMissionGoal", 0};
-    static inline ClassWide<int> SecondMissionGoal{"Drag.SecondMissionGoal", 0};
-    static inline ClassWide<int> ThirdMissionGoal{"Drag.ThirdMissionGoal", 0};
-    static inline ClassWide<float> PlanetCount{"Drag.PlanetCount", 0};
+    // Shared by every Drag of the world, held by the world (World::state).
+    struct Shared : MissionCopyState {
+        ObjectRef DraggedInstance;  // the half being dragged
+        template <class Name>
+        static void scriptNames(Name name) {
+            missionNames(name, "Drag");
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     // The engine's press, drag and release on the half are the drag's begin, drag and end.
     void onPress() override;
@@ -31,9 +30,5 @@ public:
 
 protected:
     const OperationName& alienTutorialOperation() const override { return operation<&Drag::AlienTutorial>(); }
-    MissionCopies missionCopies() override {
-        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
-                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
-                &PlanetCount};
-    }
+    MissionCopies missionCopies() override { return shared().copies(); }
 };

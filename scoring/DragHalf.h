@@ -8,9 +8,10 @@
 // it no longer drags or reacts to contacts, and DragCheck treats it as gone.
 #include <array>
 #include <memory>
+#include <string>
 
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class DragHalf : public Component {
 public:
@@ -25,11 +26,38 @@ public:
     // The drag-block lesson moves on to the alien lesson, run on the half's own Appear.
     void AlienTutorial();
 
-    // The class-wide copies of the saved mission state each drag class keeps,
-    // slot by slot (first, second, third).
+    // The copies of the saved mission state each drag class keeps in its
+    // world, slot by slot (first, second, third).
     struct MissionCopies {
-        std::array<ClassWide<int>*, 3> code, goal;
-        ClassWide<float>* PlanetCount;
+        std::array<int*, 3> code, goal;
+        float* PlanetCount;
+    };
+    // Copies of the saved mission slots and planet count, read and written on
+    // each contact: the part of each drag class's shared state (T::Shared) that
+    // scripts reach as "<class>.FirstMissionPlanet" and so on.
+    struct MissionCopyState {
+        int FirstMissionPlanet = 0;
+        int SecondMissionPlanet = 0;
+        int ThirdMissionPlanet = 0;
+        int FirstMissionGoal = 0;
+        int SecondMissionGoal = 0;
+        int ThirdMissionGoal = 0;
+        float PlanetCount = 0;
+        template <class Name>
+        static void missionNames(Name name, const std::string& type) {
+            name(type + ".FirstMissionPlanet", &MissionCopyState::FirstMissionPlanet);
+            name(type + ".SecondMissionPlanet", &MissionCopyState::SecondMissionPlanet);
+            name(type + ".ThirdMissionPlanet", &MissionCopyState::ThirdMissionPlanet);
+            name(type + ".FirstMissionGoal", &MissionCopyState::FirstMissionGoal);
+            name(type + ".SecondMissionGoal", &MissionCopyState::SecondMissionGoal);
+            name(type + ".ThirdMissionGoal", &MissionCopyState::ThirdMissionGoal);
+            name(type + ".PlanetCount", &MissionCopyState::PlanetCount);
+        }
+        MissionCopies copies() {
+            return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
+                    {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
+                    &PlanetCount};
+        }
     };
 
 protected:

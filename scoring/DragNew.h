@@ -7,14 +7,14 @@ class DragNew : public DragHalf {
 public:
     bool isDragging = false;  // between press and release on this half
 
-    // Copies of the saved mission slots and planet count, read and written on each contact.
-    static inline ClassWide<int> FirstMissionPlanet{"DragNew.FirstMissionPlanet", 0};
-    static inline ClassWide<int> SecondMissionPlanet{"DragNew.SecondMissionPlanet", 0};
-    static inline ClassWide<int> ThirdMissionPlanet{"DragNew.ThirdMissionPlanet", 0};
-    static inline ClassWide<int> FirstMissionGoal{"DragNew.FirstMissionGoal", 0};
-    static inline ClassWide<int> SecondMissionGoal{"DragNew.SecondMissionGoal", 0};
-    static inline ClassWide<int> ThirdMissionGoal{"DragNew.ThirdMissionGoal", 0};
-    static inline ClassWide<float> PlanetCount{"DragNew.PlanetCount", 0};
+    // Shared by every DragNew of the world, held by the world (World::state).
+    struct Shared : MissionCopyState {
+        template <class Name>
+        static void scriptNames(Name name) {
+            missionNames(name, "DragNew");
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onPress() override;
     void onRelease() override;
@@ -25,9 +25,5 @@ public:
 
 protected:
     const OperationName& alienTutorialOperation() const override { return operation<&DragNew::AlienTutorial>(); }
-    MissionCopies missionCopies() override {
-        return {{&FirstMissionPlanet, &SecondMissionPlanet, &ThirdMissionPlanet},
-                {&FirstMissionGoal, &SecondMissionGoal, &ThirdMissionGoal},
-                &PlanetCount};
-    }
+    MissionCopies missionCopies() override { return shared().copies(); }
 };

@@ -35,12 +35,12 @@ void ExplodeTouch::onContact(GameObject& other) {
 
     World& w = world();
     appear = object().get<Appear>();
-    hmm = other.position();
-    awe = other.rotation();
-    w.instantiate(tmpl::PurpleDeathParticle, hmm, awe);
-    if (GameObject* label = w.instantiate(ComboText.name, hmm, awe)) {
-        textectile = ObjectRef{"", label->id()};
-        scene::setText(label, "+" + std::to_string(Appear::multiplyer));
+    shared().hmm = other.position();
+    shared().awe = other.rotation();
+    w.instantiate(tmpl::PurpleDeathParticle, shared().hmm, shared().awe);
+    if (GameObject* label = w.instantiate(ComboText.name, shared().hmm, shared().awe)) {
+        shared().textectile = ObjectRef{"", label->id()};
+        scene::setText(label, "+" + std::to_string(roundState().multiplyer));
     }
     auto followUp = [this](const OperationName& op) {
         if (appear) appear->schedule(op, 0);
@@ -57,14 +57,14 @@ void ExplodeTouch::onContact(GameObject& other) {
     // A gold planet pays twice: once before and once after its mission count.
     auto payGold = [&] {
         if (name != tmpl::GoldPlanet.clone()) return;
-        w.instantiate(tmpl::CoinAnims1, hmm, awe);
+        w.instantiate(tmpl::CoinAnims1, shared().hmm, shared().awe);
         followUp(operation<&Appear::GoldExplode>());
     };
     payGold();
     if (const OperationName* op = missionCountFor(name)) followUp(*op);
     payGold();
     if (name == tmpl::ComboPlanet.clone()) {
-        w.instantiate(tmpl::ComboLerp, hmm, awe);
+        w.instantiate(tmpl::ComboLerp, shared().hmm, shared().awe);
         followUp(operation<&Appear::ComboExplode>());
     }
 }
@@ -73,7 +73,7 @@ void ExplodeTouch::onContact(GameObject& other) {
 void Appear::ExplodeTouch() {
     PlanetCountDown();
     playSound(Thump);
-    if (multiplyer >= 20) world().instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= 20) world().instantiate(tmpl::Twenty);
     PlanetBreakSound();
     MarkFinishedMissions();
 }

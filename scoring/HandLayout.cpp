@@ -21,7 +21,7 @@ void HandLayout::onSceneStart() {
         Vec3 at = button->position();
         at.x = HandSide::x(at.x);
         button->setPosition(at);
-        Touch::to = at;
+        Touch::shared().to = at;
     }
 }
 

@@ -24,7 +24,7 @@ bool missionCompleteShowing() {
 void MenuCloser::CloseAfterUse() {
     if (pressed_) return;
     pressed_ = true;
-    setsAtPress_ = Appear::MissionCount;
+    setsAtPress_ = roundState().MissionCount;
     if (!buyPanelOpen()) beginClosing();
 }
 
@@ -42,7 +42,7 @@ void MenuCloser::beginClosing() {
 void MenuCloser::Close() {
     pressed_ = false;
     // A set completed since the press hid the button for its own screens, which bring it back.
-    if (Appear::MissionCount == setsAtPress_ && !missionCompleteShowing())
+    if (roundState().MissionCount == setsAtPress_ && !missionCompleteShowing())
         world().invoke<&Appear::TouchAppear>(&object());
     world().destroy(&object());
 }

@@ -12,10 +12,10 @@ void Appear::TapPurple() {
     float r = object().rotation();
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     PlanetBreakEffects();
-    SpawnScoreLabel(multiplyer);
+    SpawnScoreLabel(roundState().multiplyer);
     PlanetCountDown();
     playSound(Thump);
-    if (multiplyer >= 20) w.instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= 20) w.instantiate(tmpl::Twenty);
     PlanetBreakSound();
     MarkFinishedMissions();
     w.destroy(&object());
@@ -23,11 +23,11 @@ void Appear::TapPurple() {
 }
 
 void Appear::AddScore() {
-    Score = counters::add(Score, multiplyer);
-    PlanetsDestroyed = counters::add(PlanetsDestroyed, 1);
+    roundState().Score = counters::add(roundState().Score, roundState().multiplyer);
+    roundState().PlanetsDestroyed = counters::add(roundState().PlanetsDestroyed, 1);
     store::setInt(keys::PlanetsDestroyed, counters::add(store::getInt(keys::PlanetsDestroyed), 1));
-    PlanetsTappedAfterAlien += 1;
-    PlanetsTappedAfterAst += 1;
+    roundState().PlanetsTappedAfterAlien += 1;
+    roundState().PlanetsTappedAfterAst += 1;
 }
 
 void Appear::countMission(int code, bool saveGoal) {

@@ -1,5 +1,5 @@
 // Registers the scoring folder's components with their operations and data
-// fields. Their class-wide fields register themselves (ClassWide).
+// fields. Their shared state registers its script names itself (World::state).
 #include "scoring/RegisterScoring.h"
 
 #include "round/Appear.h"

@@ -24,7 +24,7 @@ void Appear::AlienTap() {
     if (!PurpleDeathParticle.name.empty())
         w.instantiate(PurpleDeathParticle.name, object().position(), object().rotation());
     scene::destroy(obj::ForceFieldInstance);
-    forcefieldCheck = false;
+    roundState().forcefieldCheck = false;
     w.instantiate(tmpl::ForceFieldDeathParticle);
     // During the second environment's introduction the alien lesson ends here.
     if (scene::exists(tmpl::AlienTut.clone())) {
@@ -36,19 +36,19 @@ void Appear::AlienTap() {
 }
 
 void Appear::RepelOn() {
-    AlienRepel = 1;
+    roundState().AlienRepel = 1;
     world().instantiate(tmpl::RepelParticle);
     scene::destroy(obj::ForceFieldInstance);
     scene::destroy(tmpl::Alien.clone());
-    forcefieldCheck = false;
+    roundState().forcefieldCheck = false;
 }
 
 void Appear::RepelOff() {
-    AlienRepel = 0;
+    roundState().AlienRepel = 0;
     scene::destroy(tmpl::RepelParticle.clone());
 }
 
-void Appear::AstroidTap() { AstroidCount += 1; }
+void Appear::AstroidTap() { roundState().AstroidCount += 1; }
 
 void registerSpecialPlanetOps(TypeBuilder<Appear>& t) {
     t.op<&Appear::DragTap>("DragTap")

@@ -11,21 +11,21 @@ void Appear::goldPlanetTap() {
     Vec3 p = object().position();
     float r = object().rotation();
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
-    GameObject* label = makeScoreLabel("+" + std::to_string(multiplyer));
+    GameObject* label = makeScoreLabel("+" + std::to_string(roundState().multiplyer));
     PlanetBreakEffects();
-    if (multiplyer == 20) GoldTappedAfter += 1;
-    if (GameObject* coin = w.instantiate(CoinAnim.name, p, r)) AnyP = ObjectRef{"", coin->id()};
+    if (roundState().multiplyer == 20) roundState().GoldTappedAfter += 1;
+    if (GameObject* coin = w.instantiate(CoinAnim.name, p, r)) roundState().AnyP = ObjectRef{"", coin->id()};
     PlanetCountDown();
     aimScoreLabel(label);
-    if (multiplyer >= 20) w.instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= 20) w.instantiate(tmpl::Twenty);
     playSound(Thump);
     playSound(Coinpickup);
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
-    store::setInt(keys::TumboCoins, TumboCoins);
-    ThisRoundCoins = counters::add(ThisRoundCoins, 1);
-    scene::setText(TumboCoinsTxt.get(), std::to_string(ThisRoundCoins));
+    roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
+    roundState().ThisRoundCoins = counters::add(roundState().ThisRoundCoins, 1);
+    scene::setText(TumboCoinsTxt.get(), std::to_string(roundState().ThisRoundCoins));
     // From the price of the cheapest power-up on, a coin may light a button.
-    if (TumboCoins >= prices::Bomb.coins) schedule<&Appear::CoinsCheck>(0);
+    if (roundState().TumboCoins >= prices::Bomb.coins) schedule<&Appear::CoinsCheck>(0);
     PlanetBreakSound();
     countGoldMission();
     MarkFinishedMissions();
@@ -36,9 +36,9 @@ void Appear::goldPlanetTap() {
 // Runs on the blast's Appear; the blast itself makes the burst, the label and the coin.
 void Appear::GoldExplode() {
     playSound(Thump);
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
-    store::setInt(keys::TumboCoins, TumboCoins);
-    ThisRoundCoins = counters::add(ThisRoundCoins, 1);
+    roundState().TumboCoins = counters::add(store::getInt(keys::TumboCoins), 1);
+    store::setInt(keys::TumboCoins, roundState().TumboCoins);
+    roundState().ThisRoundCoins = counters::add(roundState().ThisRoundCoins, 1);
     schedule<&Appear::CoinsCheck>(0);
     countGoldMission();
     MarkFinishedMissions();
@@ -64,6 +64,6 @@ void Appear::RarePlanetTap() {
 }
 
 void Appear::RareAddScore() {
-    Score = counters::add(Score, 5);
-    scene::setText(ScoreText.get(), std::to_string(Score));
+    roundState().Score = counters::add(roundState().Score, 5);
+    scene::setText(ScoreText.get(), std::to_string(roundState().Score));
 }

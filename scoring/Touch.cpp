@@ -8,11 +8,11 @@
 #include "round/HandSide.h"
 #include "round/ScreenSizeGame.h"
 
-void Touch::onCreated() { to = object().position(); }
+void Touch::onCreated() { shared().to = object().position(); }
 
 void Touch::update() {
     GameObject& o = object();
-    o.setPosition(moveTowards(o.position(), to, GlideSpeed * static_cast<float>(world().deltaTime())));
+    o.setPosition(moveTowards(o.position(), shared().to, GlideSpeed * static_cast<float>(world().deltaTime())));
 }
 
 void Touch::onPress() {
@@ -37,7 +37,7 @@ void Touch::onRelease() {
         openMenu();
         return;
     }
-    to = edgeTarget(object().position());
+    shared().to = edgeTarget(object().position());
     if (auto* a = object().get<Appear>()) a->schedule<&Appear::fade>(3);
 }
 
@@ -96,18 +96,20 @@ void Touch::openMenu() {
         menu = w.instantiate(tmpl::PowerUI);
         scene::show(obj::PowerUpBackground, {0.8f, 0.8f, 1});
     }
-    Appear::StopLerp = 1;
-    if (Appear::AstroidActive == 1) Appear::PausedAstroids = 1;
+    roundState().StopLerp = 1;
+    if (roundState().AstroidActive == 1) roundState().PausedAstroids = 1;
     Vec3 p = object().position();
-    Powerto = {0, menuHeight(p.y), p.z};
-    if (menu) menu->localPosition = Powerto;
+    shared().Powerto = {0, menuHeight(p.y), p.z};
+    if (menu) menu->localPosition = shared().Powerto;
 }
 
-void CoinLerp::onCreated() { Cointo = {HandSide::x(ScreenSizeGame::isTall() ? -1.14f : -1.28f), 6.06f, -3.98f}; }
+void CoinLerp::onCreated() {
+    shared().Cointo = {HandSide::x(ScreenSizeGame::isTall() ? -1.14f : -1.28f), 6.06f, -3.98f};
+}
 
 void CoinLerp::update() {
     GameObject& o = object();
-    o.setPosition(moveTowards(o.position(), Cointo, 30 * static_cast<float>(world().deltaTime())));
+    o.setPosition(moveTowards(o.position(), shared().Cointo, 30 * static_cast<float>(world().deltaTime())));
 }
 
 void pitch::onCreated() {

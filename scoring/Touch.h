@@ -1,13 +1,22 @@
 #pragma once
 // The floating power button: a short tap opens the power-up menu; a longer
 // hold drags it, and on release it settles against the nearest screen edge.
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class Touch : public ComponentOf<Touch> {
 public:
-    static inline ClassWide<Vec3> to{"Touch.to"};            // where the button glides
-    static inline ClassWide<Vec3> Powerto{"Touch.Powerto"};  // local position of a newly opened menu
+    // Shared by every Touch of the world, held by the world (World::state).
+    struct Shared {
+        Vec3 to{};       // where the button glides
+        Vec3 Powerto{};  // local position of a newly opened menu
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("Touch.to", &Shared::to);
+            name("Touch.Powerto", &Shared::Powerto);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
     Vec3 offset;
     double starttime = 0;
 
@@ -35,7 +44,15 @@ private:
 // The coin of a gold break flies to the coin counter.
 class CoinLerp : public ComponentOf<CoinLerp> {
 public:
-    static inline ClassWide<Vec3> Cointo{"CoinLerp.Cointo"};
+    // Shared by every CoinLerp of the world, held by the world (World::state).
+    struct Shared {
+        Vec3 Cointo{};
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("CoinLerp.Cointo", &Shared::Cointo);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
     void onCreated() override;
     void update() override;
 };

@@ -5,9 +5,9 @@
 // previous UTC day, and its replay reaches the score its closing checks state.
 // Each refusal says why.
 //
-// The game's class-wide state is still one per process, so one process replays
-// one run at a time: the server runs each verification in a child process of
-// its own (VerifyChild.h), which also bounds its memory.
+// A replay's world is its thread's current one, so replays on threads of their
+// own could run side by side; the server runs each verification in a child
+// process of its own (VerifyChild.h), which also bounds its memory and time.
 #include <string>
 
 struct VerifyLimits {

@@ -1,8 +1,7 @@
 #pragma once
-// A verification in a child process of its own: the game's class-wide state
-// is one per process, so runs checked at the same time each need one, and a
-// child's memory and time can be bounded and, past them, ended without
-// touching the server. The child is this program again with
+// A verification in a child process of its own: a child's memory and time
+// can be bounded and, past them, ended without touching the server (a world
+// on a thread could run beside others, but not be bounded or stopped). The child is this program again with
 // `--verify-child`: it reads the recording on its standard input and writes
 // its verdict as one JSON line.
 #include <cstddef>

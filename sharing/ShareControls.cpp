@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/SceneHelpers.h"
-#include "round/Appear.h"
+#include "round/RoundState.h"
 #include "sharing/DailySharing.h"
 #include "sharing/ShareTexts.h"
 
@@ -12,7 +12,7 @@ namespace {
 // The sharing of a daily round in a build that can send, else null.
 DailySharing* dailySharing() {
     DailySharing* s = DailySharing::current();
-    return Appear::DailyRun == 1 && s && s->serverSet() ? s : nullptr;
+    return roundState().DailyRun == 1 && s && s->serverSet() ? s : nullptr;
 }
 
 std::string withNumber(const char* text, int n) {

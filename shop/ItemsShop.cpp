@@ -34,12 +34,12 @@ bool roundScene() { return scene::exists(obj::Score); }
 
 // An info toggle: its flag, and the description it shows.
 struct InfoToggle {
-    ClassWide<int>& flag;
+    int& flag;
     const ObjectName& description;
 };
 
 // Flips an info flag and shows or hides its description.
-void toggleInfo(ClassWide<int>& flag, const ObjectName& description, Vec3 shownScale) {
+void toggleInfo(int& flag, const ObjectName& description, Vec3 shownScale) {
     if (flag != 0) {
         scene::hide(description);
         flag = 0;
@@ -63,27 +63,27 @@ void ItemsShop::onSceneStart() {
     world().setTargetFrameRate(60);
     // 1. Each flag starts as its description does (hidden as the scene comes,
     // and absent from the game scene), so the first press always shows it.
-    counter = 0;
+    shared().counter = 0;
     for (const InfoToggle& t :
-         {InfoToggle{ComboCheck, obj::BackgroundCombo}, InfoToggle{BombCheck, obj::BackgroundBomb},
-          InfoToggle{SlowCheck, obj::BackgroundSlow}, InfoToggle{SkipCheck, obj::BackgroundSkip},
-          InfoToggle{ShieldCheck, obj::Shield_Info_Description},
-          InfoToggle{ExplodeCheck, obj::Explode_Info_Description},
-          InfoToggle{GoldCheck, obj::Gold_Info_Description_Ships}}) {
+         {InfoToggle{shared().ComboCheck, obj::BackgroundCombo}, InfoToggle{shared().BombCheck, obj::BackgroundBomb},
+          InfoToggle{shared().SlowCheck, obj::BackgroundSlow}, InfoToggle{shared().SkipCheck, obj::BackgroundSkip},
+          InfoToggle{shared().ShieldCheck, obj::Shield_Info_Description},
+          InfoToggle{shared().ExplodeCheck, obj::Explode_Info_Description},
+          InfoToggle{shared().GoldCheck, obj::Gold_Info_Description_Ships}}) {
         const GameObject* description = scene::find(t.description);
         t.flag = description && description->shown() ? 1 : 0;
     }
     // 2. The check mark means the guided first round will be played again: the
     // next round plays it for any value but 1.
-    TutorialCheck = store::getInt(keys::TutorialCheck);
+    shared().TutorialCheck = store::getInt(keys::TutorialCheck);
     if (GameObject* mark = scene::find(obj::TutCheckmark)) {
-        if (TutorialCheck == 1)
+        if (shared().TutorialCheck == 1)
             mark->hide();
         else
             mark->show(TutCheckmarkScale);
     }
     // 3.
-    TitleVisit::Timepassed = store::getReal(keys::TimePassed);
+    TitleVisit::shared().Timepassed = store::getReal(keys::TimePassed);
     // 4. The four power-up panels are in both scenes.
     for (const std::string& panel : NameList{obj::BombUI, obj::SlowUI, obj::RepelUI, obj::SkipUI}) scene::hide(panel);
     // 5.
@@ -116,10 +116,10 @@ void ItemsShop::onSceneStart() {
     // 9. The flying ship of the default ship, once per visit to the title
     // screen. A round never gets it: the game scene skips this step as it skips
     // the other shop steps.
-    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && TitleVisit::onlyonce == 0) {
+    if (!roundScene() && store::getInt(keys::SpaceShipEquipped) == 0 && TitleVisit::shared().onlyonce == 0) {
         PurplePlanet = TemplateRef{tmpl::AstronautDude};
         projectile = refTo(world().instantiate(tmpl::AstronautDude));
-        TitleVisit::onlyonce = 1;
+        TitleVisit::shared().onlyonce = 1;
     }
     // 10.
     if (shopPagesHere()) shipshop::setUpShipSection(*this);
@@ -132,8 +132,8 @@ void ItemsShop::onSceneStart() {
 
 void ItemsShop::readClock() {
     const Clock& c = world().clock();
-    now = LocalTime{c.day(), c.hour(), c.minute()};
-    mins = now.value().hour * 60 + now.value().minute;
+    shared().now = LocalTime{c.day(), c.hour(), c.minute()};
+    shared().mins = shared().now.hour * 60 + shared().now.minute;
 }
 
 // The free-gold clock: a share waiting for its reward is paid once the due
@@ -143,11 +143,12 @@ void ItemsShop::update() {
     readClock();
     // A share from a build that kept no day is dated the day it is first seen
     // waiting: never paid early, at worst a day late.
-    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, now.value().day);
-    if (!freegold::due(now.value().day, mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay))) return;
+    if (!world().prefs().hasKey(std::string(keys::TenNowDay.name))) store::setInt(keys::TenNowDay, shared().now.day);
+    if (!freegold::due(shared().now.day, shared().mins, store::getInt(keys::TenNow), store::getInt(keys::TenNowDay)))
+        return;
     if (!scene::exists(obj::CopyTxt)) return;
-    TumboCoins = counters::add(store::getInt(keys::TumboCoins), FreeGoldCoins);
-    store::setInt(keys::TumboCoins, TumboCoins);
+    shared().TumboCoins = counters::add(store::getInt(keys::TumboCoins), FreeGoldCoins);
+    store::setInt(keys::TumboCoins, shared().TumboCoins);
     scene::setText(obj::TumboCoinsTxt, std::to_string(store::getInt(keys::TumboCoins)));
     if (GameObject* coins = scene::find(obj::TumboCoinsTxt)) TumbocoinsTxt = refTo(coins);
     scene::show(obj::FreeCheckmark, FreeCheckmarkScale);
@@ -160,13 +161,13 @@ void ItemsShop::onAppQuit() {}
 
 // ---- info toggles
 
-void ItemsShop::ComboInfo() { toggleInfo(ComboCheck, obj::BackgroundCombo, PowerUpInfoScale); }
-void ItemsShop::BombInfo() { toggleInfo(BombCheck, obj::BackgroundBomb, PowerUpInfoScale); }
-void ItemsShop::SlowInfo() { toggleInfo(SlowCheck, obj::BackgroundSlow, PowerUpInfoScale); }
-void ItemsShop::SkipInfo() { toggleInfo(SkipCheck, obj::BackgroundSkip, PowerUpInfoScale); }
-void ItemsShop::ShieldInfo() { toggleInfo(ShieldCheck, obj::Shield_Info_Description, ShipInfoScale); }
-void ItemsShop::ExplodeInfo() { toggleInfo(ExplodeCheck, obj::Explode_Info_Description, ShipInfoScale); }
-void ItemsShop::GoldInfoShips() { toggleInfo(GoldCheck, obj::Gold_Info_Description_Ships, ShipInfoScale); }
+void ItemsShop::ComboInfo() { toggleInfo(shared().ComboCheck, obj::BackgroundCombo, PowerUpInfoScale); }
+void ItemsShop::BombInfo() { toggleInfo(shared().BombCheck, obj::BackgroundBomb, PowerUpInfoScale); }
+void ItemsShop::SlowInfo() { toggleInfo(shared().SlowCheck, obj::BackgroundSlow, PowerUpInfoScale); }
+void ItemsShop::SkipInfo() { toggleInfo(shared().SkipCheck, obj::BackgroundSkip, PowerUpInfoScale); }
+void ItemsShop::ShieldInfo() { toggleInfo(shared().ShieldCheck, obj::Shield_Info_Description, ShipInfoScale); }
+void ItemsShop::ExplodeInfo() { toggleInfo(shared().ExplodeCheck, obj::Explode_Info_Description, ShipInfoScale); }
+void ItemsShop::GoldInfoShips() { toggleInfo(shared().GoldCheck, obj::Gold_Info_Description_Ships, ShipInfoScale); }
 
 // ---- power-up panels of the items page (their buy controls run PowerUI's …BuyTitle)
 
@@ -210,9 +211,9 @@ void ItemsShop::CopyLink() {
     // The first share starts the clock: the gold falls due 20 minutes later.
     if (store::getInt(keys::Copied) == freegold::NotShared) {
         readClock();
-        TenNow = mins + freegold::DelayMinutes;
-        store::setInt(keys::TenNow, TenNow);
-        store::setInt(keys::TenNowDay, now.value().day);
+        shared().TenNow = shared().mins + freegold::DelayMinutes;
+        store::setInt(keys::TenNow, shared().TenNow);
+        store::setInt(keys::TenNowDay, shared().now.day);
         store::setInt(keys::Copied, freegold::Waiting);
     }
     // Every share opens the text-message composer. A desktop usually has none:
@@ -231,8 +232,8 @@ void ItemsShop::CopyLink() {
 // Any value but 1 stands for a guided round still to play (as the round's scene
 // start reads it), so a press from such a value switches the replay off.
 void ItemsShop::resetTutorial() {
-    TutorialCheck = store::getInt(keys::TutorialCheck);
-    if (TutorialCheck == 1) {
+    shared().TutorialCheck = store::getInt(keys::TutorialCheck);
+    if (shared().TutorialCheck == 1) {
         scene::show(obj::TutCheckmark, TutCheckmarkScale);
         store::setInt(keys::TutorialCheck, 0);
     } else {

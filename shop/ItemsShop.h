@@ -8,9 +8,9 @@
 // serves as the close control of the about panel.
 #include <string>
 
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
 #include "platform/Services.h"
+#include "platform/World.h"
 
 class PowerUI;
 
@@ -23,30 +23,50 @@ struct LocalTime {
 class ItemsShop : public ComponentOf<ItemsShop> {
 public:
     // ---- fields, in the order the shop declares them
-    // 1 while the matching info description is open.
-    static inline ClassWide<int> ComboCheck{"ItemsShop.ComboCheck", 0};
-    static inline ClassWide<int> BombCheck{"ItemsShop.BombCheck", 0};
-    static inline ClassWide<int> SlowCheck{"ItemsShop.SlowCheck", 0};
-    static inline ClassWide<int> SkipCheck{"ItemsShop.SkipCheck", 0};
-    static inline ClassWide<int> ShieldCheck{"ItemsShop.ShieldCheck", 0};
-    static inline ClassWide<int> ExplodeCheck{"ItemsShop.ExplodeCheck", 0};
-    static inline ClassWide<int> TumboCoins{"ItemsShop.TumboCoins", 0};  // working copy of saved "TumboCoins"
-    static inline ClassWide<int> GoldCheck{"ItemsShop.GoldCheck", 0};
-    static inline ClassWide<int> TutorialCheck{"ItemsShop.TutorialCheck", 0};  // working copy of saved "TutorialCheck"
-    ObjectRef TumbocoinsTxt;                                                   // the coin counter "TumboCoinsTxt"
-    static inline ClassWide<LocalTime> now{};                      // the local time the free-gold clock read last
-    static inline ClassWide<int> TenNow{"ItemsShop.TenNow", 0};    // minute of the day the free gold falls due
-    ObjectRef BestTxt;                                             // the label the scene start wrote last
-    bool isPaused = false;                                         // the app's last pause state
-    TemplateRef PurplePlanet;                                      // scratch: the template loaded last
-    ObjectRef projectile;                                          // scratch: the instance made from it
-    ObjectRef ValueText;                                           // the stock label written last
-    ObjectRef CopyText;                                            // kept for the page's data; nothing reads it
-    static inline ClassWide<int> mins{"ItemsShop.mins", 0};        // minute of the day last computed (0 to 1439)
-    PowerUI* powerUI = nullptr;                                    // nothing reads it
-    static inline ClassWide<int> copied{"ItemsShop.copied", 0};    // nothing reads it
-    static inline ClassWide<int> counter{"ItemsShop.counter", 0};  // set to 0 at scene start; nothing reads it
-    ObjectRef anim;  // "GoldPrompt", whose clip the not-enough-gold prompt plays
+    // Shared by every ItemsShop of the world, held by the world (World::state).
+    struct Shared {
+        // 1 while the matching info description is open.
+        int ComboCheck = 0;
+        int BombCheck = 0;
+        int SlowCheck = 0;
+        int SkipCheck = 0;
+        int ShieldCheck = 0;
+        int ExplodeCheck = 0;
+        int TumboCoins = 0;  // working copy of saved "TumboCoins"
+        int GoldCheck = 0;
+        int TutorialCheck = 0;  // working copy of saved "TutorialCheck"
+        LocalTime now{};        // the local time the free-gold clock read last
+        int TenNow = 0;         // minute of the day the free gold falls due
+        int mins = 0;           // minute of the day last computed (0 to 1439)
+        int copied = 0;         // nothing reads it
+        int counter = 0;        // set to 0 at scene start; nothing reads it
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("ItemsShop.ComboCheck", &Shared::ComboCheck);
+            name("ItemsShop.BombCheck", &Shared::BombCheck);
+            name("ItemsShop.SlowCheck", &Shared::SlowCheck);
+            name("ItemsShop.SkipCheck", &Shared::SkipCheck);
+            name("ItemsShop.ShieldCheck", &Shared::ShieldCheck);
+            name("ItemsShop.ExplodeCheck", &Shared::ExplodeCheck);
+            name("ItemsShop.TumboCoins", &Shared::TumboCoins);
+            name("ItemsShop.GoldCheck", &Shared::GoldCheck);
+            name("ItemsShop.TutorialCheck", &Shared::TutorialCheck);
+            name("ItemsShop.TenNow", &Shared::TenNow);
+            name("ItemsShop.mins", &Shared::mins);
+            name("ItemsShop.copied", &Shared::copied);
+            name("ItemsShop.counter", &Shared::counter);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
+    ObjectRef TumbocoinsTxt;     // the coin counter "TumboCoinsTxt"
+    ObjectRef BestTxt;           // the label the scene start wrote last
+    bool isPaused = false;       // the app's last pause state
+    TemplateRef PurplePlanet;    // scratch: the template loaded last
+    ObjectRef projectile;        // scratch: the instance made from it
+    ObjectRef ValueText;         // the stock label written last
+    ObjectRef CopyText;          // kept for the page's data; nothing reads it
+    PowerUI* powerUI = nullptr;  // nothing reads it
+    ObjectRef anim;              // "GoldPrompt", whose clip the not-enough-gold prompt plays
 
     // The game's share link, the start of the share text (scene data); a
     // browser shares the page's own address instead.

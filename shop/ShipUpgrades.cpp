@@ -77,7 +77,7 @@ void equip(const Upgrade& u) {
 }
 
 // Ships sell with the purchase sound "Coinpickup".
-Wallet wallet() { return Wallet{ItemsShop::TumboCoins, tmpl::Coinpickup}; }
+Wallet wallet() { return Wallet{ItemsShop::shared().TumboCoins, tmpl::Coinpickup}; }
 
 // After a sale the upgrade's panel goes (its buy control goes with the page's
 // marks). The panel's backdrop goes with the panel: left on, it would keep the
@@ -154,10 +154,10 @@ void ItemsShop::DefaultShip() { store::setInt(keys::SpaceShipEquipped, 0); }
 void shipshop::setUpShipSection(ItemsShop& shop) {
     const int equipped = store::getInt(keys::SpaceShipEquipped);
     for (const Upgrade* u : Upgrades) {
-        if (store::getInt(u->unlocked) != 1 || equipped != u->code || TitleVisit::onlyonce != 0) continue;
+        if (store::getInt(u->unlocked) != 1 || equipped != u->code || TitleVisit::shared().onlyonce != 0) continue;
         shop.PurplePlanet = TemplateRef{u->flyingShip};
         if (GameObject* made = world().instantiate(u->flyingShip)) shop.projectile = ObjectRef{made->name, made->id()};
-        TitleVisit::onlyonce = 1;
+        TitleVisit::shared().onlyonce = 1;
     }
 }
 

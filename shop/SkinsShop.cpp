@@ -73,12 +73,12 @@ void SkinsShop::view(const Skin& s) {
 
 // A skin already bought is only put on; a skin bought is put on at once.
 void SkinsShop::buy(const Skin& s) {
-    TumboCoins = store::getInt(keys::TumboCoins);
+    shared().TumboCoins = store::getInt(keys::TumboCoins);
     if (store::getInt(s.unlocked) == 1) {
         schedule(s.useOpName, 0);
         return;
     }
-    if (!Wallet{TumboCoins, tmpl::SoundGold}.buy({s.price, s.unlocked})) {
+    if (!Wallet{shared().TumboCoins, tmpl::SoundGold}.buy({s.price, s.unlocked})) {
         if (GameObject* prompt = scene::find(obj::GoldPrompt)) anim = ObjectRef{prompt->name, prompt->id()};
         return;
     }

@@ -7,8 +7,8 @@
 // every title-screen shop shows.
 #include <string>
 
-#include "platform/ClassWide.h"
 #include "platform/Component.h"
+#include "platform/World.h"
 
 class SkinsShop : public ComponentOf<SkinsShop> {
 public:
@@ -21,7 +21,15 @@ public:
     TemplateRef PurplePlanet;  // scratch: the template loaded last
     ObjectRef projectile;      // scratch: the instance made from it
     // Working copy of saved "TumboCoins", taken at the start of a purchase.
-    static inline ClassWide<int> TumboCoins{"SkinsShop.TumboCoins", 0};
+    // Shared by every SkinsShop of the world, held by the world (World::state).
+    struct Shared {
+        int TumboCoins = 0;
+        template <class Name>
+        static void scriptNames(Name name) {
+            name("SkinsShop.TumboCoins", &Shared::TumboCoins);
+        }
+    };
+    static Shared& shared() { return world().state<Shared>(); }
 
     void onSceneStart() override;
 

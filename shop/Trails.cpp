@@ -103,7 +103,7 @@ void storeChoice(const TrailGoods* chosen) {
     for (const TrailGoods* t : allTrails) store::setInt(t->inUse, t == chosen ? 1 : 0);
 }
 
-Wallet wallet() { return Wallet{ItemsShop::TumboCoins, tmpl::Coinpickup}; }
+Wallet wallet() { return Wallet{ItemsShop::shared().TumboCoins, tmpl::Coinpickup}; }
 
 // First step: the coins cover the price, so the confirm button opens; nothing is paid yet.
 void firstBuy(const TrailGoods& t) {

@@ -52,7 +52,7 @@ void Appear::TutPlanet3() {
 void Appear::LoadTutFour() { world().instantiate(tmpl::TutPlanet4); }
 
 void Appear::GreenArrow() {
-    if (TutorialScore == 0) world().instantiate(tmpl::GreenArrow);
+    if (roundState().TutorialScore == 0) world().instantiate(tmpl::GreenArrow);
 }
 
 void Appear::RemovetutArrow() { scene::destroy(tmpl::GreenArrow.clone()); }
@@ -61,11 +61,11 @@ void Appear::TutorialTap() {
     World& w = world();
     const Vec3 p = object().position();
     const float r = object().rotation();
-    TutorialScore += 1;
-    const int n = TutorialScore;
+    roundState().TutorialScore += 1;
+    const int n = roundState().TutorialScore;
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
     GameObject* label = w.instantiate(TutorialText.name, p, r);
-    textectile = refTo(label);
+    roundState().textectile = refTo(label);
     if (n >= 1 && n <= 8) scene::setText(label, Praise[static_cast<size_t>(n - 1)]);
 
     if (n == 3) {
@@ -129,29 +129,30 @@ void Appear::ComboTutTap() {
     World& w = world();
     const Vec3 p = object().position();
     const float r = object().rotation();
-    if (multiplyer <= 19) {
-        multiplyer += 1;
-        Pipefill += FillPerStep;
-        comboPipe::setFill(Pipefill);
+    if (roundState().multiplyer <= 19) {
+        roundState().multiplyer += 1;
+        roundState().Pipefill += FillPerStep;
+        comboPipe::setFill(roundState().Pipefill);
         comboPipe::play("pipeanim");
-        comboPipe::setText("x" + std::to_string(multiplyer));
-        HighestCombo = store::getInt(keys::HighestCombo);
-        if (multiplyer > HighestCombo) store::setInt(keys::HighestCombo, multiplyer);
+        comboPipe::setText("x" + std::to_string(roundState().multiplyer));
+        roundState().HighestCombo = store::getInt(keys::HighestCombo);
+        if (roundState().multiplyer > roundState().HighestCombo)
+            store::setInt(keys::HighestCombo, roundState().multiplyer);
     }
     playSound(Thump);
     PlanetBreakSound();
     if (!PurpleDeathParticle.name.empty()) w.instantiate(PurpleDeathParticle.name, p, r);
-    if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) AnyP = refTo(orb);
+    if (GameObject* orb = w.instantiate(ComboLerp.name, p, r)) roundState().AnyP = refTo(orb);
     GameObject* label = w.instantiate(ComboText.name, p, r);
-    textectile = refTo(label);
-    scene::setText(label, "+" + std::to_string(multiplyer));
-    if (multiplyer == MaxMultiplier && oncemultiplier == 0) {
+    roundState().textectile = refTo(label);
+    scene::setText(label, "+" + std::to_string(roundState().multiplyer));
+    if (roundState().multiplyer == MaxMultiplier && roundState().oncemultiplier == 0) {
         comboPipe::play("Maxanim");
-        comboPipe::setText("x" + std::to_string(multiplyer) + " (MAX)");
+        comboPipe::setText("x" + std::to_string(roundState().multiplyer) + " (MAX)");
         comboPipe::setSparks(30);
-        oncemultiplier = 1;
+        roundState().oncemultiplier = 1;
     }
-    if (multiplyer >= MaxMultiplier) w.instantiate(tmpl::Twenty);
+    if (roundState().multiplyer >= MaxMultiplier) w.instantiate(tmpl::Twenty);
     PlanetCountDown();
     aimScoreLabel(label);
     scene::destroy(tmpl::TutPlanet5.clone());

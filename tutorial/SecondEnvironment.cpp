@@ -46,7 +46,7 @@ void Appear::AlienTutPress() {
     World& w = world();
     w.instantiate(tmpl::LifeTxt);
     w.instantiate(tmpl::EnvironmentTxts);
-    PlanetCount = 0;
+    roundState().PlanetCount = 0;
     store::setReal(keys::PlanetCount, 0);
     w.instantiate(tmpl::ExploreBtn);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ClassWide.h"
 #include "platform/World.h"
 
@@ -63,4 +65,42 @@ TEST(ClassWide, EachWorldHoldsItsOwnValues) {
     World later;
     later.makeCurrent();
     EXPECT_EQ(Sample::count, 3);
+}
+
+namespace {
+struct SampleState {
+    int lives = 3;
+    float speed = 0.5f;
+    Vec3 aim{1, 2, 3};
+    std::string picture;  // no script access
+    template <class Name>
+    static void scriptNames(Name name) {
+        name("StateTest.lives", &SampleState::lives);
+        name("StateTest.speed", &SampleState::speed);
+        name("StateTest.aim", &SampleState::aim);
+    }
+};
+}  // namespace
+
+// A typed state object is the world's own: it starts at its members' values,
+// scripts reach the members it names (a vector by component too), the
+// program-start reset puts it back, and another world holds another one.
+TEST(WorldState, OneObjectPerWorldReachedByItsNames) {
+    World a, b;
+    SampleState& s = a.state<SampleState>();
+    EXPECT_EQ(s.lives, 3);
+    s.lives = 1;
+    s.picture = "skin";
+    *std::get<float*>(*a.staticFields().find("StateTest.aim.y")) = 9;
+    *std::get<float*>(*a.staticFields().find("StateTest.speed")) = 2;
+    EXPECT_EQ(s.aim, (Vec3{1, 9, 3}));
+    EXPECT_EQ(s.speed, 2);
+    EXPECT_EQ(*std::get<int*>(*a.staticFields().find("StateTest.lives")), 1);
+    EXPECT_EQ(b.state<SampleState>().lives, 3);
+    EXPECT_EQ(&a.state<SampleState>(), &s);
+    a.staticFields().resetToProgramStart();
+    EXPECT_EQ(s.lives, 3);
+    EXPECT_EQ(s.speed, 0.5f);
+    EXPECT_EQ(s.aim, (Vec3{1, 2, 3}));
+    EXPECT_EQ(s.picture, "");
 }

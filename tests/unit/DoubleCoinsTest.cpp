@@ -28,7 +28,7 @@ protected:
         host.frame();
         host.video().readyAnswer = true;
         host.prefs().setInt("TumboCoins", 1000);
-        Appear::ThisRoundCoins = coins;
+        roundState().ThisRoundCoins = coins;
         Appear* round = roundController();
         ASSERT_NE(round, nullptr);
         ASSERT_TRUE(round->invoke("GameOver"));

@@ -50,7 +50,7 @@ TEST_F(DragHalves, DragKeepsTheGripWhereTheFingerTookTheHalf) {
     ASSERT_NE(drag, nullptr);
 
     pointerAt(&World::pointerDown, 0.3f, -0.2f);  // off the centre
-    EXPECT_EQ(Drag::DraggedInstance.value().get(), half);
+    EXPECT_EQ(Drag::shared().DraggedInstance.get(), half);
     EXPECT_NEAR(drag->_offsetToMouse.x, -0.3f, 1e-4);
     EXPECT_NEAR(drag->_offsetToMouse.y, 0.2f, 1e-4);
     EXPECT_NEAR(drag->_zDistanceToCamera, -1 - World::CameraZ, 1e-4);
@@ -61,7 +61,7 @@ TEST_F(DragHalves, DragKeepsTheGripWhereTheFingerTookTheHalf) {
     EXPECT_NEAR(half->position().z, -1.0f, 1e-4) << "the half keeps its depth";
 
     pointerAt(&World::pointerUp, 1.3f, 1.8f);
-    EXPECT_EQ(Drag::DraggedInstance.value().get(), nullptr);
+    EXPECT_EQ(Drag::shared().DraggedInstance.get(), nullptr);
     EXPECT_NEAR(drag->_offsetToMouse.x, 0, 1e-6);
     EXPECT_NEAR(drag->_offsetToMouse.y, 0, 1e-6);
     EXPECT_NEAR(half->position().x, 1.0f, 1e-3) << "a released half stays where it was let go";
@@ -84,7 +84,7 @@ TEST_F(DragHalves, DragHalvesBreakByTheSharedRuleCountedOncePerSpawnerTick) {
     EXPECT_EQ(host.prefs().getInt("FirstMissionGoal"), 3);
     EXPECT_FLOAT_EQ(host.prefs().getFloat("PlanetCount"), 4);
     EXPECT_EQ(host.prefs().getInt("FunctionCalled"), 1);
-    EXPECT_EQ(Drag::FirstMissionPlanet, 16);
+    EXPECT_EQ(Drag::shared().FirstMissionPlanet, 16);
 
     // a second pair before the next tick keeps its objects but loses its drag
     GameObject* c = makeHalf(0, -2, {"Drag", "Appear"});
@@ -114,7 +114,7 @@ TEST_F(DragHalves, DragCheckBreaksAHalfWithoutAWorkingDragNew) {
     EXPECT_EQ(w().byId(idWith), withDrag) << "a half that still drags stays";
     EXPECT_EQ(w().byId(idWithout), nullptr) << "broken like an ordinary planet";
     EXPECT_FLOAT_EQ(host.prefs().getFloat("PlanetCount"), 2);
-    EXPECT_EQ(Appear::Score, 0) << "the break adds no score";
+    EXPECT_EQ(roundState().Score, 0) << "the break adds no score";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
         host.prefs().setInt("TutorialCheck", 1);
         ASSERT_TRUE(host.loadScene("game"));
         host.frame();
-        Appear::StopPlanets = 1;
+        roundState().StopPlanets = 1;
     }
     Appear& round() { return *host.roundController()->get<Appear>(); }
     World& world() { return host.world(); }
@@ -44,8 +44,8 @@ protected:
     }
     // Finishes the live set; the next frame update completes it.
     void completeSet() {
-        Appear::FirstMissionGoal = Appear::SecondMissionGoal = Appear::ThirdMissionGoal = 0;
-        Appear::MissionsUpdate = 1;
+        roundState().FirstMissionGoal = roundState().SecondMissionGoal = roundState().ThirdMissionGoal = 0;
+        roundState().MissionsUpdate = 1;
         host.frame();
     }
 };
@@ -71,7 +71,7 @@ TEST_F(MissionSets, EachCodeShowsItsFamilysIconAndTheEnvironmentsPicture) {
     for (const Case& c : cases) {
         SCOPED_TRACE("environment " + std::to_string(c.environment) + ", code " + std::to_string(c.code));
         startRound();  // a fresh scene: the icons wear their own pictures again
-        Appear::Environment = c.environment;
+        roundState().Environment = c.environment;
         // The code under test in the first slot, two other codes of the range, then the goals.
         const int lowest = 1 + 7 * (c.environment - 1);
         int others[2], n = 0;
@@ -85,7 +85,7 @@ TEST_F(MissionSets, EachCodeShowsItsFamilysIconAndTheEnvironmentsPicture) {
         EXPECT_EQ(icon->name, c.icon);
         ASSERT_TRUE(icon->sprite.has_value());
         EXPECT_EQ(icon->sprite->picture, c.picture);
-        EXPECT_EQ(Appear::FirstMissionPlanet, c.code);
+        EXPECT_EQ(roundState().FirstMissionPlanet, c.code);
         EXPECT_EQ(host.prefs().getInt("FirstMissionPlanet"), c.savedCode);
         const float scale = c.code % 7 == 6 ? 0.065f : 0.07f;
         EXPECT_FLOAT_EQ(icon->localScale.x, scale);
@@ -98,14 +98,15 @@ TEST_F(MissionSets, DrawsDistinctCodesOfTheEnvironmentAndGoalsWithinTheBounds) {
     };
     for (Case c : {Case{1, 2, 4}, Case{2, 7, 10}, Case{3, 7, 10}, Case{3, 30, 33}}) {
         SCOPED_TRACE("environment " + std::to_string(c.environment) + ", bounds " + std::to_string(c.bottom));
-        Appear::Environment = c.environment;
-        Appear::FirstMissionGoalBotRange = c.bottom;
-        Appear::FirstMissionGoalTopRange = c.top;
+        roundState().Environment = c.environment;
+        roundState().FirstMissionGoalBotRange = c.bottom;
+        roundState().FirstMissionGoalTopRange = c.top;
         const int lowest = 1 + 7 * (c.environment - 1);
         std::set<int> codesSeen, goalsSeen;
         for (int draw = 0; draw < 200; ++draw) {
             round().Missions();
-            const int codes[] = {Appear::FirstMissionPlanet, Appear::SecondMissionPlanet, Appear::ThirdMissionPlanet};
+            const int codes[] = {roundState().FirstMissionPlanet, roundState().SecondMissionPlanet,
+                                 roundState().ThirdMissionPlanet};
             EXPECT_EQ(std::set<int>(codes, codes + 3).size(), 3u);
             for (int code : codes) {
                 EXPECT_GE(code, lowest);
@@ -113,7 +114,7 @@ TEST_F(MissionSets, DrawsDistinctCodesOfTheEnvironmentAndGoalsWithinTheBounds) {
                 codesSeen.insert(code);
             }
             for (int goal :
-                 {Appear::FirstMissionGoal.get(), Appear::SecondMissionGoal.get(), Appear::ThirdMissionGoal.get()}) {
+                 {roundState().FirstMissionGoal, roundState().SecondMissionGoal, roundState().ThirdMissionGoal}) {
                 EXPECT_GE(goal, c.bottom);
                 EXPECT_LE(goal, c.top - 1);
                 goalsSeen.insert(goal);
@@ -139,10 +140,10 @@ TEST_F(MissionSets, ACompletedSetSchedulesTheSpawnersByItsCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE("completing set " + std::to_string(c.setsBefore + 1));
         startRound();
-        Appear::MissionCount = c.setsBefore;
-        Appear::Environment = c.setsBefore < 5 ? 1 : c.setsBefore < 10 ? 2 : 3;
-        Appear::SpawnSpeed = 0.41f;
-        const float stepped = Appear::Environment < 2 ? 0.38f : 0.393f;
+        roundState().MissionCount = c.setsBefore;
+        roundState().Environment = c.setsBefore < 5 ? 1 : c.setsBefore < 10 ? 2 : 3;
+        roundState().SpawnSpeed = 0.41f;
+        const float stepped = roundState().Environment < 2 ? 0.38f : 0.393f;
         completeSet();
         auto planets = repeats("RandomAppear");
         auto runs = repeats("TrailSpawn");
@@ -166,13 +167,13 @@ TEST_F(MissionSets, SpawnerPeriodsKeepAFloorWhileTheStoredValuesGoOn) {
                    Case{-0.5f, -3.0f, 0.1, 1.0}}) {
         SCOPED_TRACE("SpawnSpeed " + std::to_string(c.spawnSpeed) + ", Tumbowarning " + std::to_string(c.tumbowarning));
         startRound();
-        Appear::MissionCount = 20;
-        Appear::Environment = 3;
-        Appear::SpawnSpeed = c.spawnSpeed;
-        Appear::Tumbowarning = c.tumbowarning;
+        roundState().MissionCount = 20;
+        roundState().Environment = 3;
+        roundState().SpawnSpeed = c.spawnSpeed;
+        roundState().Tumbowarning = c.tumbowarning;
         completeSet();
-        EXPECT_NEAR(Appear::SpawnSpeed, c.spawnSpeed - 0.017f, 1e-5);
-        EXPECT_NEAR(Appear::Tumbowarning, c.tumbowarning - 0.07f, 1e-5);
+        EXPECT_NEAR(roundState().SpawnSpeed, c.spawnSpeed - 0.017f, 1e-5);
+        EXPECT_NEAR(roundState().Tumbowarning, c.tumbowarning - 0.07f, 1e-5);
         auto planets = repeats("RandomAppear");
         auto runs = repeats("TrailSpawn");
         ASSERT_EQ(planets.size(), 2u);
@@ -183,11 +184,11 @@ TEST_F(MissionSets, SpawnerPeriodsKeepAFloorWhileTheStoredValuesGoOn) {
 }
 
 TEST_F(MissionSets, AnExtraLifeRestartsTheSpawnersWithTheSameFloor) {
-    Appear::SpawnSpeed = -0.2f;
-    Appear::Tumbowarning = -2.5f;
-    Appear::ExtraLifeTrigger = 1;
+    roundState().SpawnSpeed = -0.2f;
+    roundState().Tumbowarning = -2.5f;
+    roundState().ExtraLifeTrigger = 1;
     host.frame();
-    EXPECT_EQ(Appear::ExtraLifeTrigger, 0);
+    EXPECT_EQ(roundState().ExtraLifeTrigger, 0);
     auto planets = repeats("RandomAppear");
     auto runs = repeats("TrailSpawn");
     ASSERT_EQ(planets.size(), 1u);

@@ -40,7 +40,7 @@ protected:
         if (screen == Screen::MissionComplete) host.world().find("missioncompleteTxt")->show({0.4f, 0.4f, 1});
         if (screen == Screen::ContinueOffer) host.world().instantiate("ShopHearts");
         if (screen == Screen::GuidedRoundUnfinished) host.prefs().setInt("TutorialCheck", 0);
-        Appear::StopPlanets = stopPlanets;
+        roundState().StopPlanets = stopPlanets;
     }
     bool shown(const char* name) {
         const GameObject* o = host.world().find(name);
@@ -107,7 +107,7 @@ TEST_F(PowerUpPress, ARepelInForceIsNeitherSpentNorOffered) {
     for (int stock : {0, 2}) {
         SCOPED_TRACE("repels in stock: " + std::to_string(stock));
         startRound(Screen::Play, 0);
-        Appear::AlienRepel = 1;
+        roundState().AlienRepel = 1;
         host.prefs().setInt("Repels", stock);
         host.prefs().setInt("TumboCoins", 1000);
         menu->get<PowerUI>()->invoke("RepelUse");

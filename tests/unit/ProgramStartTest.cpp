@@ -89,11 +89,11 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
         ASSERT_TRUE(host.loadScene("game"));
         for (int i = 0; i < 600; ++i) host.frame();
         for (const auto& [name, ptr] : host.world().staticFields().all()) scramble(ptr);
-        Appear::textectile = ObjectRef{"ScoreText", 5};
-        Appear::nullQ = 3;
-        Appear::Astronautflight = Vec3{1, 2, 3};
-        Drag::DraggedInstance = ObjectRef{"half", 9};
-        ExplodeTouch::textectile = ObjectRef{"label", 4};
+        roundState().textectile = ObjectRef{"ScoreText", 5};
+        roundState().nullQ = 3;
+        roundState().Astronautflight = Vec3{1, 2, 3};
+        Drag::shared().DraggedInstance = ObjectRef{"half", 9};
+        ExplodeTouch::shared().textectile = ObjectRef{"label", 4};
     }
     GameHost next{HostOptions{}};
     const auto start = atProgramStart();
@@ -101,18 +101,19 @@ TEST(ProgramStart, NextRunOfTheAppStartsFromProgramStartValues) {
     for (const auto& [name, value] : readAll(next.world()))
         EXPECT_TRUE(start.count(name) && start.at(name) == value) << name << " is " << describe(value);
     // Fields scripts do not reach.
-    EXPECT_TRUE(Appear::textectile.value().name.empty());
-    EXPECT_EQ(Appear::textectile.value().id, 0u);
-    EXPECT_EQ(Appear::nullQ, 0);
-    EXPECT_EQ(static_cast<const Vec3&>(Appear::Astronautflight), Vec3{});
-    EXPECT_EQ(Drag::DraggedInstance.value().id, 0u);
-    EXPECT_EQ(ExplodeTouch::textectile.value().id, 0u);
+    EXPECT_TRUE(roundState().textectile.name.empty());
+    EXPECT_EQ(roundState().textectile.id, 0u);
+    EXPECT_EQ(roundState().nullQ, 0);
+    EXPECT_EQ(static_cast<const Vec3&>(roundState().Astronautflight), Vec3{});
+    EXPECT_EQ(Drag::shared().DraggedInstance.id, 0u);
+    EXPECT_EQ(ExplodeTouch::shared().textectile.id, 0u);
 }
 
-// Every class-wide field of a component is a ClassWide (or a constant): a plain
-// static would escape the reset and the scripts. Members of a class sit one
-// indent (four spaces) in; a static deeper in is a function's own.
-TEST(ProgramStart, EveryClassWideFieldIsDeclaredAsClassWide) {
+// A component's shared field is a member of a state object its world holds
+// (or a constant, or a ClassWide): a plain static would escape the reset, the
+// scripts and the other worlds. Members of a class sit one indent (four spaces)
+// in; a static deeper in is a function's own.
+TEST(ProgramStart, EveryClassWideFieldIsHeldByTheWorld) {
     const std::regex plainStatic(
         R"(^    static\s+(inline\s+)?(?!constexpr\b|const\b|inline\b|ClassWide\b)[\w:<>, ]+?\s+\w+\s*(=|;|\{|,))");
     int headers = 0;

@@ -8,6 +8,7 @@
 #include "app/GameHost.h"
 #include "platform/Buzz.h"
 #include "round/Appear.h"
+#include "round/RescueRuns.h"
 
 namespace {
 
@@ -23,14 +24,14 @@ protected:
         for (auto& [key, value] : saved) host.prefs().setInt(key, value);
         ASSERT_TRUE(host.loadScene("game"));
         host.frame();
-        Appear::HeatCheck = 1;
+        roundState().HeatCheck = 1;
     }
     // Starts a run and gives the picture its path is drawn with.
     std::string spawnRunPicture() {
         host.world().invoke(host.roundController(), "TrailSpawn", "Appear");
-        GameObject* run = Appear::runOnScreen(Appear::Spaceship);
+        GameObject* run = RescueRuns::runOnScreen(roundState().Spaceship);
         if (!run) return "no run";
-        GameObject* path = Appear::runPicture(*run);
+        GameObject* path = RescueRuns::runPicture(*run);
         return path && path->sprite ? path->sprite->picture : "no picture";
     }
     void removeRun() {
@@ -88,7 +89,7 @@ TEST_F(RoundWithRuns, RunWithNoTrailInUseShowsTheDefaultTrail) {
 TEST_F(RoundWithRuns, RunsWearTheSkinOfThePlainShip) {
     auto shipPicture = [&]() -> std::string {
         if (spawnRunPicture() == "no run") return "no run";
-        GameObject* naut = Appear::runOnScreen(Appear::Spaceship)->findInTree("TumboAstronaut");
+        GameObject* naut = RescueRuns::runOnScreen(roundState().Spaceship)->findInTree("TumboAstronaut");
         std::string picture = naut && naut->sprite ? naut->sprite->picture : "no picture";
         removeRun();
         return picture;
@@ -123,11 +124,11 @@ TEST_F(RoundWithRuns, RunsWearTheSkinOfThePlainShip) {
 TEST_F(RoundWithRuns, NoSecondRunWhileOneIsOnScreen) {
     startRound({});
     EXPECT_EQ(spawnRunPicture(), "DefaultTrail");
-    GameObject* first = Appear::runOnScreen(0);
+    GameObject* first = RescueRuns::runOnScreen(0);
     host.world().invoke(host.roundController(), "TrailSpawn", "Appear");
     EXPECT_EQ(host.world().findAll("Trail(Clone)").size(), 1u);
-    EXPECT_EQ(Appear::runOnScreen(0), first);
-    EXPECT_EQ(Appear::TumboCount, 1);
+    EXPECT_EQ(RescueRuns::runOnScreen(0), first);
+    EXPECT_EQ(roundState().TumboCount, 1);
 }
 
 TEST_F(RoundWithRuns, RunSpawnerWaitsForPlay) {
@@ -136,9 +137,9 @@ TEST_F(RoundWithRuns, RunSpawnerWaitsForPlay) {
     };
     for (Case c : {Case{0, 0, 0}, Case{1, 1, 0}, Case{1, 0, 1}}) {
         startRound({});
-        Appear::HeatCheck = c.heat;
-        Appear::StopPlanets = c.stopPlanets;
-        Appear::StopLerp = c.stopLerp;
+        roundState().HeatCheck = c.heat;
+        roundState().StopPlanets = c.stopPlanets;
+        roundState().StopLerp = c.stopLerp;
         EXPECT_EQ(spawnRunPicture(), "no run") << c.heat << c.stopPlanets << c.stopLerp;
         EXPECT_EQ(host.prefs().getInt("TrailFlag"), 0);
     }
@@ -152,7 +153,7 @@ GameObject* dropOnShip(World& w, const std::string& tag, const std::string& name
     proto.trigger = Trigger{};
     proto.trigger->shape = TriggerShape::Circle;
     proto.trigger->radius = 0.3f;
-    return w.instantiate(proto, Appear::runOnScreen(Appear::Spaceship)->child(0)->position());
+    return w.instantiate(proto, RescueRuns::runOnScreen(roundState().Spaceship)->child(0)->position());
 }
 
 TEST_F(RoundWithRuns, WhatTouchesTheShipCostsLivesUnlessTheShieldHolds) {
@@ -182,7 +183,7 @@ TEST_F(RoundWithRuns, WhatTouchesTheShipCostsLivesUnlessTheShieldHolds) {
         EXPECT_FLOAT_EQ(host.prefs().getFloat("Heart"), c.heartAfter) << what;
         EXPECT_EQ(host.prefs().getInt("ShieldActive"), c.shieldAfter) << what;
         EXPECT_EQ(hit.get() == nullptr, c.hitterRemoved) << what;
-        EXPECT_EQ(Appear::runOnScreen(0) == nullptr, c.runGoes) << what;
+        EXPECT_EQ(RescueRuns::runOnScreen(0) == nullptr, c.runGoes) << what;
         EXPECT_EQ(host.prefs().getInt("TrailFlag"), c.runGoes ? 0 : 1) << what;
     }
 }
@@ -220,7 +221,7 @@ TEST_F(RoundWithRuns, AnAsteroidThatTakesTheLastLifeTakesTheSteelPlanetToo) {
     EXPECT_FLOAT_EQ(host.prefs().getFloat("Heart"), 3.5f);
     EXPECT_EQ(host.world().find("SteelPlanet(Clone)"), nullptr);
     EXPECT_EQ(host.world().find("Heart1")->localScale.x, 0);
-    EXPECT_EQ(Appear::GameOverCheck, 1) << "the lost round's offer opens";
+    EXPECT_EQ(roundState().GameOverCheck, 1) << "the lost round's offer opens";
 }
 
 // The items page with the trail buttons TrailCheck marks.

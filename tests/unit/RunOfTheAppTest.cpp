@@ -45,8 +45,8 @@ TEST_F(RunOfTheApp, QuitSavesABetterScoreAndTheTimeCounter) {
             host.prefs().setInt("TutorialCheck", 1);
             ASSERT_TRUE(host.loadScene("game"));
             host.frame();
-            Appear::Score = c.score;
-            Appear::TimePassed = 12.5f;
+            roundState().Score = c.score;
+            roundState().TimePassed = 12.5f;
             host.world().appQuit();
         }
         Prefs reread(file);

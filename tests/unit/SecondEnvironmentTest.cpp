@@ -29,19 +29,19 @@ TEST_F(EnvironmentScreens, BackgroundFollowsTheEnvironment) {
         {4, "Background3"},                      // nothing beyond the third
     };
     for (const Case& c : cases) {
-        Appear::Environment = c.environment;
+        roundState().Environment = c.environment;
         host.frame();
         EXPECT_EQ(picture(), c.picture) << "environment " << c.environment;
     }
 }
 
 TEST_F(EnvironmentScreens, NewRoundStartsOnTheFirstBackground) {
-    Appear::Environment = 3;
+    roundState().Environment = 3;
     host.frame();
     ASSERT_EQ(picture(), "Background3");
     ASSERT_TRUE(host.loadScene("game"));
     host.frame();
-    EXPECT_EQ(Appear::Environment, 1);
+    EXPECT_EQ(roundState().Environment, 1);
     EXPECT_EQ(picture(), "Background1");
 }
 

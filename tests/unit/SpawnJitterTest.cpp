@@ -13,9 +13,9 @@ protected:
     void SetUp() override {
         RoundFixture::SetUp();
         if (HasFatalFailure()) return;
-        Appear::HeatCheck = 1;
-        Appear::StopPlanets = 0;
-        Appear::AstroidActive = 0;
+        roundState().HeatCheck = 1;
+        roundState().StopPlanets = 0;
+        roundState().AstroidActive = 0;
         host.prefs().setFloat("PlanetCount", 0);
         host.prefs().setInt("TrailFlag", 0);
     }
@@ -67,7 +67,7 @@ TEST_F(SpawnJitter, PictureAndTouchAreaGrowByTwiceTheJitter) {
             if (o->tag == "Planet") host.world().destroy(o);
         host.frame();
         host.prefs().setFloat("PlanetCount", 0);
-        Appear::Environment = c.environment;
+        roundState().Environment = c.environment;
         spawn(c.j, c.ints);
         Growth g = growth(c.templateName);
         EXPECT_NEAR(g.picture, 2 * c.j, 1e-4f);
@@ -76,8 +76,8 @@ TEST_F(SpawnJitter, PictureAndTouchAreaGrowByTwiceTheJitter) {
 }
 
 TEST_F(SpawnJitter, PlanetsWithoutJitterKeepTheirTemplateSize) {
-    Appear::Environment = 2;
-    Appear::RandomTopRange = 3;
+    roundState().Environment = 2;
+    roundState().RandomTopRange = 3;
     spawn(0.05f, {50, 1, 1, 4, 1});  // kind 4, first template of the cell: "RedPlanet3", no jitter there
     Growth g = growth("RedPlanet3");
     EXPECT_NEAR(g.picture, 0, 1e-6f);

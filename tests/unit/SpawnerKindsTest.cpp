@@ -32,14 +32,14 @@ protected:
         for (const char* t : OrdinaryPlanets)
             for (GameObject* o : host.world().findAll(std::string(t) + "(Clone)")) host.world().destroy(o);
         host.frame();
-        Appear::HeatCheck = 1;
-        Appear::StopPlanets = 0;
-        Appear::AstroidActive = 0;
-        Appear::Spaceship = 0;
-        Appear::RandomTopRange = 3;
-        Appear::Environment = environment;
-        Appear::multiplyer = multiplier;
-        Appear::GoldTappedAfter = goldSinceMiss;
+        roundState().HeatCheck = 1;
+        roundState().StopPlanets = 0;
+        roundState().AstroidActive = 0;
+        roundState().Spaceship = 0;
+        roundState().RandomTopRange = 3;
+        roundState().Environment = environment;
+        roundState().multiplyer = multiplier;
+        roundState().GoldTappedAfter = goldSinceMiss;
         host.prefs().setFloat("PlanetCount", 0);
         host.prefs().setInt("TrailFlag", 0);
         Random& r = host.world().random();
@@ -162,8 +162,8 @@ TEST_F(SpawnerKinds, DrawRanges) {
         EXPECT_EQ(ranges, expected) << "environment " << c.environment << ", kind " << c.draws.front();
     }
     // A larger RandomTopRange makes the first template of a cell rarer.
-    Appear::Environment = 2;
-    Appear::RandomTopRange = 6;
+    roundState().Environment = 2;
+    roundState().RandomTopRange = 6;
     host.prefs().setFloat("PlanetCount", 0);
     Random& r = host.world().random();
     for (float v : {0.0f, 0.0f, 0.0f}) r.queueReal(v);

@@ -103,16 +103,16 @@ TEST_P(SteadyFramesOnScreens, AGameRoundDrawsOnlyPicturesItsSceneReadied) {
                 return false;
             player.beforeFrame(host);
             // A score that counts up every frame: the score label shows a new text each frame.
-            Appear::Score = Appear::Score + 7;
+            roundState().Score = roundState().Score + 7;
             host.frame();
             return true;
         },
         GetParam());
-    EXPECT_GT(Appear::Score, 7 * 60 * (GetParam().roundSeconds - 10));
+    EXPECT_GT(roundState().Score, 7 * 60 * (GetParam().roundSeconds - 10));
     const GameObject* score = host.world().find("ScoreText");
     ASSERT_NE(score, nullptr);
     ASSERT_TRUE(score->label);
-    EXPECT_EQ(score->label->text, std::to_string(Appear::Score));
+    EXPECT_EQ(score->label->text, std::to_string(roundState().Score));
 }
 
 // With the colour marks on, their pictures are readied with the scene's.

@@ -110,7 +110,7 @@ protected:
 
 TEST_P(TitleFit, SceneStartFitsTheTitlePageAndThePagesFixedParts) {
     const Shape s = GetParam();
-    EXPECT_EQ(ScreenSizeTitle::aspect, static_cast<float>(s.h) / static_cast<float>(s.w));
+    EXPECT_EQ(ScreenSizeTitle::shared().aspect, static_cast<float>(s.h) / static_cast<float>(s.w));
     expectPlaces(std::begin(AtStart), std::end(AtStart), s.tall);
     expectNear(find("SpaceShip Holder")->localScale, s.tall ? Vec3{0.9f, 0.9f, 1} : Vec3{1, 1, 1}, "ship page scale");
     GameObject* ship = find("AstronautDude(Clone)");
