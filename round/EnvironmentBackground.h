@@ -1,6 +1,6 @@
 #pragma once
 // Shows the picture of the current environment on the game scene's background:
-// the sprite follows Appear::Environment, changed only when the environment does.
+// the sprite follows the round's Environment (roundState()), changed only when the environment does.
 #include <string>
 
 #include "common/DataNames.h"
