@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/Settings.h"
 #include "common/DataNames.h"
 #include "common/SceneHelpers.h"
+#include "common/Settings.h"
 
 namespace {
 
