@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -140,14 +142,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumbo-scores: %s\n", error.c_str());
         return 2;
     }
+    std::atomic<bool> served{false};
     std::thread stopper([&] {
         int sig = 0;
         sigwait(&stops, &sig);
-        server.stop();
+        // A stop asked for before the server runs would be lost: ask until it has stopped.
+        while (!served) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     });
     std::printf("tumbo-scores: listening on http://%s:%d\n", o.host.c_str(), server.port());
     std::fflush(stdout);
     server.serve();
+    served = true;
     // Stopped some other way than by a signal: let the waiting thread end too.
     ::kill(::getpid(), SIGTERM);
     stopper.join();
