@@ -342,8 +342,9 @@ TEST(ScoresSqlite, AKilledServerKeepsItsStoreWhole) {
                 if (a.status == 200) ++accepted;
                 ++answered;
             });
-        // Killed once some runs are in and others are on their way.
-        while (answered.load() < 3) std::this_thread::yield();
+        // Killed once some runs are in and others are on their way (a busy
+        // machine may answer the first ones "try later": wait for accepted ones).
+        while (accepted.load() < 3 && answered.load() < 24) std::this_thread::yield();
         server.stop(SIGKILL);
         for (auto& t : senders) t.join();
     }
