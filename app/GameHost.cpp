@@ -138,6 +138,11 @@ std::vector<std::string> GameHost::finishLoading() {
     return std::exchange(loadErrors_, {});
 }
 
+bool GameHost::nameKeyboardOpen() {
+    world_->makeCurrent();
+    return NameKeyboard::open() != nullptr;
+}
+
 bool GameHost::typeOnKeyboard(const std::string& key) {
     world_->makeCurrent();
     NameKeyboard* page = NameKeyboard::open();

@@ -116,6 +116,7 @@ public:
     // open: a letter, digit or " ", or "Delete" and "Done".
     // False when no name keyboard page is open to take it.
     bool typeOnKeyboard(const std::string& key);
+    bool nameKeyboardOpen();
     // The day of the daily round being played (daily::begin sets it).
     void setDailyDay(int day) { dailyPlayDay_ = day; }
     int dailyPlayDay() const { return dailyPlayDay_; }

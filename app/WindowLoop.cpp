@@ -261,10 +261,14 @@ void WindowLoop::handleEvent(const SDL_Event& e) {
             redraw_ = true;
             break;
         case SDL_KEYDOWN: {
-            // On the name's page Backspace and Enter mend and end the name; elsewhere they move the focus.
+            // On the name's page Backspace and Enter mend and end the name and Space is typed (as
+            // text, below); elsewhere they move and press the focus.
             const SDL_Keycode k = e.key.keysym.sym;
             const bool mends = k == SDLK_BACKSPACE, ends = k == SDLK_RETURN || k == SDLK_KP_ENTER;
-            if (!((mends || ends) && host_->typeOnKeyboard(mends ? "Delete" : "Done"))) handleKeyOrPad(e);
+            if (!host_->nameKeyboardOpen())
+                handleKeyOrPad(e);
+            else if (mends || ends)
+                host_->typeOnKeyboard(mends ? "Delete" : "Done");
             redraw_ = true;
             break;
         }

@@ -14,7 +14,7 @@ inline int choice(const SavedKey& k, int count) {
 
 inline bool reducedMotion() { return choice(keys::ReducedMotion, 2) == 1; }
 inline bool soundCuesSeen() { return choice(keys::SoundCuesSeen, 2) == 1; }
-inline bool colourMarks() { return choice(keys::ColourMarks, 2) == 1; }
+// The colour marks are read with the world they are drawn for: colour_marks::on (common/ColourMarks.h).
 inline int language() { return choice(keys::Language, 10); }
 
 // Labels drawn larger: normal, large, largest.
